@@ -1,0 +1,3 @@
+# Debian 12 packages, sourced by the run and test scripts.
+BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
