@@ -221,5 +221,8 @@ void Archive::ThrowEndOfFile(const char* what) const
 void Archive::ThrowDeviceFailure(const DeviceFailure& failure) const
 {
     const char* verb = IsStoring() ? "could not be written" : "could not be read";
-    throw ArchiveError(ArchiveCause::DeviceError, std::string(verb) + " (" + failure.reason + ")", base_);
+    // A store fails flushing the buffer that starts at base_; a load fails
+    // asking for the bytes after those already buffered.
+    const uint64_t at = IsStoring() ? base_ : base_ + end_;
+    throw ArchiveError(ArchiveCause::DeviceError, std::string(verb) + " (" + failure.reason + ")", at);
 }

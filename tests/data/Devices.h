@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -14,7 +15,7 @@ public:
     size_t Read(void* buffer, size_t size) override
     {
         const size_t n = std::min({size, step_, bytes_.size() - pos_});
-        std::memcpy(buffer, bytes_.data() + pos_, n);
+        if (n != 0) std::memcpy(buffer, bytes_.data() + pos_, n);  // an empty vector's data() may be null
         pos_ += n;
         return n;
     }
@@ -39,4 +40,51 @@ public:
 
 private:
     size_t capacity_;
+};
+
+// Passes reads and writes through to `inner` until the k-th read or the
+// k-th write (counted from 1, each on its own), where the fault strikes: a
+// failing disk, or data that ends there. Tests try every k until the
+// operation completes without meeting it.
+class FaultDevice : public ByteDevice {
+public:
+    enum class Fault { FailRead, EndRead, FailWrite };
+    static constexpr const char* kReadReason = "Input/output error";
+    static constexpr const char* kWriteReason = "No space left on device";
+
+    FaultDevice(ByteDevice& inner, Fault fault, int at) : inner_(inner), fault_(fault), at_(at) {}
+
+    size_t Read(void* buffer, size_t size) override
+    {
+        if (fault_ != Fault::FailWrite && ++reads_ == at_) {
+            struck_ = true;
+            if (fault_ == Fault::FailRead) throw DeviceFailure{kReadReason};
+        }
+        if (struck_) return 0;
+        const size_t n = inner_.Read(buffer, size);
+        delivered_ += n;
+        return n;
+    }
+    void Write(const void* buffer, size_t size) override
+    {
+        if (fault_ == Fault::FailWrite && ++writes_ == at_) {
+            struck_ = true;
+            throw DeviceFailure{kWriteReason};
+        }
+        inner_.Write(buffer, size);
+        delivered_ += size;
+    }
+
+    bool struck() const { return struck_; }
+    // Bytes that went through before the fault: where it is reported.
+    uint64_t delivered() const { return delivered_; }
+
+private:
+    ByteDevice& inner_;
+    Fault fault_;
+    int at_;
+    int reads_ = 0;
+    int writes_ = 0;
+    bool struck_ = false;
+    uint64_t delivered_ = 0;
 };
