@@ -1,3 +1,4 @@
 # Debian 12 packages, sourced by the run and test scripts.
 BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
