@@ -1,4 +1,5 @@
 #include <csignal>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -62,9 +63,9 @@ private:
 class FileCommandsTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir folder_;
+    std::unique_ptr<QTemporaryDir> folder_;  // a fresh one for each test
 
-    QString Path(const QString& name) const { return folder_.filePath(name); }
+    QString Path(const QString& name) const { return folder_->filePath(name); }
 
     // A file of two cars, written by the program's own save.
     QString MakeTwoCarFile(const QString& name)
@@ -89,7 +90,8 @@ private:
 private slots:
     void init()
     {
-        QVERIFY(folder_.isValid());
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
         theDatabase.Clear();
     }
 
@@ -297,7 +299,7 @@ private slots:
         QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
         QVERIFY2(box.text.contains("File too large"), qPrintable(box.text));  // the system's reason
         QCOMPARE(Contents(path), before);
-        QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), QStringList{"cars.dat"});  // no leftovers
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"cars.dat"});  // no leftovers
         QCOMPARE(theDatabase.cars.size(), size_t(500));
         QCOMPARE(window.currentPath, path);
     }

@@ -173,8 +173,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         ModalAnswerer none;
-        QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(theDatabase.cars.size(), size_t(0));
+        QTest::keyClick(window.windowHandle(), Qt::Key_N, Qt::ControlModifier);  // as the system delivers it
+        QTRY_COMPARE(theDatabase.cars.size(), size_t(0));  // a shortcut presses the button visibly, briefly
         QCOMPARE(window.windowTitle(), QStringLiteral("Untitled - Ostrivan"));
         QCOMPARE(none.unexpected(), 0);
     }
