@@ -39,6 +39,10 @@ public:
     // Sets the caption from currentPath: "<display name> - Ostrivan".
     void UpdateTitle();
 
+    // What Open does once the user has chosen `path`: loads it whole, or
+    // shows why not and changes nothing. Returns whether it was loaded.
+    bool OpenDatabaseFile(const QString& path);
+
 public slots:
     void OnNewDatabase();
     void OnOpenDatabase();
