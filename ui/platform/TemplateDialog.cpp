@@ -18,7 +18,6 @@ TemplateDialog::TemplateDialog(QWidget* parent, const QString& caption, int widt
 {
     setWindowTitle(caption);
     setFixedSize(units_.ToPixels(width, height));
-    setModal(true);
 }
 
 QPushButton* TemplateDialog::AddOkButton(int x, int y, int width, int height)
