@@ -176,14 +176,9 @@ private slots:
         QTest::keyClicks(form.plateEdit, plate);
         const QStringList models = ItemTexts(form.modelCombo);
 
-        MessageBoxAnswer answer(QMessageBox::Ok);
-        QTest::mouseClick(form.okButton, Qt::LeftButton);
+        const SeenMessageBox seen = ClickAndAnswer(form.okButton, QMessageBox::Ok);
 
-        QVERIFY(answer.seen);
-        QCOMPARE(answer.text, message);
-        QCOMPARE(answer.caption, QStringLiteral("Error"));
-        QCOMPARE(answer.icon, QMessageBox::Warning);
-        QCOMPARE(answer.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(Describe(seen), Describe(ErrorBox(message)));
         QVERIFY(form.dialog.isVisible());
         QCOMPARE(theDatabase.cars.size(), size_t(1));
         QCOMPARE(form.brandCombo->currentText(), brand);

@@ -148,14 +148,9 @@ private slots:
         AddModelForm form;
         form.Type(brand, name, doors);
 
-        MessageBoxAnswer answer(QMessageBox::Ok);
-        QTest::mouseClick(form.okButton, Qt::LeftButton);
+        const SeenMessageBox seen = ClickAndAnswer(form.okButton, QMessageBox::Ok);
 
-        QVERIFY(answer.seen);
-        QCOMPARE(answer.text, message);
-        QCOMPARE(answer.caption, QStringLiteral("Error"));
-        QCOMPARE(answer.icon, QMessageBox::Warning);
-        QCOMPARE(answer.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(Describe(seen), Describe(ErrorBox(message)));
         QVERIFY(form.dialog.isVisible());
         QCOMPARE(theDatabase.models.size(), modelsBefore);
         QCOMPARE(form.brandCombo->currentText(), brand);
@@ -178,9 +173,8 @@ private slots:
     {
         AddModelForm form;
         form.Type("Lada", "Niva", "");
-        MessageBoxAnswer first(QMessageBox::Ok);
-        QTest::mouseClick(form.okButton, Qt::LeftButton);
-        QVERIFY(first.seen);
+        const SeenMessageBox seen = ClickAndAnswer(form.okButton, QMessageBox::Ok);
+        QCOMPARE(Describe(seen), Describe(ErrorBox("Please fill in all required fields")));
         QCOMPARE(theDatabase.brands.size(), size_t(1));
         // The list is not refilled after a refusal.
         QCOMPARE(form.brandCombo->count(), 0);

@@ -20,6 +20,12 @@ void AddInventory()
 
 Car& ShownCar() { return *theDatabase.cars[0]; }
 
+SeenMessageBox DeleteQuestion()
+{
+    return {QStringLiteral("Delete car"), QStringLiteral("Are you sure you want to delete this car?"),
+            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No};
+}
+
 // The dialog on the first car with its controls, opened as the user sees it.
 struct CarInfoForm {
     CarInfoDialog dialog{ShownCar()};
@@ -130,14 +136,9 @@ private slots:
         form.Retype(form.yearEdit, year);
         form.Retype(form.plateEdit, plate);
 
-        MessageBoxAnswer answer(QMessageBox::Ok);
-        QTest::mouseClick(form.okButton, Qt::LeftButton);
+        const SeenMessageBox seen = ClickAndAnswer(form.okButton, QMessageBox::Ok);
 
-        QVERIFY(answer.seen);
-        QCOMPARE(answer.text, message);
-        QCOMPARE(answer.caption, QStringLiteral("Error"));
-        QCOMPARE(answer.icon, QMessageBox::Warning);
-        QCOMPARE(answer.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(Describe(seen), Describe(ErrorBox(message)));
         QVERIFY(form.dialog.isVisible());
         QCOMPARE(ShownCar().year, -5);
         QCOMPARE(ShownCar().plate, u"SHOWN 1");
@@ -158,14 +159,9 @@ private slots:
         CarInfoForm form;
         form.Retype(form.plateEdit, "TYPED 9");
 
-        MessageBoxAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
-        QTest::mouseClick(form.deleteButton, Qt::LeftButton);
+        const SeenMessageBox seen = ClickAndAnswer(form.deleteButton, yes ? QMessageBox::Yes : QMessageBox::No);
 
-        QVERIFY(answer.seen);
-        QCOMPARE(answer.text, QStringLiteral("Are you sure you want to delete this car?"));
-        QCOMPARE(answer.caption, QStringLiteral("Delete car"));
-        QCOMPARE(answer.icon, QMessageBox::Question);
-        QCOMPARE(answer.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(Describe(seen), Describe(DeleteQuestion()));
         QCOMPARE(form.dialog.isVisible(), !yes);
         QCOMPARE(form.dialog.result(), yes ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QCOMPARE(theDatabase.cars.size(), size_t(yes ? 1 : 2));
@@ -197,10 +193,10 @@ private slots:
     void enterOnTheFocusedDeleteAsksToDelete()
     {
         CarInfoForm form;
-        MessageBoxAnswer answer(QMessageBox::No);
+        SeenMessageBox seen;
+        ModalAnswerer answerer({ModalAnswerer::Press(QMessageBox::No, &seen)});
         PressKeyIn(form.deleteButton, Qt::Key_Return);
-        QVERIFY(answer.seen);
-        QCOMPARE(answer.caption, QStringLiteral("Delete car"));
+        QCOMPARE(Describe(seen), Describe(DeleteQuestion()));
         QVERIFY(form.dialog.isVisible());
     }
 

@@ -1,11 +1,11 @@
 #include "DialogDriver.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 void Open(QDialog& dialog)
@@ -77,37 +77,23 @@ QStringList TabOrder()
     return names;
 }
 
-MessageBoxAnswer::MessageBoxAnswer(QMessageBox::StandardButton answer)
+SeenMessageBox ClickAndAnswer(QAbstractButton* button, QMessageBox::StandardButton answer)
 {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        timer_.stop();
-        seen = true;
-        text = box->text();
-        caption = box->windowTitle();
-        icon = box->icon();
-        buttons = box->standardButtons();
-        if (QAbstractButton* button = box->button(answer))
-            button->click();
-        else
-            box->reject();  // the answer asked for is not offered; the test sees the buttons
-    });
-    timer_.start();
+    SeenMessageBox seen;
+    ModalAnswerer answerer({ModalAnswerer::Press(answer, &seen)});
+    QTest::mouseClick(button, Qt::LeftButton);
+    return seen;
 }
 
-WhenModal::WhenModal(const char* className, std::function<void(QDialog&)> action)
+QString Describe(const SeenMessageBox& box)
 {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this, className, action = std::move(action)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->inherits(className) || !dialog->isVisible())
-            return;
-        timer_.stop();
-        ran = true;
-        action(*dialog);
-    });
-    timer_.start();
+    return QStringLiteral("%1 | %2 | icon %3 | buttons %4")
+        .arg(box.caption, box.text)
+        .arg(int(box.icon))
+        .arg(int(box.buttons), 0, 16);
+}
+
+SeenMessageBox ErrorBox(const QString& text)
+{
+    return {QStringLiteral("Error"), text, QMessageBox::Warning, QMessageBox::Ok};
 }

@@ -3,17 +3,16 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
-#include <functional>
+#include "ModalAnswerer.h"
 
+class QAbstractButton;
 class QComboBox;
 class QDialog;
 
 // Drives the dialogs the way a user does: keys go to the focused widget,
-// combo items are picked from the opened list, modal windows are answered
-// from a timer while the code under test waits in their event loop.
+// combo items are picked from the opened list, message boxes are answered.
 
 // The named child of `parent`; aborts the test run when it is missing.
 template <class Widget>
@@ -39,29 +38,10 @@ QStringList ItemTexts(const QComboBox* combo);
 // widget until the focus comes back (an editable combo box counts once).
 QStringList TabOrder();
 
-// Answers the next message box with `answer` and keeps what it showed.
-class MessageBoxAnswer {
-public:
-    explicit MessageBoxAnswer(QMessageBox::StandardButton answer);
-
-    bool seen = false;
-    QString text;
-    QString caption;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-
-private:
-    QTimer timer_;
-};
-
-// Runs `action` on the next modal dialog whose class is `className`, once
-// it is open.
-class WhenModal {
-public:
-    WhenModal(const char* className, std::function<void(QDialog&)> action);
-
-    bool ran = false;
-
-private:
-    QTimer timer_;
-};
+// Clicks `button` and answers the message box that follows with `answer`;
+// returns what the box showed (all empty when none came).
+SeenMessageBox ClickAndAnswer(QAbstractButton* button, QMessageBox::StandardButton answer);
+// A message box the way a test compares it: caption, text, icon, buttons.
+QString Describe(const SeenMessageBox& box);
+// The refusal of an edit: exclamation icon, OK only, caption "Error".
+SeenMessageBox ErrorBox(const QString& text);
