@@ -20,6 +20,19 @@ size_t DigitCount(int32_t value)
     return std::to_string(value).size();
 }
 
+// A line break or tab inside a name would break the table: such characters
+// are shown as spaces, as the list shows each text on one line.
+void AppendOnOneLine(OutputBuffer& out, const Text& text)
+{
+    if (std::none_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x20; })) {
+        AppendUtf8(out.bytes(), text);
+        return;
+    }
+    Text shown = text;
+    std::replace_if(shown.begin(), shown.end(), [](char16_t unit) { return unit < 0x20; }, u' ');
+    AppendUtf8(out.bytes(), shown);
+}
+
 // Pads a cell of `textWidth` code points to its column's width plus the gap.
 void PadTo(OutputBuffer& out, size_t textWidth, size_t width)
 {
@@ -55,13 +68,13 @@ void WriteCarTable(const Database& db, OutputBuffer& out)
     for (const auto& car : db.cars) {
         out.AppendInt(car->id);
         PadTo(out, DigitCount(car->id), widths[0]);
-        AppendUtf8(out.bytes(), car->model->brand->name);
+        AppendOnOneLine(out, car->model->brand->name);
         PadTo(out, CodePointCount(car->model->brand->name), widths[1]);
-        AppendUtf8(out.bytes(), car->model->name);
+        AppendOnOneLine(out, car->model->name);
         PadTo(out, CodePointCount(car->model->name), widths[2]);
         out.AppendInt(car->year);
         PadTo(out, DigitCount(car->year), widths[3]);
-        AppendUtf8(out.bytes(), car->plate);
+        AppendOnOneLine(out, car->plate);
         out.Append('\n');
         out.FlushIfFull();
     }
