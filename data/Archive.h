@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "ArchiveError.h"
@@ -19,16 +21,41 @@ public:
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
-    bool IsLoading() const;
-    bool IsStoring() const;
+    bool IsLoading() const { return direction_ == Direction::Load; }
+    bool IsStoring() const { return direction_ == Direction::Store; }
 
     // Bytes consumed (load) or produced (store) so far.
-    uint64_t Position() const;
+    uint64_t Position() const { return base_ + pos_; }
 
-    void WriteInt32(int32_t value);
-    int32_t ReadInt32();  // throws EndOfFile when cut short
+    // Load: bytes still to come, buffered ones included, when the device
+    // knows its size.
+    std::optional<uint64_t> BytesLeft() const;
 
-    void Write(const void* data, size_t size);
+    void WriteInt32(int32_t value)
+    {
+        if (buffer_.size() - pos_ >= 4) {
+            StoreLittleEndian(buffer_.data() + pos_, static_cast<uint32_t>(value), 4);
+            pos_ += 4;
+        } else {
+            WriteUnsigned(static_cast<uint32_t>(value), 4);
+        }
+    }
+
+    int32_t ReadInt32()  // throws EndOfFile when cut short
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(ReadUnsigned(4)));
+    }
+
+    void Write(const void* data, size_t size)
+    {
+        if (buffer_.size() - pos_ >= size) {
+            if (size != 0) std::memcpy(buffer_.data() + pos_, data, size);
+            pos_ += size;
+        } else {
+            WriteSlow(static_cast<const uint8_t*>(data), size);
+        }
+    }
+
     size_t Read(void* data, size_t size);  // returns bytes read, fewer at the end
 
     // The length prefix of archive strings. Writing with unicode=true emits
@@ -42,4 +69,42 @@ public:
 
     // Store: writes out what is buffered. Load: nothing to do.
     void Close();
+
+private:
+    static void StoreLittleEndian(uint8_t* to, uint64_t value, int width)
+    {
+        for (int i = 0; i < width; ++i) to[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    static uint64_t LoadLittleEndian(const uint8_t* from, int width)
+    {
+        uint64_t value = 0;
+        for (int i = 0; i < width; ++i) value |= uint64_t{from[i]} << (8 * i);
+        return value;
+    }
+
+    uint64_t ReadUnsigned(int width)
+    {
+        if (end_ - pos_ < static_cast<size_t>(width)) Refill(width);
+        const uint64_t value = LoadLittleEndian(buffer_.data() + pos_, width);
+        pos_ += width;
+        return value;
+    }
+
+    void WriteUnsigned(uint64_t value, int width);
+    void WriteSlow(const uint8_t* data, size_t size);
+    void Flush();
+    // Makes at least `needed` bytes (at most the buffer size) available at
+    // pos_, or throws EndOfFile.
+    void Refill(size_t needed);
+    size_t FillFromDevice();  // one device read into the free tail, 0 at the end
+    void ReadCodeUnits(char16_t* to, uint64_t count);
+    [[noreturn]] void ThrowEndOfFile(const char* what) const;
+    [[noreturn]] void ThrowDeviceFailure(const DeviceFailure& failure) const;
+
+    ByteDevice& device_;
+    Direction direction_;
+    std::vector<uint8_t> buffer_;
+    size_t pos_ = 0;     // next byte to read or write in buffer_
+    size_t end_ = 0;     // load: bytes of buffer_ that hold data
+    uint64_t base_ = 0;  // stream offset of buffer_[0]
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 // What an Archive reads from and writes to: a file, memory, or a test
@@ -15,6 +17,12 @@ public:
 
     // Writes all `size` bytes or throws DeviceFailure.
     virtual void Write(const void* buffer, size_t size) = 0;
+
+    // How many bytes Read can still deliver, when the device knows (a file of
+    // known size, memory). Loading uses it to refuse lengths the file cannot
+    // hold before allocating for them; without it loading is just as safe,
+    // it only finds out later.
+    virtual std::optional<uint64_t> BytesLeft() const { return std::nullopt; }
 };
 
 // Thrown by a device; the Archive turns it into an ArchiveError that also

@@ -1,0 +1,225 @@
+#include "Archive.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "Windows1252.h"
+
+namespace {
+
+// The widest field (a 64-bit length) must fit in the buffer.
+constexpr size_t kMinBufferSize = 8;
+// Long texts are read in slices of this many bytes, so a length prefix that
+// claims more than the file holds never gets its memory before the bytes exist.
+constexpr size_t kTextSlice = 64 * 1024;
+
+void CopyUtf16Le(char16_t* to, const uint8_t* from, size_t count)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(to, from, count * 2);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            to[i] = static_cast<char16_t>(from[2 * i] | (from[2 * i + 1] << 8));
+    }
+}
+
+void AppendText(Text& text, const uint8_t* bytes, size_t size, int charSize)
+{
+    const size_t old = text.size();
+    if (charSize == 1) {
+        text.resize(old + size);
+        for (size_t i = 0; i < size; ++i) text[old + i] = WidenWindows1252(bytes[i]);
+    } else {
+        text.resize(old + size / 2);
+        CopyUtf16Le(text.data() + old, bytes, size / 2);
+    }
+}
+
+}  // namespace
+
+Archive::Archive(ByteDevice& device, Direction direction, size_t bufferSize)
+    : device_(device), direction_(direction), buffer_(std::max(bufferSize, kMinBufferSize))
+{
+}
+
+Archive::~Archive() = default;
+
+std::optional<uint64_t> Archive::BytesLeft() const
+{
+    const std::optional<uint64_t> onDevice = device_.BytesLeft();
+    if (!onDevice) return std::nullopt;
+    return *onDevice + (end_ - pos_);
+}
+
+void Archive::WriteUnsigned(uint64_t value, int width)
+{
+    if (buffer_.size() - pos_ < static_cast<size_t>(width)) Flush();
+    StoreLittleEndian(buffer_.data() + pos_, value, width);
+    pos_ += width;
+}
+
+void Archive::WriteSlow(const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        if (pos_ == buffer_.size()) Flush();
+        const size_t step = std::min(size, buffer_.size() - pos_);
+        std::memcpy(buffer_.data() + pos_, data, step);
+        pos_ += step;
+        data += step;
+        size -= step;
+    }
+}
+
+void Archive::Flush()
+{
+    if (pos_ == 0) return;
+    try {
+        device_.Write(buffer_.data(), pos_);
+    } catch (const DeviceFailure& failure) {
+        ThrowDeviceFailure(failure);
+    }
+    base_ += pos_;
+    pos_ = 0;
+}
+
+size_t Archive::FillFromDevice()
+{
+    size_t got = 0;
+    try {
+        got = device_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    } catch (const DeviceFailure& failure) {
+        ThrowDeviceFailure(failure);
+    }
+    end_ += got;
+    return got;
+}
+
+void Archive::Refill(size_t needed)
+{
+    const size_t unread = end_ - pos_;
+    std::memmove(buffer_.data(), buffer_.data() + pos_, unread);
+    base_ += pos_;
+    pos_ = 0;
+    end_ = unread;
+    while (end_ < needed) {
+        if (FillFromDevice() == 0) ThrowEndOfFile("a number");
+    }
+}
+
+size_t Archive::Read(void* data, size_t size)
+{
+    auto* to = static_cast<uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        if (pos_ == end_) {
+            base_ += end_;
+            pos_ = end_ = 0;
+            if (FillFromDevice() == 0) break;
+        }
+        const size_t step = std::min(size - done, end_ - pos_);
+        std::memcpy(to + done, buffer_.data() + pos_, step);
+        pos_ += step;
+        done += step;
+    }
+    return done;
+}
+
+void Archive::WriteStringLength(uint64_t length, bool unicode)
+{
+    if (unicode) {
+        WriteUnsigned(0xFF, 1);
+        WriteUnsigned(0xFFFE, 2);
+    }
+    if (length < 0xFF) {
+        WriteUnsigned(length, 1);
+        return;
+    }
+    WriteUnsigned(0xFF, 1);
+    if (length < 0xFFFE) {
+        WriteUnsigned(length, 2);
+        return;
+    }
+    WriteUnsigned(0xFFFF, 2);
+    if (length < 0xFFFFFFFF) {
+        WriteUnsigned(length, 4);
+        return;
+    }
+    WriteUnsigned(0xFFFFFFFF, 4);
+    WriteUnsigned(length, 8);
+}
+
+uint64_t Archive::ReadStringLength(int& charSize)
+{
+    charSize = 1;
+    uint64_t length = ReadUnsigned(1);
+    if (length < 0xFF) return length;
+    length = ReadUnsigned(2);
+    if (length == 0xFFFE) {
+        // The Unicode marker: the length starts over.
+        charSize = 2;
+        length = ReadUnsigned(1);
+        if (length < 0xFF) return length;
+        length = ReadUnsigned(2);
+    }
+    if (length < 0xFFFF) return length;
+    length = ReadUnsigned(4);
+    if (length < 0xFFFFFFFF) return length;
+    return ReadUnsigned(8);
+}
+
+void Archive::WriteString(const Text& text)
+{
+    WriteStringLength(text.size(), true);
+    if constexpr (std::endian::native == std::endian::little) {
+        Write(text.data(), text.size() * 2);
+    } else {
+        for (char16_t unit : text) WriteUnsigned(unit, 2);
+    }
+}
+
+Text Archive::ReadString()
+{
+    const uint64_t prefixAt = Position();
+    int charSize = 1;
+    const uint64_t length = ReadStringLength(charSize);
+    if (length > 0xFFFFFFFFull / charSize)
+        throw ArchiveError(ArchiveCause::Overflow,
+                           "a text length of " + std::to_string(length) + " characters", prefixAt);
+    const size_t bytes = static_cast<size_t>(length) * charSize;
+
+    Text text;
+    if (end_ - pos_ >= bytes) {
+        AppendText(text, buffer_.data() + pos_, bytes, charSize);
+        pos_ += bytes;
+        return text;
+    }
+    const std::optional<uint64_t> left = BytesLeft();
+    if (left && *left < bytes) {
+        // Report where the file really ends without reading up to it.
+        throw ArchiveError(ArchiveCause::EndOfFile, "a text", Position() + *left);
+    }
+    std::vector<uint8_t> slice(std::min(bytes, kTextSlice));
+    for (size_t remaining = bytes; remaining > 0;) {
+        const size_t step = std::min(remaining, slice.size());
+        if (Read(slice.data(), step) != step) ThrowEndOfFile("a text");
+        AppendText(text, slice.data(), step, charSize);
+        remaining -= step;
+    }
+    return text;
+}
+
+void Archive::Close()
+{
+    if (IsStoring()) Flush();
+}
+
+void Archive::ThrowEndOfFile(const char* what) const
+{
+    throw ArchiveError(ArchiveCause::EndOfFile, what, base_ + end_);
+}
+
+void Archive::ThrowDeviceFailure(const DeviceFailure& failure) const
+{
+    const char* verb = IsStoring() ? "could not be written" : "could not be read";
+    throw ArchiveError(ArchiveCause::DeviceError, std::string(verb) + " (" + failure.reason + ")", base_);
+}

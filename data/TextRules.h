@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Records.h"
+
+// White space for trimming: tab, line feed, vertical tab, form feed,
+// carriage return, space, and the Unicode spaces U+0085, U+00A0, U+1680,
+// U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F and U+3000 -- what a
+// user can paste around a name from another program without meaning it.
+bool IsWhiteSpace(char16_t unit);
+
+// The text without white space at either end.
+Text Trim(const Text& text);
+
+// A decimal integer the way the Windows runtime reads one: an optional sign
+// directly followed by digits, up to the first other character; anything
+// else gives 0; values beyond int32 saturate at its limits.
+int32_t ToInt32(const Text& text);

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "AllocationProbe.h"
+#include "Bytes.h"
+#include "Devices.h"
+
+namespace {
+
+Bytes WorkedExampleBytes()
+{
+    Bytes b;
+    b.Int(1).Int(1).Int(1);
+    b.Int(1).Int(0).Str(u"Audi");
+    b.Int(1).Int(0).Int(0).Str(u"A4").Int(5);
+    b.Int(1).Int(0).Int(0).Str(u"AB12345").Int(2001);
+    return b;
+}
+
+Database WorkedExample()
+{
+    Database db;
+    EXPECT_EQ(db.AddModel(u"Audi", u"5", u"A4"), AddResult::Added);
+    EXPECT_EQ(db.AddCar(db.brands[0].get(), db.models[0].get(), u"2001", u"AB12345"), AddResult::Added);
+    return db;
+}
+
+ArchiveError LoadFailure(Database& db, const std::vector<uint8_t>& bytes)
+{
+    try {
+        Load(db, bytes);
+    } catch (const ArchiveError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "the load succeeded";
+    return ArchiveError(ArchiveCause::DeviceError, "", std::nullopt);
+}
+
+// Every counter, record and per-parent list, compared by ids and contents.
+void ExpectSameInventory(const Database& a, const Database& b)
+{
+    EXPECT_EQ(a.nextBrandId, b.nextBrandId);
+    EXPECT_EQ(a.nextModelId, b.nextModelId);
+    EXPECT_EQ(a.nextCarId, b.nextCarId);
+    ASSERT_EQ(a.brands.size(), b.brands.size());
+    ASSERT_EQ(a.models.size(), b.models.size());
+    ASSERT_EQ(a.cars.size(), b.cars.size());
+    for (size_t i = 0; i < a.brands.size(); ++i) {
+        const Brand &x = *a.brands[i], &y = *b.brands[i];
+        EXPECT_EQ(x.id, y.id);
+        EXPECT_EQ(x.name, y.name);
+        ASSERT_EQ(x.models.size(), y.models.size());
+        for (size_t m = 0; m < x.models.size(); ++m) EXPECT_EQ(x.models[m]->id, y.models[m]->id);
+    }
+    for (size_t i = 0; i < a.models.size(); ++i) {
+        const CarModel &x = *a.models[i], &y = *b.models[i];
+        EXPECT_EQ(x.id, y.id);
+        EXPECT_EQ(x.name, y.name);
+        EXPECT_EQ(x.doorCount, y.doorCount);
+        EXPECT_EQ(x.brand->id, y.brand->id);
+        ASSERT_EQ(x.cars.size(), y.cars.size());
+        for (size_t c = 0; c < x.cars.size(); ++c) EXPECT_EQ(x.cars[c]->id, y.cars[c]->id);
+    }
+    for (size_t i = 0; i < a.cars.size(); ++i) {
+        const Car &x = *a.cars[i], &y = *b.cars[i];
+        EXPECT_EQ(x.id, y.id);
+        EXPECT_EQ(x.plate, y.plate);
+        EXPECT_EQ(x.year, y.year);
+        EXPECT_EQ(x.model->id, y.model->id);
+    }
+}
+
+TEST(DatabaseFile, EmptyInventoryIsTwentyFourZeroBytes)
+{
+    Database db;
+    const std::vector<uint8_t> zeros(24, 0);
+    EXPECT_EQ(Store(db), zeros);
+
+    Database loaded = WorkedExample();
+    Load(loaded, zeros);
+    ExpectSameInventory(loaded, db);
+}
+
+TEST(DatabaseFile, WorkedExampleIsNinetyBytesAndLoadsBack)
+{
+    Database db = WorkedExample();
+    const std::vector<uint8_t> bytes = Store(db);
+    ASSERT_EQ(bytes.size(), 90u);
+    EXPECT_EQ(bytes, WorkedExampleBytes().data);
+
+    Database loaded;
+    Load(loaded, bytes);
+    ExpectSameInventory(loaded, db);
+}
+
+TEST(DatabaseFile, StoreThenLoadKeepsEverything)
+{
+    Database db;
+    ASSERT_EQ(db.AddModel(u"Škoda", u"5", u"Octavia"), AddResult::Added);
+    ASSERT_EQ(db.AddModel(u"東風", u"-3", u"\U0001F697 Mk II"), AddResult::Added);
+    ASSERT_EQ(db.AddModel(u"Škoda", u"3", u"Fabia"), AddResult::Added);
+    ASSERT_EQ(db.AddModel(u"Lonely", u"", u""), AddResult::MissingField);  // a brand without models
+    ASSERT_EQ(db.AddModel(u"東風", u"4", u"Unused"), AddResult::Added);     // a model without cars
+    const std::vector<std::pair<int, Text>> cars = {
+        {0, u"P-1"}, {1, u"Q-2"}, {0, u"R-3"}, {2, u"S-4"}, {1, u"T-5"}, {0, u"\u00C4-6"}};
+    for (const auto& [model, plate] : cars)
+        ASSERT_EQ(db.AddCar(db.models[model]->brand, db.models[model].get(), u"1999", plate), AddResult::Added);
+    db.DeleteCar(db.cars.back().get());  // the counter stays above every id in use
+    db.DeleteCar(db.cars[1].get());
+    ASSERT_EQ(db.UpdateCar(*db.cars[0], u"P-1", u"-2147483648"), AddResult::Added);
+
+    Database loaded;
+    Load(loaded, Store(db));
+    ExpectSameInventory(loaded, db);
+    EXPECT_EQ(loaded.nextCarId, 6);
+    ASSERT_EQ(loaded.AddCar(loaded.brands[0].get(), loaded.models[0].get(), u"2020", u"NEW"), AddResult::Added);
+    EXPECT_EQ(loaded.cars.back()->id, 6);
+}
+
+TEST(DatabaseFile, BrokenLimitsFailNamingWhatAndWhere)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+        uint64_t offset;
+        const char* message;
+        size_t brands, models;
+    } cases[] = {
+        {"negative brand counter", Bytes().Int(-1).Int(0).Int(0).Int(0), 0,
+         "The file is not a valid inventory: the brand counter is negative (-1) at byte 0.", 0, 0},
+        {"negative model counter", Bytes().Int(0).Int(-5).Int(0).Int(0).Int(0), 4,
+         "The file is not a valid inventory: the model counter is negative (-5) at byte 4.", 0, 0},
+        {"brand id at the counter", Bytes().Int(1).Int(0).Int(0).Int(1).Int(1).Str(u"A"), 16,
+         "The file is not a valid inventory: the brand id 1 is out of range (the brand counter is 1) at byte 16.", 0, 0},
+        {"negative brand id", Bytes().Int(1).Int(0).Int(0).Int(2).Int(0).Str(u"A").Int(-1).Str(u"B"), 26,
+         "The file is not a valid inventory: the brand id -1 is out of range (the brand counter is 1) at byte 26.", 1, 0},
+        {"model id out of range", Bytes().Int(1).Int(1).Int(0).Int(1).Int(0).Str(u"A").Int(1).Int(7), 30,
+         "The file is not a valid inventory: the model id 7 is out of range (the model counter is 1) at byte 30.", 1, 0},
+        {"model names a brand not read", Bytes().Int(2).Int(1).Int(0).Int(1).Int(0).Str(u"A").Int(1).Int(0).Int(1), 34,
+         "The file is not a valid inventory: a model refers to brand 1, but no brand with that id comes before it at "
+         "byte 34.",
+         1, 0},
+        {"model names a brand beyond the table", Bytes().Int(1).Int(1).Int(0).Int(0).Int(1).Int(0).Int(99), 24,
+         "The file is not a valid inventory: a model refers to brand 99, but no brand with that id comes before it at "
+         "byte 24.",
+         0, 0},
+        {"car names a model not read",
+         Bytes().Int(1).Int(2).Int(0).Int(1).Int(0).Str(u"A").Int(1).Int(0).Int(0).Str(u"M").Int(4).Int(1).Int(0).Int(1),
+         56,
+         "The file is not a valid inventory: a car refers to model 1, but no model with that id comes before it at "
+         "byte 56.",
+         1, 1},
+        {"car names a negative model", Bytes().Int(0).Int(0).Int(0).Int(0).Int(0).Int(1).Int(0).Int(-1), 28,
+         "The file is not a valid inventory: a car refers to model -1, but no model with that id comes before it at "
+         "byte 28.",
+         0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database db;
+        const ArchiveError error = LoadFailure(db, c.bytes.data);
+        EXPECT_EQ(error.cause(), ArchiveCause::BadFormat);
+        EXPECT_EQ(error.offset(), c.offset);
+        EXPECT_STREQ(error.what(), c.message);
+        // What was complete before the fault stays, linked.
+        EXPECT_EQ(db.brands.size(), c.brands);
+        EXPECT_EQ(db.models.size(), c.models);
+        EXPECT_TRUE(db.cars.empty());
+        for (const auto& model : db.models) EXPECT_EQ(model->brand->models, std::vector<CarModel*>{model.get()});
+    }
+}
+
+TEST(DatabaseFile, EveryCutOffFailsAsEndOfFileNamingTheField)
+{
+    const std::vector<uint8_t> whole = WorkedExampleBytes().data;
+    const std::map<size_t, const char*> fields = {
+        {0, "the brand counter"},  {7, "the model counter"},    {11, "the car counter"},
+        {15, "the brand count"},   {16, "a brand's id"},        {21, "a brand's name"},
+        {31, "a brand's name"},    {34, "the model count"},     {38, "a model's id"},
+        {42, "a model's brand id"}, {47, "a model's name"},     {54, "a model's door count"},
+        {58, "the car count"},     {62, "a car's id"},          {66, "a car's model id"},
+        {71, "a car's plate number"}, {85, "a car's plate number"}, {89, "a car's year"},
+    };
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const std::vector<uint8_t> part(whole.begin(), whole.begin() + cut);
+        for (bool sizeKnown : {true, false}) {
+            Database db;
+            MemoryDevice memory(part);
+            TrickleDevice pipe(part, 3);
+            Archive ar(sizeKnown ? static_cast<ByteDevice&>(memory) : pipe, Archive::Direction::Load);
+            try {
+                db.Serialize(ar);
+                ADD_FAILURE() << "a cut-off file loaded";
+            } catch (const ArchiveError& error) {
+                EXPECT_EQ(error.cause(), ArchiveCause::EndOfFile);
+                EXPECT_EQ(error.offset(), cut);
+                if (auto field = fields.find(cut); field != fields.end()) {
+                    EXPECT_EQ(error.what(), "The file ends inside " + std::string(field->second) + " at byte " +
+                                                std::to_string(cut) + ".");
+                }
+            }
+            EXPECT_EQ(db.brands.size(), cut >= 32 ? 1u : 0u);
+            EXPECT_EQ(db.models.size(), cut >= 56 ? 1u : 0u);
+            EXPECT_TRUE(db.cars.empty());
+        }
+    }
+}
+
+TEST(DatabaseFile, HostileCountsAndLengthsCostNoMemory)
+{
+    const int32_t max = 2147483647;
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool loads;
+    } cases[] = {
+        {"huge counters", Bytes().Int(max).Int(max).Int(max).Int(0).Int(0).Int(0), true},
+        {"huge counters, ids near them",
+         Bytes().Int(max).Int(max).Int(0).Int(1).Int(max - 1).Str(u"B").Int(1).Int(max - 2).Int(max - 1).Str(u"M").Int(4)
+             .Int(1).Int(5).Int(max - 2).Str(u"P").Int(1999),
+         true},
+        {"huge brand count", Bytes().Int(max).Int(0).Int(0).Int(max), false},
+        {"huge model count", Bytes().Int(0).Int(max).Int(0).Int(0).Int(max), false},
+        {"huge car count", Bytes().Int(0).Int(0).Int(0).Int(0).Int(0).Int(max), false},
+        {"huge name", Bytes().Int(1).Int(0).Int(0).Int(1).Int(0).List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF,
+                                                                           0xFF, 0x7F}),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database db;
+        AllocationProbe::Reset();
+        if (c.loads) {
+            Load(db, c.bytes.data);
+            EXPECT_EQ(db.nextBrandId, max);
+            EXPECT_EQ(db.nextModelId, max);
+        } else {
+            EXPECT_EQ(LoadFailure(db, c.bytes.data).cause(), ArchiveCause::EndOfFile);
+        }
+        EXPECT_LT(AllocationProbe::Largest(), 64u * 1024);
+    }
+}
+
+TEST(DatabaseFile, LaterRecordWithTheSameIdWins)
+{
+    // Two brands with id 0; the model attaches to the second.
+    const Bytes bytes =
+        Bytes().Int(1).Int(1).Int(0).Int(2).Int(0).Str(u"First").Int(0).Str(u"Second").Int(1).Int(0).Int(0).Str(u"M").Int(2).Int(0);
+    Database db;
+    Load(db, bytes.data);
+    ASSERT_EQ(db.brands.size(), 2u);
+    EXPECT_TRUE(db.brands[0]->models.empty());
+    EXPECT_EQ(db.models[0]->brand, db.brands[1].get());
+}
+
+TEST(DatabaseFile, NegativeCountsReadNothingAndTrailingBytesAreIgnored)
+{
+    const Bytes bytes = Bytes().Int(3).Int(4).Int(5).Int(-1).Int(-7).Int(-2147483647 - 1).List({0xDE, 0xAD});
+    Database db;
+    Load(db, bytes.data);
+    EXPECT_TRUE(db.brands.empty() && db.models.empty() && db.cars.empty());
+    EXPECT_EQ(db.nextCarId, 5);
+}
+
+TEST(DatabaseFile, EightBitStringsLoad)
+{
+    const Bytes bytes = Bytes().Int(1).Int(0).Int(0).Int(1).Int(0).List({0x06, 'C', 'i', 't', 'r', 'o', 0xEB}).Int(0).Int(0);
+    Database db;
+    Load(db, bytes.data);
+    EXPECT_EQ(db.brands[0]->name, u"Citro\u00EB");
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "DatabaseFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+#include "Archive.h"
+#include "platform/QtByteDevice.h"
+
+namespace {
+[[noreturn]] void Fail(const QFileDevice& file)
+{
+    throw std::runtime_error(file.errorString().toStdString() + ".");
+}
+}
+
+Database LoadDatabaseFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(file);
+    QtByteDevice device(file);
+    Archive archive(device, Archive::Direction::Load);
+    Database loaded;
+    loaded.Serialize(archive);
+    archive.Close();
+    return loaded;
+}
+
+void SaveDatabaseFile(const QString& path, Database& database)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        Fail(file);
+    QtByteDevice device(file);
+    Archive archive(device, Archive::Direction::Store);
+    database.Serialize(archive);
+    archive.Close();
+    if (!file.commit())
+        Fail(file);
+}

@@ -1,0 +1,13 @@
+#include "DisplayName.h"
+
+QString DisplayName(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("Untitled");
+#ifdef Q_OS_WIN
+    const qsizetype separator = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+#else
+    const qsizetype separator = path.lastIndexOf(u'/');
+#endif
+    return path.mid(separator + 1);
+}

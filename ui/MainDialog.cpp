@@ -1,0 +1,153 @@
+#include "MainDialog.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+
+#include "CarListModel.h"
+#include "Database.h"
+#include "DisplayName.h"
+#include "Resources.h"
+#include "platform/ButtonImage.h"
+#include "platform/DialogUnits.h"
+
+namespace {
+// The template of the window, in dialog units.
+constexpr int kTemplateWidth = 321;
+constexpr int kTemplateHeight = 199;
+
+QPushButton* MakeButton(QWidget* parent, const DialogUnits& units, const QString& text, QRect place)
+{
+    auto* button = new QPushButton(text, parent);
+    // No button is the default one: Enter on the list ends the program.
+    button->setAutoDefault(false);
+    units.Place(button, place.x(), place.y(), place.width(), place.height());
+    return button;
+}
+}
+
+MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
+{
+    InitResources();
+    windowIcon = QIcon(QStringLiteral(":/icons/ostrivan.png"));
+    setWindowIcon(windowIcon);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    CreateControls();
+    SetUpCarList();
+    SetUpFileButtons();
+    OnGetMinMaxInfo();
+    resize(templateSize_.expandedTo(minimumSize()));
+    UpdateTitle();
+    carList->setFocus();
+}
+
+void MainDialog::CreateControls()
+{
+    const DialogUnits units(this);
+    templateSize_ = units.ToPixels(kTemplateWidth, kTemplateHeight);
+    listTemplate_ = units.ToPixels(4, 20, 313, 175);
+
+    // Created in the template's order, which is also the tab order.
+    carList = new QTableView(this);
+    carList->setGeometry(listTemplate_);
+    addCarButton = MakeButton(this, units, QStringLiteral("Add car"), {78, 3, 50, 14});
+    addModelButton = MakeButton(this, units, QStringLiteral("Add model"), {132, 3, 50, 14});
+    newButton = MakeButton(this, units, {}, {4, 2, 16, 16});
+    openButton = MakeButton(this, units, {}, {22, 2, 16, 16});
+    saveButton = MakeButton(this, units, {}, {40, 2, 16, 16});
+    saveAsButton = MakeButton(this, units, {}, {58, 2, 16, 16});
+}
+
+void MainDialog::SetUpCarList()
+{
+    carListModel_ = new CarListModel(theDatabase.cars, this);
+    carList->setModel(carListModel_);
+    carList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    carList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    carList->setSortingEnabled(false);
+    carList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    carList->setShowGrid(false);
+    carList->setWordWrap(false);
+    carList->setTabKeyNavigation(false);
+    // Rows of one fixed height keep a million of them cheap to lay out.
+    carList->verticalHeader()->hide();
+    carList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    carList->verticalHeader()->setDefaultSectionSize(carList->fontMetrics().height() + 4);
+
+    QHeaderView* header = carList->horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    const int widths[CarListModel::ColumnCount] = {30, 100, 100, 100, 100};
+    for (int column = 0; column < CarListModel::ColumnCount; ++column)
+        header->resizeSection(column, widths[column]);
+}
+
+void MainDialog::SetUpFileButtons()
+{
+    const struct {
+        QPushButton* button;
+        const char* picture;
+        const char* name;
+        QKeySequence shortcut;
+    } commands[] = {
+        {newButton, ":/icons/new.png", "New", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {openButton, ":/icons/open.png", "Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {saveButton, ":/icons/save.png", "Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {saveAsButton, ":/icons/save-as.png", "Save As", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+    };
+    for (const auto& command : commands) {
+        SetButtonImage(command.button, QString::fromLatin1(command.picture));
+        const QString name = QString::fromLatin1(command.name);
+        command.button->setToolTip(name);
+        command.button->setAccessibleName(name);
+        command.button->setShortcut(command.shortcut);
+    }
+    connect(newButton, &QPushButton::clicked, this, &MainDialog::OnNewDatabase);
+    connect(openButton, &QPushButton::clicked, this, &MainDialog::OnOpenDatabase);
+    connect(saveButton, &QPushButton::clicked, this, &MainDialog::OnSaveDatabase);
+    connect(saveAsButton, &QPushButton::clicked, this, &MainDialog::OnSaveDatabaseAs);
+}
+
+void MainDialog::OnGetMinMaxInfo()
+{
+    // Fixed pixels, as the Windows edition has them.
+    setMinimumSize(496, 364);
+}
+
+Car* MainDialog::CarOfRow(int row) const { return carListModel_->CarAt(row); }
+
+void MainDialog::RefreshCarList()
+{
+    carListModel_->Reload();
+    carList->clearSelection();
+    carList->scrollToTop();
+}
+
+void MainDialog::UpdateTitle() { setWindowTitle(DisplayName(currentPath) + QStringLiteral(" - Ostrivan")); }
+
+void MainDialog::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (!enter || !plain) {
+        QDialog::keyPressEvent(event);  // Esc ends the dialog here
+        return;
+    }
+    // Enter presses the button that has the focus; anywhere else it ends the
+    // dialog, as OK would.
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+        button->click();
+    else
+        accept();
+}
+
+void MainDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The list takes the whole change of the window's size; the buttons stay.
+    const QSize growth = size() - templateSize_;
+    carList->setGeometry(listTemplate_.adjusted(0, 0, growth.width(), growth.height()));
+}

@@ -1,0 +1,64 @@
+#include <QFileInfo>
+
+#include "Database.h"
+#include "DatabaseFile.h"
+#include "DisplayName.h"
+#include "MainDialog.h"
+#include "platform/FailureReport.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+
+namespace {
+const QString kFilter = QStringLiteral("Inventory data files (*.dat)|*.dat|");
+const QString kDefaultExtension = QStringLiteral("dat");
+}
+
+void MainDialog::OnNewDatabase()
+{
+    currentPath.clear();
+    theDatabase.Clear();
+    UpdateTitle();
+    RefreshCarList();
+}
+
+void MainDialog::OnOpenDatabase()
+{
+    const QString path = ShowOpenFileDialog(this, kFilter);
+    if (path.isEmpty())
+        return;
+    // Read into a fresh inventory: a damaged file leaves the current one,
+    // the path, the caption and the list as they were.
+    const bool loaded = RunReportingFailure(this, QStringLiteral("Failed to load database"),
+                                            [&] { theDatabase = LoadDatabaseFile(path); });
+    if (!loaded)
+        return;
+    currentPath = path;
+    UpdateTitle();
+    RefreshCarList();
+}
+
+void MainDialog::OnSaveDatabase()
+{
+    if (currentPath.isEmpty()) {
+        OnSaveDatabaseAs();
+        return;
+    }
+    RunReportingFailure(this, QStringLiteral("Failed to save database"),
+                        [&] { SaveDatabaseFile(currentPath, theDatabase); });
+}
+
+void MainDialog::OnSaveDatabaseAs()
+{
+    const QString path = ShowSaveFileDialog(this, kFilter, kDefaultExtension, DisplayName(currentPath));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path)
+        && ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),
+                          QStringLiteral("File already exists"), MB_EXCLAMATION_YESNO)
+               != IDYES)
+        return;
+    // The window names the new file from here on, whatever the write's outcome.
+    currentPath = path;
+    UpdateTitle();
+    OnSaveDatabase();
+}

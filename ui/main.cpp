@@ -1,0 +1,37 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include <QtGlobal>
+
+#include "OstrivanApp.h"
+
+namespace {
+// Without a display Qt would abort with a terse message; say what to do.
+bool HasDisplay()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (!HasDisplay()) {
+        std::fprintf(stderr,
+                     "ostrivan: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "Start it from a desktop session, or on a machine without one through a virtual display:\n"
+                     "    xvfb-run %s\n",
+                     argv[0]);
+        return EXIT_FAILURE;
+    }
+    theApp.InitInstance(argc, argv);
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,23 @@
+#include "FailureReport.h"
+
+#include <exception>
+#include <new>
+
+#include "MessageBox.h"
+
+bool RunReportingFailure(QWidget* owner, const QString& failureText, const std::function<void()>& work)
+{
+    QString reason;
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc&) {
+        reason = QStringLiteral("There is not enough memory.");
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+    } catch (...) {
+        reason = QStringLiteral("An unexpected error occurred.");
+    }
+    ShowMessageBox(owner, failureText + QStringLiteral("\n\n") + reason, QStringLiteral("Error"), MB_ERROR_OK);
+    return false;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+class QWidget;
+
+// Runs `work`. Whatever it throws is shown to the user in an "Error" box:
+// `failureText`, then the reason in plain words; the program goes on.
+// Returns whether `work` completed.
+bool RunReportingFailure(QWidget* owner, const QString& failureText, const std::function<void()>& work);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// File dialogs take their filter in the Windows edition's form: pairs of
+// "description|pattern" separated and ended by '|', patterns joined by ';',
+// e.g. "Inventory data files (*.dat)|*.dat|".
+QStringList NameFiltersFrom(const QString& filter);
+
+// Asks for an existing file to open. Returns its full path, or an empty
+// string when the user cancels.
+QString ShowOpenFileDialog(QWidget* owner, const QString& filter);
+
+// Asks for a file name to save under, starting from `fileName`; a name typed
+// without extension gets `defaultExtension`. The dialog does not ask about
+// overwriting: the caller asks its own question. Returns the full path, or an
+// empty string when the user cancels.
+QString ShowSaveFileDialog(QWidget* owner, const QString& filter, const QString& defaultExtension,
+                           const QString& fileName);

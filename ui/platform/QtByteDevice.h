@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ByteDevice.h"
+
+class QIODevice;
+
+// Lets an Archive read and write an open QFile or QSaveFile. A failure of
+// the device throws DeviceFailure with the device's own words.
+class QtByteDevice : public ByteDevice {
+public:
+    explicit QtByteDevice(QIODevice& device) : device_(device) {}
+
+    size_t Read(void* buffer, size_t size) override;
+    void Write(const void* buffer, size_t size) override;
+
+private:
+    QIODevice& device_;
+};
