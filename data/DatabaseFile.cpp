@@ -132,15 +132,15 @@ void LoadModels(Database& db, Archive& ar, const IdTable& brandTable, IdTable& m
 // the cost of a large load.
 void LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
 {
-    std::vector<uint32_t> next(db.models.size() + 1, 0);
-    for (uint32_t model : modelOfCar) ++next[model + 1];
-    for (size_t m = 1; m < next.size(); ++m) next[m] += next[m - 1];
-    std::vector<Car*> grouped(modelOfCar.size());
-    for (size_t c = 0; c < modelOfCar.size(); ++c) grouped[next[modelOfCar[c]]++] = db.cars[c].get();
-    for (size_t m = 0, from = 0; m < db.models.size(); ++m) {
-        db.models[m]->cars.insert(db.models[m]->cars.end(), grouped.begin() + from, grouped.begin() + next[m]);
-        from = next[m];
+    std::vector<size_t> counts(db.models.size(), 0);
+    for (uint32_t model : modelOfCar) ++counts[model];
+    std::vector<Car**> next(db.models.size());
+    for (size_t m = 0; m < db.models.size(); ++m) {
+        auto& list = db.models[m]->cars;
+        list.resize(counts[m]);
+        next[m] = list.data();
     }
+    for (size_t c = 0; c < modelOfCar.size(); ++c) *next[modelOfCar[c]]++ = db.cars[c].get();
 }
 
 void LoadCars(Database& db, Archive& ar, const IdTable& modelTable)
