@@ -31,7 +31,9 @@ Database LoadDatabaseFile(const QString& path)
 void SaveDatabaseFile(const QString& path, Database& database)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: the archive buffers already, and a write that fails must
+    // fail here rather than in a last flush whose error commit() would miss.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Fail(file);
     QtByteDevice device(file);
     Archive archive(device, Archive::Direction::Store);

@@ -7,6 +7,7 @@
 #include <QString>
 
 class CarListModel;
+class QModelIndex;
 class QPushButton;
 class QTableView;
 struct Car;
@@ -39,11 +40,19 @@ public:
     // Sets the caption from currentPath: "<display name> - Ostrivan".
     void UpdateTitle();
 
+    // What Open does once the user has chosen `path`: loads it whole, or
+    // shows why not and changes nothing. Returns whether it was loaded.
+    bool OpenDatabaseFile(const QString& path);
+
 public slots:
     void OnNewDatabase();
     void OnOpenDatabase();
     void OnSaveDatabase();
     void OnSaveDatabaseAs();
+    void OnAddCar();
+    void OnAddModel();
+    // Opens the details of the car that `row` shows.
+    void OnCarListDoubleClick(const QModelIndex& row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,6 +63,7 @@ private:
     void CreateControls();
     void SetUpCarList();
     void SetUpFileButtons();
+    void SetUpEditCommands();
 
     CarListModel* carListModel_ = nullptr;
     QSize templateSize_;  // the window as the template lays it out

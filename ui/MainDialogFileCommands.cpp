@@ -24,17 +24,22 @@ void MainDialog::OnNewDatabase()
 void MainDialog::OnOpenDatabase()
 {
     const QString path = ShowOpenFileDialog(this, kFilter);
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        OpenDatabaseFile(path);
+}
+
+bool MainDialog::OpenDatabaseFile(const QString& path)
+{
     // Read into a fresh inventory: a damaged file leaves the current one,
     // the path, the caption and the list as they were.
     const bool loaded = RunReportingFailure(this, QStringLiteral("Failed to load database"),
                                             [&] { theDatabase = LoadDatabaseFile(path); });
     if (!loaded)
-        return;
+        return false;
     currentPath = path;
     UpdateTitle();
     RefreshCarList();
+    return true;
 }
 
 void MainDialog::OnSaveDatabase()

@@ -16,7 +16,20 @@ size_t QtByteDevice::Read(void* buffer, size_t size)
 
 void QtByteDevice::Write(const void* buffer, size_t size)
 {
-    const qint64 written = device_.write(static_cast<const char*>(buffer), static_cast<qint64>(size));
-    if (written != static_cast<qint64>(size))
-        Fail(device_);
+    // A full disk or a file size limit first cuts a write short without an
+    // error; only the next attempt fails and tells why.
+    const char* bytes = static_cast<const char*>(buffer);
+    for (size_t done = 0; done < size;) {
+        const qint64 written = device_.write(bytes + done, static_cast<qint64>(size - done));
+        if (written <= 0)
+            Fail(device_);
+        done += static_cast<size_t>(written);
+    }
+}
+
+std::optional<uint64_t> QtByteDevice::BytesLeft() const
+{
+    if (device_.isSequential())
+        return std::nullopt;
+    return static_cast<uint64_t>(qMax<qint64>(0, device_.size() - device_.pos()));
 }

@@ -12,6 +12,7 @@ public:
 
     size_t Read(void* buffer, size_t size) override;
     void Write(const void* buffer, size_t size) override;
+    std::optional<uint64_t> BytesLeft() const override;
 
 private:
     QIODevice& device_;

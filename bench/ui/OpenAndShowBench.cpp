@@ -1,0 +1,145 @@
+// BM_CoreLoad reads the file with the core alone (a plain C file device);
+// BM_OpenAndShow does what Open does after its dialog, in the real window,
+// and paints it. The target: OpenAndShow at most 1.3 times CoreLoad, and a
+// scroll to the last row with its repaint under 50 ms.
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollBar>
+#include <QTableView>
+#include <QWindow>
+
+#include "Archive.h"
+#include "Database.h"
+#include "DatabaseFile.h"
+#include "InventoryGenerator.h"
+#include "MainDialog.h"
+
+namespace {
+constexpr int32_t kCars = 1'000'000;
+
+QString bigFile;  // made on first use, removed at exit
+
+const QString& BigFile()
+{
+    if (bigFile.isEmpty()) {
+        const QString file = QDir::temp().filePath(QStringLiteral("ostrivan-ui-bench-%1.dat").arg(kCars));
+        Database db;
+        GenerateInventory(db, kCars);
+        SaveDatabaseFile(file, db);
+        bigFile = file;
+    }
+    return bigFile;
+}
+
+// The core's view of a file: a C stream that knows its size.
+class CFileDevice : public ByteDevice {
+public:
+    explicit CFileDevice(const char* path) : file_(std::fopen(path, "rb"))
+    {
+        std::fseek(file_, 0, SEEK_END);
+        left_ = static_cast<uint64_t>(std::ftell(file_));
+        std::fseek(file_, 0, SEEK_SET);
+    }
+    ~CFileDevice() override { std::fclose(file_); }
+    size_t Read(void* buffer, size_t size) override
+    {
+        const size_t read = std::fread(buffer, 1, size, file_);
+        left_ -= read;
+        return read;
+    }
+    void Write(const void*, size_t) override { throw DeviceFailure{"read only"}; }
+    std::optional<uint64_t> BytesLeft() const override { return left_; }
+
+private:
+    std::FILE* file_;
+    uint64_t left_ = 0;
+};
+
+// Shows `window` and waits until the system lets it paint.
+void ShowReady(MainDialog& window)
+{
+    window.show();
+    while (!window.windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    window.repaint();
+}
+
+void BM_CoreLoad(benchmark::State& state)
+{
+    const QByteArray path = BigFile().toLocal8Bit();
+    for (auto _ : state) {
+        auto db = std::make_unique<Database>();
+        CFileDevice device(path.constData());
+        Archive archive(device, Archive::Direction::Load);
+        db->Serialize(archive);
+        benchmark::DoNotOptimize(db->cars.size());
+
+        state.PauseTiming();  // freeing is not loading
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CoreLoad)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndShow(benchmark::State& state)
+{
+    const QString path = BigFile();
+    for (auto _ : state) {
+        // A window just started, as the user finds it before opening.
+        state.PauseTiming();
+        theDatabase.Clear();
+        auto window = std::make_unique<MainDialog>();
+        ShowReady(*window);
+        state.ResumeTiming();
+
+        if (!window->OpenDatabaseFile(path))
+            state.SkipWithError("the file did not open");
+        window->repaint();
+
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    theDatabase.Clear();
+}
+BENCHMARK(BM_OpenAndShow)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollToLastRowAndRepaint(benchmark::State& state)
+{
+    MainDialog window;
+    ShowReady(window);
+    if (!window.OpenDatabaseFile(BigFile()))
+        state.SkipWithError("the file did not open");
+    window.repaint();
+    QAbstractItemModel* rows = window.carList->model();
+    bool toEnd = true;
+    for (auto _ : state) {
+        // Alternate ends, so every iteration really moves a million rows.
+        window.carList->scrollTo(rows->index(toEnd ? rows->rowCount() - 1 : 0, 0));
+        window.carList->viewport()->repaint();
+        benchmark::DoNotOptimize(window.carList->verticalScrollBar()->value());
+        toEnd = !toEnd;
+    }
+    theDatabase.Clear();
+}
+BENCHMARK(BM_ScrollToLastRowAndRepaint)->Unit(benchmark::kMillisecond);
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!bigFile.isEmpty())
+        std::remove(bigFile.toLocal8Bit().constData());
+    return 0;
+}

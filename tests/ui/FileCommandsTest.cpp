@@ -1,0 +1,364 @@
+#include <csignal>
+#include <memory>
+
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Database.h"
+#include "DatabaseFile.h"
+#include "MainDialog.h"
+#include "ModalAnswerer.h"
+#include "TestInventory.h"
+
+namespace {
+using Step = ModalAnswerer::Step;
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteContents(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+std::vector<Car*> CarsOf(const Database& db)
+{
+    std::vector<Car*> cars;
+    for (const auto& car : db.cars)
+        cars.push_back(car.get());
+    return cars;
+}
+
+// Makes every write beyond `bytes` in a file fail with "File too large",
+// the way a full disk makes it fail, while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+}
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> folder_;  // a fresh one for each test
+
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+
+    // A file of two cars, written by the program's own save.
+    QString MakeTwoCarFile(const QString& name)
+    {
+        Database db;
+        AddTestCar(db, u"Volvo", u"240", 1988, u"V 240");
+        AddTestCar(db, u"Tatra", u"603", 1962, u"T 603");
+        SaveDatabaseFile(Path(name), db);
+        return Path(name);
+    }
+
+    // Fills theDatabase with `count` cars and shows them.
+    static void FillInventory(MainDialog& window, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            AddTestCar(theDatabase, u"Lada", u"Niva", 1977 + i % 40, QString("L %1").arg(i).toStdU16String());
+        window.RefreshCarList();
+    }
+
+    static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        theDatabase.Clear();
+    }
+
+    void openShowsTheFileAndNamesIt()
+    {
+        const QString path = MakeTwoCarFile("cars.dat");
+        MainDialog window;
+        FillInventory(window, 3);
+        SeenFileDialog seen;
+        ModalAnswerer answers({ModalAnswerer::ChooseFile(path, &seen)});
+        Click(window.openButton);
+
+        QCOMPARE(answers.unanswered(), 0);
+        QCOMPARE(answers.unexpected(), 0);
+        QVERIFY(!seen.saving);
+        QCOMPARE(seen.nameFilters, QStringList{"Inventory data files (*.dat)"});
+        QCOMPARE(window.currentPath, path);
+        QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
+        QCOMPARE(window.carList->model()->rowCount(), 2);
+        QCOMPARE(window.carList->model()->index(1, 4).data().toString(), QStringLiteral("T 603"));
+        QCOMPARE(window.CarOfRow(1), theDatabase.cars[1].get());
+    }
+
+    void cancelledDialogsChangeNothing()
+    {
+        const QString path = MakeTwoCarFile("cars.dat");
+        const QByteArray before = Contents(path);
+        MainDialog window;
+        FillInventory(window, 2);
+        window.currentPath = path;
+        window.UpdateTitle();
+        const auto cars = CarsOf(theDatabase);
+        for (QPushButton* button : {window.openButton, window.saveAsButton}) {
+            ModalAnswerer answers({ModalAnswerer::CancelFileDialog()});
+            Click(button);
+            QCOMPARE(answers.unanswered(), 0);
+            QCOMPARE(answers.unexpected(), 0);
+        }
+        QCOMPARE(CarsOf(theDatabase), cars);
+        QCOMPARE(window.currentPath, path);
+        QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
+        QCOMPARE(Contents(path), before);
+    }
+
+    // Failed opens, each with the message it must show; all leave the
+    // inventory, the path, the caption, the list and its selection alone.
+    void failedOpenLeavesEverythingAsItWas_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("file gone after it was chosen") << "gone";
+        QTest::newRow("cut inside the counters") << "cut:5";
+        QTest::newRow("cut inside a record") << "cut:half";
+        QTest::newRow("last byte missing") << "cut:last";
+    }
+    void failedOpenLeavesEverythingAsItWas()
+    {
+        QFETCH(QString, damage);
+        const QString good = MakeTwoCarFile("good.dat");
+        const QString path = MakeTwoCarFile("damaged.dat");
+        const QByteArray bytes = Contents(path);
+        if (damage.startsWith("cut:")) {
+            const QString where = damage.mid(4);
+            const qsizetype keep = where == "half" ? bytes.size() / 2 : where == "last" ? bytes.size() - 1 : where.toInt();
+            WriteContents(path, bytes.left(keep));
+        }
+
+        MainDialog window;
+        FillInventory(window, 3);
+        window.currentPath = good;
+        window.UpdateTitle();
+        window.carList->selectRow(2);
+        const auto cars = CarsOf(theDatabase);
+        const int nextCarId = theDatabase.nextCarId;
+
+        SeenMessageBox box;
+        Step choose = ModalAnswerer::ChooseFile(path);
+        if (damage == "gone")
+            choose = [choose, path](QWidget* modal) {
+                choose(modal);
+                QFile::remove(path);
+            };
+        ModalAnswerer answers({choose, ModalAnswerer::Press(QMessageBox::Ok, &box)});
+        Click(window.openButton);
+
+        QCOMPARE(answers.unanswered(), 0);
+        QCOMPARE(answers.unexpected(), 0);
+        QCOMPARE(box.caption, QStringLiteral("Error"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QVERIFY2(box.text.startsWith("Failed to load database\n\n"), qPrintable(box.text));
+        QVERIFY2(box.text.size() > 30, qPrintable(box.text));  // and says why
+        QCOMPARE(CarsOf(theDatabase), cars);
+        QCOMPARE(theDatabase.nextCarId, nextCarId);
+        QCOMPARE(window.currentPath, good);
+        QCOMPARE(window.windowTitle(), QStringLiteral("good.dat - Ostrivan"));
+        QCOMPARE(window.carList->model()->rowCount(), 3);
+        QCOMPARE(window.carList->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(window.carList->selectionModel()->selectedRows().first().row(), 2);
+    }
+
+    void saveWritesTheOpenedFileBackWithoutADialog()
+    {
+        const QString path = MakeTwoCarFile("cars.dat");
+        MainDialog window;
+        ModalAnswerer open({ModalAnswerer::ChooseFile(path)});
+        Click(window.openButton);
+        QCOMPARE(window.currentPath, path);
+        AddTestCar(theDatabase, u"Dacia", u"1300", 1975, u"D 1300");
+
+        ModalAnswerer none;
+        Click(window.saveButton);
+        QCOMPARE(none.unexpected(), 0);
+        QCOMPARE(window.currentPath, path);
+        QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
+        const Database reread = LoadDatabaseFile(path);
+        QCOMPARE(reread.cars.size(), size_t(3));
+        QVERIFY(reread.cars.back()->plate == u"D 1300");
+    }
+
+    void saveWithoutAFileAsksForANameLikeSaveAs()
+    {
+        MainDialog window;
+        FillInventory(window, 2);
+        SeenFileDialog seen;
+        ModalAnswerer answers({ModalAnswerer::ChooseFile(Path("inventory"), &seen)});
+        Click(window.saveButton);
+
+        QCOMPARE(answers.unanswered(), 0);
+        QCOMPARE(answers.unexpected(), 0);  // a new name asks nothing more
+        QVERIFY(seen.saving);
+        QCOMPARE(seen.initialName, QStringLiteral("Untitled"));
+        QCOMPARE(seen.defaultSuffix, QStringLiteral("dat"));
+        QCOMPARE(seen.nameFilters, QStringList{"Inventory data files (*.dat)"});
+        QCOMPARE(window.currentPath, Path("inventory.dat"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("inventory.dat - Ostrivan"));
+        QCOMPARE(LoadDatabaseFile(Path("inventory.dat")).cars.size(), size_t(2));
+    }
+
+    void saveAsOffersTheCurrentName()
+    {
+        const QString path = MakeTwoCarFile("cars.dat");
+        MainDialog window;
+        window.currentPath = path;
+        SeenFileDialog seen;
+        ModalAnswerer answers({ModalAnswerer::CancelFileDialog(&seen)});
+        Click(window.saveAsButton);
+        QCOMPARE(seen.initialName, QStringLiteral("cars.dat"));
+    }
+
+    void saveAsOntoAnExistingFileAsksFirst_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("Yes overwrites") << true;
+        QTest::newRow("No leaves it") << false;
+    }
+    void saveAsOntoAnExistingFileAsksFirst()
+    {
+        QFETCH(bool, overwrite);
+        const QString existing = MakeTwoCarFile("existing.dat");
+        const QByteArray before = Contents(existing);
+        MainDialog window;
+        FillInventory(window, 5);
+        window.currentPath = Path("mine.dat");
+        window.UpdateTitle();
+
+        SeenMessageBox box;
+        ModalAnswerer answers({ModalAnswerer::ChooseFile(existing),
+                               ModalAnswerer::Press(overwrite ? QMessageBox::Yes : QMessageBox::No, &box)});
+        Click(window.saveAsButton);
+
+        QCOMPARE(answers.unanswered(), 0);
+        QCOMPARE(answers.unexpected(), 0);
+        QCOMPARE(box.caption, QStringLiteral("File already exists"));
+        QCOMPARE(box.text, QStringLiteral("File already exists. Do you want to overwrite it?"));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+        if (overwrite) {
+            QCOMPARE(window.currentPath, existing);
+            QCOMPARE(window.windowTitle(), QStringLiteral("existing.dat - Ostrivan"));
+            QCOMPARE(LoadDatabaseFile(existing).cars.size(), size_t(5));
+        } else {
+            QCOMPARE(window.currentPath, Path("mine.dat"));
+            QCOMPARE(window.windowTitle(), QStringLiteral("mine.dat - Ostrivan"));
+            QCOMPARE(Contents(existing), before);
+            QVERIFY(!QFile::exists(Path("mine.dat")));
+        }
+    }
+
+    void failedSaveLeavesTheOldFileIntact()
+    {
+        const QString path = MakeTwoCarFile("cars.dat");
+        const QByteArray before = Contents(path);
+        MainDialog window;
+        window.currentPath = path;
+        FillInventory(window, 500);  // far beyond the limit below
+
+        SeenMessageBox box;
+        {
+            const FileSizeLimit limit(before.size() + 100);
+            ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
+            Click(window.saveButton);
+            QCOMPARE(answers.unanswered(), 0);
+        }
+        QCOMPARE(box.caption, QStringLiteral("Error"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
+        QVERIFY2(box.text.contains("File too large"), qPrintable(box.text));  // the system's reason
+        QCOMPARE(Contents(path), before);
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"cars.dat"});  // no leftovers
+        QCOMPARE(theDatabase.cars.size(), size_t(500));
+        QCOMPARE(window.currentPath, path);
+    }
+
+    void failedSaveAsStillNamesTheNewFileAndSaveRetriesIt()
+    {
+        MainDialog window;
+        FillInventory(window, 500);
+        SeenMessageBox box;
+        {
+            const FileSizeLimit limit(1000);
+            ModalAnswerer answers({ModalAnswerer::ChooseFile(Path("big.dat")), ModalAnswerer::Press(QMessageBox::Ok, &box)});
+            Click(window.saveAsButton);
+            QCOMPARE(answers.unanswered(), 0);
+            QCOMPARE(answers.unexpected(), 0);
+        }
+        QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
+        QCOMPARE(window.currentPath, Path("big.dat"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("big.dat - Ostrivan"));
+        QVERIFY(!QFile::exists(Path("big.dat")));
+
+        ModalAnswerer none;
+        Click(window.saveButton);
+        QCOMPARE(none.unexpected(), 0);
+        QCOMPARE(LoadDatabaseFile(Path("big.dat")).cars.size(), size_t(500));
+    }
+
+    void saveIntoAMissingFolderSaysWhy()
+    {
+        MainDialog window;
+        FillInventory(window, 1);
+        window.currentPath = Path("no such folder/cars.dat");
+        SeenMessageBox box;
+        ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
+        Click(window.saveButton);
+        QCOMPARE(answers.unanswered(), 0);
+        QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
+        QVERIFY2(box.text.size() > 30, qPrintable(box.text));
+        QCOMPARE(theDatabase.cars.size(), size_t(1));
+    }
+
+    void newDropsTheInventoryWithoutAsking()
+    {
+        MainDialog window;
+        FillInventory(window, 3);
+        window.currentPath = Path("cars.dat");
+        window.UpdateTitle();
+        ModalAnswerer none;
+        Click(window.newButton);
+        QCOMPARE(none.unexpected(), 0);
+        QVERIFY(window.currentPath.isEmpty());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Untitled - Ostrivan"));
+        QCOMPARE(window.carList->model()->rowCount(), 0);
+        QVERIFY(theDatabase.cars.empty() && theDatabase.models.empty() && theDatabase.brands.empty());
+        QCOMPARE(AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"N")->id, 0);
+        QCOMPARE(theDatabase.brands.front()->id, 0);
+        QCOMPARE(theDatabase.models.front()->id, 0);
+    }
+};
+
+QTEST_MAIN(FileCommandsTest)
+#include "FileCommandsTest.moc"

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Database.h"
+
+// Adds a car through the edit operations, creating its brand and model
+// (4 doors) on the way when they are new. Fails the test if it is refused.
+Car* AddTestCar(Database& db, const std::u16string& brand, const std::u16string& model, int32_t year,
+                const std::u16string& plate);
