@@ -3,9 +3,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 
 cmake --preset default
 cmake --build --preset default --parallel
 ctest --preset default --parallel "$(nproc)"
+
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
+# the first report fails it.
+cmake --preset asan
+cmake --build --preset asan --parallel
+ctest --preset asan --parallel "$(nproc)"
+
+# A minute of fuzzing the loader; a finding fails the run.
+fuzz/run.sh 60

@@ -15,20 +15,20 @@ namespace {
 }
 }
 
-Database LoadDatabaseFile(const QString& path)
+Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         Fail(file);
     QtByteDevice device(file);
-    Archive archive(device, Archive::Direction::Load);
+    Archive archive(filter ? filter(device) : device, Archive::Direction::Load);
     Database loaded;
     loaded.Serialize(archive);
     archive.Close();
     return loaded;
 }
 
-void SaveDatabaseFile(const QString& path, Database& database)
+void SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter)
 {
     QSaveFile file(path);
     // Unbuffered: the archive buffers already, and a write that fails must
@@ -36,7 +36,7 @@ void SaveDatabaseFile(const QString& path, Database& database)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Fail(file);
     QtByteDevice device(file);
-    Archive archive(device, Archive::Direction::Store);
+    Archive archive(filter ? filter(device) : device, Archive::Direction::Store);
     database.Serialize(archive);
     archive.Close();
     if (!file.commit())
