@@ -37,6 +37,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     CreateControls();
     SetUpCarList();
     SetUpFileButtons();
+    SetUpEditCommands();
     OnGetMinMaxInfo();
     resize(templateSize_.expandedTo(minimumSize()));
     UpdateTitle();

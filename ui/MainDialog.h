@@ -7,6 +7,7 @@
 #include <QString>
 
 class CarListModel;
+class QModelIndex;
 class QPushButton;
 class QTableView;
 struct Car;
@@ -48,6 +49,10 @@ public slots:
     void OnOpenDatabase();
     void OnSaveDatabase();
     void OnSaveDatabaseAs();
+    void OnAddCar();
+    void OnAddModel();
+    // Opens the details of the car that `row` shows.
+    void OnCarListDoubleClick(const QModelIndex& row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,6 +63,7 @@ private:
     void CreateControls();
     void SetUpCarList();
     void SetUpFileButtons();
+    void SetUpEditCommands();
 
     CarListModel* carListModel_ = nullptr;
     QSize templateSize_;  // the window as the template lays it out

@@ -1,0 +1,149 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "InventoryFile.h"
+#include "ToolTestSupport.h"
+
+namespace {
+
+// A car as a user sees it: what the export writes and the import reads.
+struct CarView {
+    int32_t id;
+    std::u16string brand;
+    std::u16string model;
+    int32_t doorCount;
+    int32_t year;
+    std::u16string plate;
+    bool operator==(const CarView&) const = default;
+};
+
+void PrintTo(const CarView& car, std::ostream* os)
+{
+    *os << "car " << car.id << " " << QString::fromStdU16String(car.plate).toStdString();
+}
+
+std::vector<CarView> CarsOf(const Database& db)
+{
+    std::vector<CarView> cars;
+    for (const auto& car : db.cars)
+        cars.push_back({car->id, car->model->brand->name, car->model->name, car->model->doorCount, car->year,
+                        car->plate});
+    return cars;
+}
+
+Database Loaded(const QString& path)
+{
+    Database db;
+    LoadInventory(db, path, ExitCode::FileError);
+    return db;
+}
+
+TEST(Import, AnExportComesBackAsTheSameCars)
+{
+    ScratchDir dir;
+    Database sample;
+    FillSampleInventory(sample);
+    const QString dat = dir.WriteInventory("sample.dat", sample);
+
+    ASSERT_EQ(RunTool({"export", dat, "--format", "csv", "-o", dir.Path("cars.csv")}).exitCode, 0);
+    const ToolRun run = RunTool({"import", dir.Path("cars.csv"), "-o", dir.Path("back.dat")});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(CarsOf(Loaded(dir.Path("back.dat"))), CarsOf(sample));
+}
+
+TEST(Import, ReportsEveryRejectedRowWithItsLineAndKeepsTheRest)
+{
+    ScratchDir dir;
+    const QString csv = dir.Write("rows.csv",
+                                  "Brand,Model,Door count,Year,Plate no.\r\n"
+                                  "Audi,A4,4,2001,P1\r\n"          // 2: taken
+                                  "Audi,A4,4,2002, P1 \r\n"        // 3: same plate once trimmed
+                                  "\" Audi \",A4,,2003,P2\r\n"     // 4: no door count, known model
+                                  "BMW,X5,5,,P3\r\n"               // 5: no year; the model stays
+                                  ",Golf,3,2004,P4\r\n"            // 6: no brand
+                                  "Citroen,\"C3\nPicasso\",5,2005,\" \"\r\n"  // 7-8: blank plate
+                                  "Audi,A4,9,2006,p1\r\n"          // 9: taken, plates differ in case
+                                  "Audi,A4,4,2007,P5,extra\r\n"    // 10: a value beyond the columns
+                                  "Audi,A4,4,2008,P6,,\r\n"        // 11: taken, empty padding
+                                  "Dacia,Logan,4,2009\r\n");       // 12: the plate column is missing
+    const ToolRun run = RunTool({"import", csv, "-o", dir.Path("out.dat")});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.toStdString(),
+              (csv + ":3: A car with this plate number already exists\n" +  //
+               csv + ":4: Please fill in all required fields\n" +           //
+               csv + ":5: Please fill in all required fields\n" +           //
+               csv + ":6: Please fill in all required fields\n" +           //
+               csv + ":7: Please fill in all required fields\n" +           //
+               csv + ":10: The row has 6 values; the header has 5 columns\n" +
+               csv + ":12: Please fill in all required fields\n")
+                  .toStdString());
+    EXPECT_EQ(run.out.toStdString(),
+              (dir.Path("out.dat") + ": 3 of 10 rows taken; now 4 brands, 4 models, 3 cars\n").toStdString());
+
+    const Database db = Loaded(dir.Path("out.dat"));
+    EXPECT_EQ(CarsOf(db), (std::vector<CarView>{{0, u"Audi", u"A4", 4, 2001, u"P1"},
+                                                 {1, u"Audi", u"A4", 4, 2006, u"p1"},
+                                                 {2, u"Audi", u"A4", 4, 2008, u"P6"}}));
+    // Models are created as the add-model dialog would, also for rows whose car is refused.
+    ASSERT_EQ(db.models.size(), 4u);
+    EXPECT_EQ(db.models[1]->name, u"X5");
+    EXPECT_EQ(db.models[2]->name, u"C3\nPicasso");
+    EXPECT_EQ(db.models[3]->name, u"Logan");
+    EXPECT_EQ(db.nextCarId, 3);
+}
+
+TEST(Import, IntoAnExistingInventoryUsesItsModelsAndPlates)
+{
+    ScratchDir dir;
+    Database sample;
+    FillSampleInventory(sample);
+    const QString dat = dir.WriteInventory("inventory.dat", sample);
+    const QString csv = dir.Write("more.csv",
+                                  "ID,Brand,Model,Door count,Year,Plate no.\r\n"
+                                  "77,\xC5\xA0koda,\"Octavia, Combi\",5,2020,NEW 1\r\n"
+                                  "78,Ford,Focus,5,2021,AB 123\r\n"
+                                  "79,Lada,Niva,3,1990,NIVA\r\n");
+    const ToolRun run = RunTool({"import", csv, "--into", dat});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.toStdString(), (csv + ":3: A car with this plate number already exists\n").toStdString());
+    const Database db = Loaded(dat);
+    ASSERT_EQ(db.cars.size(), 5u);
+    EXPECT_EQ(db.cars[3]->model, db.models[0].get());  // the existing Octavia, Combi
+    EXPECT_EQ(db.cars[3]->id, 3);                       // the ID column is not taken over
+    EXPECT_EQ(db.cars[4]->model->brand, db.brands[2].get());  // Lada's first model
+    EXPECT_EQ(db.models.size(), 4u);                    // Focus and Niva are new
+}
+
+TEST(Import, RefusesAFileItCannotReadAndWritesNothing)
+{
+    struct Case {
+        const char* name;
+        QByteArray csv;
+        QString error;  // after "FILE"
+    };
+    const Case cases[] = {
+        {"WrongHeader", "Brand,Model,Year,Plate no.\r\nA,B,1,P\r\n",
+         ":1: the first line must be the header \"Brand,Model,Door count,Year,Plate no.\", optionally with an "
+         "\"ID\" column first"},
+        {"Empty", "", ":1: the file is empty: the header line is missing"},
+        {"UnclosedQuote", "Brand,Model,Door count,Year,Plate no.\r\nA,\"B,4,1,P\r\n",
+         ":2: a quoted field is not closed"},
+        {"NotUtf8", "Brand,Model,Door count,Year,Plate no.\r\n\x8Akoda,B,4,1,P\r\n",
+         ": is not UTF-8 text; save it as CSV UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const QString csv = dir.Write("in.csv", c.csv);
+        const ToolRun run = RunTool({"import", csv, "-o", dir.Path("out.dat")});
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err.toStdString(), (csv + c.error + "\n").toStdString());
+        EXPECT_FALSE(QFile::exists(dir.Path("out.dat")));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "ToolTestSupport.h"
+
+// The built executable, end to end: arguments, standard streams and exit
+// status as a script sees them.
+namespace {
+
+TEST(Process, ExportImportAndCheckRoundTrip)
+{
+    ScratchDir dir;
+    Database sample;
+    FillSampleInventory(sample);
+    const QString dat = dir.WriteInventory("sample.dat", sample);
+
+    const ToolRun csv = RunToolProcess({"export", dat, "--format", "csv"});
+    EXPECT_EQ(csv.exitCode, 0);
+    EXPECT_EQ(csv.out, RunTool({"export", dat, "--format", "csv"}).out);
+
+    const ToolRun import = RunToolProcess({"import", dir.Write("cars.csv", csv.out), "-o", dir.Path("back.dat")});
+    EXPECT_EQ(import.exitCode, 0) << import.err.toStdString();
+
+    const ToolRun check = RunToolProcess({"check", dir.Path("back.dat")});
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_EQ(check.out.toStdString(), (dir.Path("back.dat") + ": sound: 2 brands, 2 models, 3 cars\n").toStdString());
+}
+
+TEST(Process, RejectedRowsGoToStandardErrorWithExitStatus1)
+{
+    ScratchDir dir;
+    const QString csv = dir.Write("rows.csv", "Brand,Model,Door count,Year,Plate no.\nA,B,4,2000,P\nA,B,4,2001,P\n");
+    const ToolRun run = RunToolProcess({"import", csv, "-o", dir.Path("out.dat")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.toStdString(), (csv + ":3: A car with this plate number already exists\n").toStdString());
+    EXPECT_EQ(RunToolProcess({"check", dir.Path("out.dat")}).exitCode, 0);
+}
+
+TEST(Process, DamagedFileAndUsageError)
+{
+    ScratchDir dir;
+    const ToolRun damaged = RunToolProcess({"check", dir.Write("short.dat", QByteArray(10, '\0'))});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(damaged.err.startsWith(dir.Path("short.dat").toUtf8() + ": ")) << damaged.err.toStdString();
+    EXPECT_EQ(damaged.err.count('\n'), 1);
+
+    const ToolRun usage = RunToolProcess({"shwo", "x.dat"});
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_EQ(usage.err, "ostrivan-dat: unknown command \"shwo\" (see ostrivan-dat --help)\n");
+    EXPECT_EQ(RunToolProcess({"--help"}).exitCode, 0);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "ToolTestSupport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "Commands.h"
+#include "InventoryFile.h"
+
+ToolRun RunTool(const QStringList& arguments)
+{
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    ToolRun run;
+    run.exitCode = RunOstrivanDat(QStringList{"ostrivan-dat"} + arguments, out, err);
+    run.out = out.data();
+    run.err = err.data();
+    return run;
+}
+
+ToolRun RunToolProcess(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(OSTRIVAN_DAT_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << "ostrivan-dat did not finish";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return ToolRun{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+void FillSampleInventory(Database& db)
+{
+    ASSERT_EQ(db.AddModel(u" \u0160koda ", u"5", u"Octavia, Combi"), AddResult::Added);
+    ASSERT_EQ(db.AddModel(u"Ford", u"3", u"Say \"hi\""), AddResult::Added);
+    ASSERT_EQ(db.AddModel(u"Lada", u"", u"Niva"), AddResult::MissingField);  // leaves the brand alone
+    Brand* skoda = db.brands[0].get();
+    Brand* ford = db.brands[1].get();
+    ASSERT_EQ(db.AddCar(skoda, db.models[0].get(), u"2010", u"AB 123"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(ford, db.models[1].get(), u"1999", u"X\nY"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(skoda, db.models[0].get(), u"-5", u"\U0001F697 1"), AddResult::Added);
+}
+
+QString ScratchDir::Write(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(Path(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+    file.write(bytes);
+    return file.fileName();
+}
+
+QString ScratchDir::WriteInventory(const QString& name, Database& db) const
+{
+    SaveInventory(db, Path(name));
+    return Path(name);
+}
+
+QByteArray ScratchDir::Read(const QString& name) const
+{
+    QFile file(Path(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}

@@ -1,0 +1,242 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "AddCarDialog.h"
+#include "Database.h"
+#include "DialogDriver.h"
+#include "platform/DialogUnits.h"
+
+namespace {
+void AddModel(const char16_t* brand, const char16_t* name)
+{
+    QCOMPARE(theDatabase.AddModel(brand, u"4", name), AddResult::Added);
+}
+
+// Brands and models created out of sorted order; "Empty" has no model.
+void AddInventory()
+{
+    AddModel(u"Volvo", u"940");
+    AddModel(u"audi", u"A4");
+    AddModel(u"Volvo", u"240");
+    AddModel(u"BMW", u"E30");
+    AddModel(u"Volvo", u"740");
+    QCOMPARE(theDatabase.AddModel(u"Empty", u"", u""), AddResult::MissingField);
+    CarModel* volvo240 = theDatabase.models[2].get();
+    QCOMPARE(theDatabase.AddCar(volvo240->brand, volvo240, u"1990", u"TAKEN 1"), AddResult::Added);
+}
+
+int IndexOf(const QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text);
+    if (index < 0)
+        qFatal("no item %s", qPrintable(text));
+    return index;
+}
+
+// The dialog with its controls, opened as the user sees it.
+struct AddCarForm {
+    AddCarDialog dialog;
+    QComboBox* brandCombo = Child<QComboBox>(dialog, "brandCombo");
+    QComboBox* modelCombo = Child<QComboBox>(dialog, "modelCombo");
+    QLineEdit* yearEdit = Child<QLineEdit>(dialog, "yearEdit");
+    QLineEdit* plateEdit = Child<QLineEdit>(dialog, "plateEdit");
+    QPushButton* okButton = Child<QPushButton>(dialog, "okButton");
+    QPushButton* cancelButton = Child<QPushButton>(dialog, "cancelButton");
+
+    AddCarForm() { Open(dialog); }
+
+    void Pick(const QString& brand, const QString& model)
+    {
+        if (!brand.isEmpty())
+            PickItem(brandCombo, IndexOf(brandCombo, brand));
+        if (!model.isEmpty())
+            PickItem(modelCombo, IndexOf(modelCombo, model));
+    }
+};
+
+// Every item shows the name of the record it carries.
+template <class Record>
+void VerifyItemsCarryTheirRecords(const QComboBox* combo)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        auto* record = combo->itemData(i).value<Record*>();
+        QVERIFY(record != nullptr);
+        QCOMPARE(QString::fromStdU16String(record->name), combo->itemText(i));
+    }
+}
+}
+
+class AddCarDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        theDatabase.Clear();
+        AddInventory();
+    }
+
+    void opensWithSortedBrandsAndNoModelList()
+    {
+        AddCarForm form;
+        QCOMPARE(form.dialog.windowTitle(), QStringLiteral("Add car"));
+        QCOMPARE(form.dialog.minimumSize(), DialogUnits(&form.dialog).ToPixels(125, 100));
+        QCOMPARE(form.dialog.maximumSize(), form.dialog.minimumSize());
+        QVERIFY(!form.brandCombo->isEditable());
+        QVERIFY(!form.modelCombo->isEditable());
+        QCOMPARE(ItemTexts(form.brandCombo), (QStringList{"audi", "BMW", "Empty", "Volvo"}));
+        VerifyItemsCarryTheirRecords<Brand>(form.brandCombo);
+        QCOMPARE(form.brandCombo->currentIndex(), -1);
+        QVERIFY(!form.modelCombo->isEnabled());
+        QCOMPARE(form.modelCombo->count(), 0);
+        QCOMPARE(form.yearEdit->text(), QString());
+        QCOMPARE(form.plateEdit->text(), QString());
+        QVERIFY(form.okButton->isDefault());
+        QCOMPARE(QApplication::focusWidget(), form.okButton);
+        QCOMPARE(TabOrder(), (QStringList{"okButton", "cancelButton", "brandCombo", "yearEdit", "plateEdit"}));
+    }
+
+    void pickingABrandListsItsModels()
+    {
+        AddCarForm form;
+        form.Pick("Volvo", "");
+        QVERIFY(form.modelCombo->isEnabled());
+        QCOMPARE(ItemTexts(form.modelCombo), (QStringList{"240", "740", "940"}));
+        VerifyItemsCarryTheirRecords<CarModel>(form.modelCombo);
+        for (int i = 0; i < form.modelCombo->count(); ++i)
+            QCOMPARE(form.modelCombo->itemData(i).value<CarModel*>()->brand->name, u"Volvo");
+        QCOMPARE(form.modelCombo->currentIndex(), -1);
+
+        PickItem(form.modelCombo, 1);
+        form.Pick("BMW", "");
+        QCOMPARE(ItemTexts(form.modelCombo), QStringList{"E30"});
+        QCOMPARE(form.modelCombo->currentIndex(), -1);
+
+        form.Pick("Empty", "");
+        QVERIFY(form.modelCombo->isEnabled());
+        QCOMPARE(form.modelCombo->count(), 0);
+    }
+
+    void addsTheCarOfThePickedModel()
+    {
+        AddCarForm form;
+        form.Pick("Volvo", "740");
+        QTest::keyClicks(form.yearEdit, "1987");
+        QTest::keyClicks(form.plateEdit, " AB 123 ");
+        QTest::mouseClick(form.okButton, Qt::LeftButton);
+
+        QCOMPARE(form.dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!form.dialog.isVisible());
+        QCOMPARE(theDatabase.cars.size(), size_t(2));
+        const Car& car = *theDatabase.cars.back();
+        QCOMPARE(car.model->name, u"740");
+        QCOMPARE(car.model->brand->name, u"Volvo");
+        QCOMPARE(car.year, 1987);
+        QCOMPARE(car.plate, u"AB 123");
+    }
+
+    void yearTakesOnlyDigitsAsTyped()
+    {
+        AddCarForm form;
+        QTest::keyClicks(form.yearEdit, "-19a8 4.");
+        QCOMPARE(form.yearEdit->text(), QStringLiteral("1984"));
+        QTest::keyClicks(form.plateEdit, "-19a8 4.");
+        QCOMPARE(form.plateEdit->text(), QStringLiteral("-19a8 4."));
+    }
+
+    void refusalKeepsTheDialogAsItWas_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("message");
+        const QString missing = "Please fill in all required fields";
+        QTest::newRow("nothing picked") << "" << "" << "2001" << "NEW 1" << missing;
+        QTest::newRow("no model picked") << "Volvo" << "" << "2001" << "NEW 1" << missing;
+        QTest::newRow("brand without models") << "Empty" << "" << "2001" << "NEW 1" << missing;
+        QTest::newRow("no year") << "Volvo" << "240" << "" << "NEW 1" << missing;
+        QTest::newRow("blank plate") << "Volvo" << "240" << "2001" << "   " << missing;
+        QTest::newRow("plate of another car") << "BMW" << "E30" << "2001" << "TAKEN 1"
+                                              << "A car with this plate number already exists";
+    }
+
+    void refusalKeepsTheDialogAsItWas()
+    {
+        QFETCH(QString, brand);
+        QFETCH(QString, model);
+        QFETCH(QString, year);
+        QFETCH(QString, plate);
+        QFETCH(QString, message);
+        AddCarForm form;
+        form.Pick(brand, model);
+        QTest::keyClicks(form.yearEdit, year);
+        QTest::keyClicks(form.plateEdit, plate);
+        const QStringList models = ItemTexts(form.modelCombo);
+
+        const SeenMessageBox seen = ClickAndAnswer(form.okButton, QMessageBox::Ok);
+
+        QCOMPARE(Describe(seen), Describe(ErrorBox(message)));
+        QVERIFY(form.dialog.isVisible());
+        QCOMPARE(theDatabase.cars.size(), size_t(1));
+        QCOMPARE(form.brandCombo->currentText(), brand);
+        QCOMPARE(form.modelCombo->currentText(), model);
+        QCOMPARE(ItemTexts(form.modelCombo), models);
+        QCOMPARE(form.modelCombo->isEnabled(), !brand.isEmpty());
+        QCOMPARE(form.yearEdit->text(), year);
+        QCOMPARE(form.plateEdit->text(), plate);
+    }
+
+    void enterInAFieldActsAsOk_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("brand list") << "brandCombo";
+        QTest::newRow("model list") << "modelCombo";
+        QTest::newRow("year") << "yearEdit";
+        QTest::newRow("plate") << "plateEdit";
+    }
+
+    void enterInAFieldActsAsOk()
+    {
+        QFETCH(QString, field);
+        AddCarForm form;
+        form.Pick("audi", "A4");
+        QTest::keyClicks(form.yearEdit, "1995");
+        QTest::keyClicks(form.plateEdit, "NEW 1");
+        PressKeyIn(Child<QWidget>(form.dialog, field.toLatin1().constData()), Qt::Key_Return);
+        QCOMPARE(form.dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(theDatabase.cars.back()->plate, u"NEW 1");
+    }
+
+    void cancellingAddsNothing_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Cancel clicked") << 0;
+        QTest::newRow("Enter on the focused Cancel") << 1;
+        QTest::newRow("Esc") << 2;
+        QTest::newRow("close box") << 3;
+    }
+
+    void cancellingAddsNothing()
+    {
+        QFETCH(int, way);
+        AddCarForm form;
+        form.Pick("audi", "A4");
+        QTest::keyClicks(form.yearEdit, "1995");
+        QTest::keyClicks(form.plateEdit, "NEW 1");
+        switch (way) {
+        case 0: QTest::mouseClick(form.cancelButton, Qt::LeftButton); break;
+        case 1: PressKeyIn(form.cancelButton, Qt::Key_Return); break;
+        case 2: PressKeyIn(form.plateEdit, Qt::Key_Escape); break;
+        case 3: form.dialog.close(); break;
+        }
+        QCOMPARE(form.dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!form.dialog.isVisible());
+        QCOMPARE(theDatabase.cars.size(), size_t(1));
+    }
+};
+
+QTEST_MAIN(AddCarDialogTest)
+#include "AddCarDialogTest.moc"

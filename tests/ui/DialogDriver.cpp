@@ -1,0 +1,99 @@
+#include "DialogDriver.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+void Open(QDialog& dialog)
+{
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    if (!QTest::qWaitForWindowActive(&dialog))
+        qFatal("dialog did not become active");
+}
+
+void PressKey(Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        qFatal("no widget has the focus");
+    QTest::keyClick(focus, key);
+}
+
+void PressKeyIn(QWidget* widget, Qt::Key key)
+{
+    widget->setFocus(Qt::OtherFocusReason);
+    PressKey(key);
+}
+
+void PickItem(QComboBox* combo, int index)
+{
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    if (!QTest::qWaitForWindowExposed(list->window()))
+        qFatal("combo box list did not open");
+    const QModelIndex item = list->model()->index(index, combo->modelColumn());
+    list->scrollTo(item);
+    const QPoint centre = list->visualRect(item).center();
+    // A press in the list selects; the release picks and closes it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTRY_VERIFY(!list->isVisible());
+}
+
+QStringList ItemTexts(const QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+namespace {
+QString FocusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        return {};
+    if (auto* combo = qobject_cast<QComboBox*>(focus->parentWidget()); combo != nullptr && combo->lineEdit() == focus)
+        return combo->objectName();
+    return focus->objectName();
+}
+}
+
+QStringList TabOrder()
+{
+    QStringList names{FocusName()};
+    for (int step = 0; step < 50; ++step) {
+        PressKey(Qt::Key_Tab);
+        const QString name = FocusName();
+        if (name == names.front())
+            return names;
+        names << name;
+    }
+    return names;
+}
+
+SeenMessageBox ClickAndAnswer(QAbstractButton* button, QMessageBox::StandardButton answer)
+{
+    SeenMessageBox seen;
+    ModalAnswerer answerer({ModalAnswerer::Press(answer, &seen)});
+    QTest::mouseClick(button, Qt::LeftButton);
+    return seen;
+}
+
+QString Describe(const SeenMessageBox& box)
+{
+    return QStringLiteral("%1 | %2 | icon %3 | buttons %4")
+        .arg(box.caption, box.text)
+        .arg(int(box.icon))
+        .arg(int(box.buttons), 0, 16);
+}
+
+SeenMessageBox ErrorBox(const QString& text)
+{
+    return {QStringLiteral("Error"), text, QMessageBox::Warning, QMessageBox::Ok};
+}

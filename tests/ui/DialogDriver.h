@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "ModalAnswerer.h"
+
+class QAbstractButton;
+class QComboBox;
+class QDialog;
+
+// Drives the dialogs the way a user does: keys go to the focused widget,
+// combo items are picked from the opened list, message boxes are answered.
+
+// The named child of `parent`; aborts the test run when it is missing.
+template <class Widget>
+Widget* Child(const QWidget& parent, const char* name)
+{
+    auto* child = parent.findChild<Widget*>(QString::fromLatin1(name));
+    if (child == nullptr)
+        qFatal("no child widget named %s", name);
+    return child;
+}
+
+// Shows `dialog` as the active window, as it stands when it was opened.
+void Open(QDialog& dialog);
+// Presses and releases `key` on the widget that holds the keyboard focus.
+void PressKey(Qt::Key key);
+// Gives `widget` the focus, then presses `key`.
+void PressKeyIn(QWidget* widget, Qt::Key key);
+// Opens the list of `combo` and clicks the item at `index`.
+void PickItem(QComboBox* combo, int index);
+// The item texts of `combo`, in list order.
+QStringList ItemTexts(const QComboBox* combo);
+// Object names along the focus chain when Tab is pressed from the focused
+// widget until the focus comes back (an editable combo box counts once).
+QStringList TabOrder();
+
+// Clicks `button` and answers the message box that follows with `answer`;
+// returns what the box showed (all empty when none came).
+SeenMessageBox ClickAndAnswer(QAbstractButton* button, QMessageBox::StandardButton answer);
+// A message box the way a test compares it: caption, text, icon, buttons.
+QString Describe(const SeenMessageBox& box);
+// The refusal of an edit: exclamation icon, OK only, caption "Error".
+SeenMessageBox ErrorBox(const QString& text);

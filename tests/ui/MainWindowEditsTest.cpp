@@ -1,0 +1,217 @@
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "AddCarDialog.h"
+#include "AddCarModelDialog.h"
+#include "CarInfoDialog.h"
+#include "CarListModel.h"
+#include "Database.h"
+#include "DialogDriver.h"
+#include "MainDialog.h"
+#include "ModalAnswerer.h"
+#include "TestInventory.h"
+
+namespace {
+// The main window on three cars, open, with row 1 selected.
+struct Window {
+    MainDialog window;
+
+    Window()
+    {
+        AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"FIRST");
+        AddTestCar(theDatabase, u"Lada", u"Niva", 1988, u"SECOND");
+        AddTestCar(theDatabase, u"Volvo", u"740", 1987, u"THIRD");
+        window.RefreshCarList();
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("main window not shown");
+        window.carList->selectRow(1);
+    }
+
+    QStringList Plates() const
+    {
+        QStringList plates;
+        const QAbstractItemModel* rows = window.carList->model();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            plates << rows->index(row, CarListModel::PlateColumn).data().toString();
+        return plates;
+    }
+
+    QList<int> SelectedRows() const
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : window.carList->selectionModel()->selectedRows())
+            rows << index.row();
+        return rows;
+    }
+
+    void DoubleClick(QPoint where)
+    {
+        QWidget* viewport = window.carList->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, where);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, where);
+    }
+
+    QPoint CellCentre(int row, int column) const
+    {
+        return window.carList->visualRect(window.carList->model()->index(row, column)).center();
+    }
+};
+
+template <class Dialog>
+Dialog* As(QWidget* modal)
+{
+    auto* dialog = qobject_cast<Dialog*>(modal);
+    if (dialog == nullptr)
+        qFatal("the modal window is a %s", modal->metaObject()->className());
+    return dialog;
+}
+}
+
+class MainWindowEditsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { theDatabase.Clear(); }
+
+    void addModelKeepsTheListAndItsSelection_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void addModelKeepsTheListAndItsSelection()
+    {
+        QFETCH(bool, ok);
+        Window main;
+        ModalAnswerer answerer({[ok](QWidget* modal) {
+            auto* dialog = As<AddCarModelDialog>(modal);
+            QTest::keyClicks(Child<QComboBox>(*dialog, "brandCombo")->lineEdit(), "Lada");
+            QTest::keyClicks(Child<QLineEdit>(*dialog, "nameEdit"), "2107");
+            QTest::keyClicks(Child<QLineEdit>(*dialog, "doorCountEdit"), "4");
+            QTest::mouseClick(Child<QPushButton>(*dialog, ok ? "okButton" : "cancelButton"), Qt::LeftButton);
+        }});
+        QTest::mouseClick(main.window.addModelButton, Qt::LeftButton);
+
+        QCOMPARE(answerer.unanswered(), 0);
+        QCOMPARE(answerer.unexpected(), 0);
+        QCOMPARE(theDatabase.models.size(), size_t(ok ? 4 : 3));
+        QCOMPARE(main.Plates(), (QStringList{"FIRST", "SECOND", "THIRD"}));
+        QCOMPARE(main.SelectedRows(), QList<int>{1});
+    }
+
+    void addCarRebuildsTheListAfterEveryClosing_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("plates");
+        QTest::newRow("OK") << true << QStringList{"FIRST", "SECOND", "THIRD", "NEW"};
+        QTest::newRow("Cancel") << false << QStringList{"FIRST", "SECOND", "THIRD"};
+    }
+
+    void addCarRebuildsTheListAfterEveryClosing()
+    {
+        QFETCH(bool, ok);
+        QFETCH(QStringList, plates);
+        Window main;
+        ModalAnswerer answerer({[ok](QWidget* modal) {
+            auto* dialog = As<AddCarDialog>(modal);
+            auto* brandCombo = Child<QComboBox>(*dialog, "brandCombo");
+            PickItem(brandCombo, brandCombo->findText("Volvo"));
+            auto* modelCombo = Child<QComboBox>(*dialog, "modelCombo");
+            PickItem(modelCombo, modelCombo->findText("740"));
+            QTest::keyClicks(Child<QLineEdit>(*dialog, "yearEdit"), "2003");
+            QTest::keyClicks(Child<QLineEdit>(*dialog, "plateEdit"), "NEW");
+            QTest::mouseClick(Child<QPushButton>(*dialog, ok ? "okButton" : "cancelButton"), Qt::LeftButton);
+        }});
+        QTest::mouseClick(main.window.addCarButton, Qt::LeftButton);
+
+        QCOMPARE(answerer.unanswered(), 0);
+        QCOMPARE(answerer.unexpected(), 0);
+        QCOMPARE(main.Plates(), plates);
+        QCOMPARE(main.window.CarOfRow(int(plates.size()) - 1), theDatabase.cars.back().get());
+        QCOMPARE(main.SelectedRows(), QList<int>{});
+    }
+
+    void doubleClickOpensTheCarOfTheRow_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("on the id") << int(CarListModel::IdColumn);
+        QTest::newRow("on the plate") << int(CarListModel::PlateColumn);
+    }
+
+    void doubleClickOpensTheCarOfTheRow()
+    {
+        QFETCH(int, column);
+        Window main;
+        QString shownPlate;
+        SeenMessageBox question;
+        ModalAnswerer answerer({[&shownPlate](QWidget* modal) {
+                                    auto* dialog = As<CarInfoDialog>(modal);
+                                    shownPlate = Child<QLineEdit>(*dialog, "plateEdit")->text();
+                                    // Clicked once this step has returned, so the
+                                    // answerer sees the question that follows.
+                                    auto* deleteButton = Child<QPushButton>(*dialog, "deleteButton");
+                                    QTimer::singleShot(0, deleteButton, [deleteButton] {
+                                        QTest::mouseClick(deleteButton, Qt::LeftButton);
+                                    });
+                                },
+                                ModalAnswerer::Press(QMessageBox::Yes, &question)});
+        main.DoubleClick(main.CellCentre(1, column));
+
+        QCOMPARE(answerer.unanswered(), 0);
+        QCOMPARE(answerer.unexpected(), 0);
+        QCOMPARE(shownPlate, QStringLiteral("SECOND"));
+        // The rows below the deleted car move up.
+        QCOMPARE(main.Plates(), (QStringList{"FIRST", "THIRD"}));
+        QCOMPARE(main.window.CarOfRow(1), theDatabase.cars[1].get());
+    }
+
+    void detailsClosedWithCancelRebuildTheList()
+    {
+        Window main;
+        ModalAnswerer answerer({[](QWidget* modal) {
+            auto* dialog = As<CarInfoDialog>(modal);
+            QTest::keyClicks(Child<QLineEdit>(*dialog, "plateEdit"), "TYPED");
+            QTest::keyClick(Child<QLineEdit>(*dialog, "plateEdit"), Qt::Key_Escape);
+        }});
+        main.DoubleClick(main.CellCentre(2, CarListModel::BrandColumn));
+
+        QCOMPARE(answerer.unanswered(), 0);
+        QCOMPARE(main.Plates(), (QStringList{"FIRST", "SECOND", "THIRD"}));
+        QCOMPARE(main.SelectedRows(), QList<int>{});
+    }
+
+    void doubleClickWithoutARowOpensNothing_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("below the last row") << false;
+        QTest::newRow("empty list") << true;
+    }
+
+    void doubleClickWithoutARowOpensNothing()
+    {
+        QFETCH(bool, empty);
+        Window main;
+        if (empty) {
+            theDatabase.Clear();
+            main.window.RefreshCarList();
+        }
+        ModalAnswerer none;
+        const QWidget* viewport = main.window.carList->viewport();
+        const QPoint belowRows(viewport->width() / 3, viewport->height() - 5);
+        main.DoubleClick(belowRows);
+        QTest::qWait(50);
+
+        QCOMPARE(none.unexpected(), 0);
+        QCOMPARE(theDatabase.cars.size(), size_t(empty ? 0 : 3));
+    }
+};
+
+QTEST_MAIN(MainWindowEditsTest)
+#include "MainWindowEditsTest.moc"

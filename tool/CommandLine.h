@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+enum class Command { Help, Version, Show, Check, Export, Import };
+enum class ExportFormat { Json, Csv };
+
+// What the user asked for. Paths are as given on the command line.
+struct Invocation {
+    Command command = Command::Help;
+    QString file;    // the inventory (show, check, export) or the CSV (import)
+    QString output;  // -o: empty for standard output (export) or the --into file (import)
+    QString into;    // import --into: the inventory the rows are added to
+    ExportFormat format = ExportFormat::Json;
+};
+
+// Parses the arguments (the program name first). Throws ToolError with
+// ExitCode::Usage and a one-line reason when they make no valid command.
+Invocation ParseCommandLine(const QStringList& arguments);
+
+// The --help text: commands, options and exit status.
+QString HelpText();

@@ -1,0 +1,147 @@
+#include "Commands.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "CommandLine.h"
+#include "CsvExport.h"
+#include "CsvImport.h"
+#include "CsvReader.h"
+#include "InventoryFile.h"
+#include "InventoryTable.h"
+#include "JsonExport.h"
+#include "ToolError.h"
+
+namespace {
+
+const QString kStandardOutput = QStringLiteral("standard output");
+
+void WriteLine(QIODevice& device, const QString& line)
+{
+    device.write((line + u'\n').toUtf8());
+}
+
+void Show(const Invocation& invocation, QIODevice& out)
+{
+    Database db;
+    LoadInventory(db, invocation.file, ExitCode::FileError);
+    OutputBuffer buffer(out, kStandardOutput);
+    WriteCarTable(db, buffer);
+}
+
+void Check(const Invocation& invocation, QIODevice& out)
+{
+    Database db;
+    LoadInventory(db, invocation.file, ExitCode::Faults);
+    WriteLine(out, QStringLiteral("%1: sound: %2").arg(invocation.file, QString::fromStdString(InventoryCounts(db))));
+}
+
+void WriteExport(const Database& db, ExportFormat format, OutputBuffer& buffer)
+{
+    if (format == ExportFormat::Json)
+        WriteJson(db, buffer);
+    else
+        WriteCsv(db, buffer);
+}
+
+void Export(const Invocation& invocation, QIODevice& out)
+{
+    Database db;
+    LoadInventory(db, invocation.file, ExitCode::FileError);
+    if (invocation.output.isEmpty()) {
+        OutputBuffer buffer(out, kStandardOutput);
+        WriteExport(db, invocation.format, buffer);
+        return;
+    }
+    QSaveFile file(invocation.output);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ToolError{QStringLiteral("%1: cannot create: %2").arg(invocation.output, file.errorString())};
+    OutputBuffer buffer(file, invocation.output);
+    WriteExport(db, invocation.format, buffer);
+    if (!file.commit())
+        throw ToolError{QStringLiteral("%1: cannot save: %2").arg(invocation.output, file.errorString())};
+}
+
+std::u16string ReadUtf8File(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ToolError{QStringLiteral("%1: cannot open: %2").arg(path, file.errorString())};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ToolError{QStringLiteral("%1: cannot read: %2").arg(path, file.errorString())};
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        throw ToolError{QStringLiteral("%1: is not UTF-8 text; save it as CSV UTF-8").arg(path)};
+    return text.toStdU16String();
+}
+
+ExitCode Import(const Invocation& invocation, QIODevice& out, QIODevice& err)
+{
+    const std::u16string csv = ReadUtf8File(invocation.file);
+    Database db;
+    if (!invocation.into.isEmpty())
+        LoadInventory(db, invocation.into, ExitCode::FileError);
+
+    ImportResult result;
+    try {
+        result = ImportCsv(csv, db);
+    } catch (const CsvError& error) {
+        throw ToolError{QStringLiteral("%1:%2: %3").arg(invocation.file).arg(error.line).arg(error.message)};
+    }
+    QByteArray report;
+    for (const RejectedRow& row : result.rejected)
+        report += QStringLiteral("%1:%2: %3\n").arg(invocation.file).arg(row.line).arg(row.message).toUtf8();
+    err.write(report);
+
+    const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;
+    SaveInventory(db, target);
+    const size_t rows = static_cast<size_t>(result.taken) + result.rejected.size();
+    WriteLine(out, QStringLiteral("%1: %2 of %3 rows taken; now %4")
+                       .arg(target)
+                       .arg(result.taken)
+                       .arg(rows)
+                       .arg(QString::fromStdString(InventoryCounts(db))));
+    return result.rejected.empty() ? ExitCode::Success : ExitCode::Faults;
+}
+
+ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
+{
+    switch (invocation.command) {
+    case Command::Help:
+        out.write(HelpText().toUtf8());
+        break;
+    case Command::Version:
+        WriteLine(out, QStringLiteral("ostrivan-dat " OSTRIVAN_VERSION));
+        break;
+    case Command::Show:
+        Show(invocation, out);
+        break;
+    case Command::Check:
+        Check(invocation, out);
+        break;
+    case Command::Export:
+        Export(invocation, out);
+        break;
+    case Command::Import:
+        return Import(invocation, out, err);
+    }
+    return ExitCode::Success;
+}
+
+}  // namespace
+
+int RunOstrivanDat(const QStringList& arguments, QIODevice& out, QIODevice& err)
+{
+    try {
+        return static_cast<int>(Run(ParseCommandLine(arguments), out, err));
+    } catch (const ToolError& error) {
+        WriteLine(err, error.message);
+        return static_cast<int>(error.exitCode);
+    } catch (const std::bad_alloc&) {
+        WriteLine(err, QStringLiteral("ostrivan-dat: out of memory"));
+        return static_cast<int>(ExitCode::FileError);
+    }
+}

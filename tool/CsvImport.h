@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "Database.h"
+
+struct RejectedRow {
+    int line = 0;      // where the row begins in the CSV text
+    QString message;   // the message the dialogs show for the same input
+};
+
+struct ImportResult {
+    int64_t taken = 0;
+    std::vector<RejectedRow> rejected;
+};
+
+// Adds one car per CSV row to `db` as a user would through the add-model
+// and add-car dialogs: the row's brand, door count and model name go to
+// Database::AddModel (an existing model of that brand and name is taken as
+// it is), then its year and plate to Database::AddCar. The first record must
+// be the header Brand,Model,Door count,Year,Plate no., optionally with an ID
+// column first whose values are ignored. Throws CsvError for a wrong header
+// or a malformed record; `db` may then hold the rows taken before it.
+ImportResult ImportCsv(std::u16string_view csv, Database& db);

@@ -1,0 +1,84 @@
+#include "InventoryTable.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Utf8.h"
+
+namespace {
+
+constexpr size_t kColumnCount = 5;
+constexpr std::array<std::string_view, kColumnCount> kHeadings = {"ID", "Brand", "Model", "Year", "Plate no."};
+
+std::string Counted(size_t count, const char* noun)
+{
+    return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
+}
+
+size_t DigitCount(int32_t value)
+{
+    return std::to_string(value).size();
+}
+
+// A line break or tab inside a name would break the table: such characters
+// are shown as spaces, as the list shows each text on one line.
+void AppendOnOneLine(OutputBuffer& out, const Text& text)
+{
+    if (std::none_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x20; })) {
+        AppendUtf8(out.bytes(), text);
+        return;
+    }
+    Text shown = text;
+    std::replace_if(shown.begin(), shown.end(), [](char16_t unit) { return unit < 0x20; }, u' ');
+    AppendUtf8(out.bytes(), shown);
+}
+
+// Pads a cell of `textWidth` code points to its column's width plus the gap.
+void PadTo(OutputBuffer& out, size_t textWidth, size_t width)
+{
+    out.bytes().append(width - textWidth + 2, ' ');
+}
+
+}  // namespace
+
+std::string InventoryCounts(const Database& db)
+{
+    return Counted(db.brands.size(), "brand") + ", " + Counted(db.models.size(), "model") + ", " +
+           Counted(db.cars.size(), "car");
+}
+
+void WriteCarTable(const Database& db, OutputBuffer& out)
+{
+    std::array<size_t, kColumnCount> widths{};
+    for (size_t column = 0; column < kColumnCount; ++column)
+        widths[column] = kHeadings[column].size();
+    for (const auto& car : db.cars) {
+        widths[0] = std::max(widths[0], DigitCount(car->id));
+        widths[1] = std::max(widths[1], CodePointCount(car->model->brand->name));
+        widths[2] = std::max(widths[2], CodePointCount(car->model->name));
+        widths[3] = std::max(widths[3], DigitCount(car->year));
+    }
+
+    for (size_t column = 0; column + 1 < kColumnCount; ++column) {
+        out.Append(kHeadings[column]);
+        PadTo(out, kHeadings[column].size(), widths[column]);
+    }
+    out.Append(kHeadings.back());
+    out.Append('\n');
+    for (const auto& car : db.cars) {
+        out.AppendInt(car->id);
+        PadTo(out, DigitCount(car->id), widths[0]);
+        AppendOnOneLine(out, car->model->brand->name);
+        PadTo(out, CodePointCount(car->model->brand->name), widths[1]);
+        AppendOnOneLine(out, car->model->name);
+        PadTo(out, CodePointCount(car->model->name), widths[2]);
+        out.AppendInt(car->year);
+        PadTo(out, DigitCount(car->year), widths[3]);
+        AppendOnOneLine(out, car->plate);
+        out.Append('\n');
+        out.FlushIfFull();
+    }
+    out.Append(InventoryCounts(db));
+    out.Append('\n');
+    out.Flush();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Collects output bytes and hands them to a device in large blocks, so the
+// writers can append field by field without a call into Qt per field.
+class OutputBuffer {
+public:
+    // `sinkName` names the destination in error messages.
+    OutputBuffer(QIODevice& sink, QString sinkName, size_t blockSize = 1 << 20);
+
+    std::string& bytes() { return bytes_; }
+    void Append(std::string_view text) { bytes_.append(text); }
+    void Append(char c) { bytes_.push_back(c); }
+    void AppendInt(int64_t value);
+
+    // Writes out a full block; the writers call it after each record.
+    void FlushIfFull()
+    {
+        if (bytes_.size() >= blockSize_)
+            Flush();
+    }
+
+    // Writes out everything collected; throws ToolError when the device fails.
+    void Flush();
+
+private:
+    QIODevice& sink_;
+    QString sinkName_;
+    size_t blockSize_;
+    std::string bytes_;
+};

@@ -1,0 +1,22 @@
+#include "Utf8.h"
+
+void AppendUtf8(std::string& out, std::u16string_view text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] < 0x80) {
+            out.push_back(static_cast<char>(text[i++]));
+            continue;
+        }
+        const char32_t cp = NextCodePoint(text, i);
+        AppendCodePoint(out, IsSurrogate(cp) ? U'\uFFFD' : cp);
+    }
+}
+
+size_t CodePointCount(std::u16string_view text)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count)
+        NextCodePoint(text, i);
+    return count;
+}

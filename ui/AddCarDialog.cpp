@@ -1,0 +1,54 @@
+#include "AddCarDialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "Database.h"
+#include "EditOutcome.h"
+#include "platform/RecordCombo.h"
+
+AddCarDialog::AddCarDialog(QWidget* parent)
+    : TemplateDialog(parent, QStringLiteral("Add car"), 125, 100)
+{
+    QPushButton* okButton = AddOkButton(68, 80, 50, 14);
+    AddCancelButton(14, 80, 50, 14);
+    AddLabel(QStringLiteral("Brand:"), Qt::AlignTop, 7, 8, 40, 8);
+    AddLabel(QStringLiteral("Model:"), Qt::AlignTop, 7, 24, 40, 8);
+    AddLabel(QStringLiteral("Prod. year:"), Qt::AlignTop, 7, 40, 40, 8);
+    AddLabel(QStringLiteral("Plate no.:"), Qt::AlignTop, 7, 56, 40, 8);
+    brandCombo = AddDropDownList(QStringLiteral("brandCombo"), 54, 7, 64);
+    modelCombo = AddDropDownList(QStringLiteral("modelCombo"), 54, 23, 64);
+    yearEdit = AddEdit(QStringLiteral("yearEdit"), 54, 39, 64, 14);
+    plateEdit = AddEdit(QStringLiteral("plateEdit"), 54, 55, 64, 14);
+
+    // Only digits can be typed; empty stays allowed so the user can clear it.
+    yearEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), yearEdit));
+
+    FillSortedByName(*brandCombo, theDatabase.brands);
+    RefreshModelCombo();
+
+    connect(brandCombo, &QComboBox::currentIndexChanged, this, &AddCarDialog::OnCbnSelchangeBrand);
+    connect(okButton, &QPushButton::clicked, this, &AddCarDialog::OnBnClickedOk);
+}
+
+void AddCarDialog::RefreshModelCombo()
+{
+    Brand* brand = PickedRecord<Brand>(*brandCombo);
+    modelCombo->clear();
+    modelCombo->setEnabled(brand != nullptr);
+    if (brand != nullptr)
+        FillSortedByName(*modelCombo, brand->models);
+}
+
+void AddCarDialog::OnCbnSelchangeBrand() { RefreshModelCombo(); }
+
+void AddCarDialog::OnBnClickedOk()
+{
+    const AddResult result = theDatabase.AddCar(PickedRecord<Brand>(*brandCombo), PickedRecord<CarModel>(*modelCombo),
+                                                yearEdit->text().toStdU16String(),
+                                                plateEdit->text().toStdU16String());
+    CloseOrReport(*this, result, QStringLiteral("A car with this plate number already exists"));
+}

@@ -1,0 +1,35 @@
+#include "AddCarModelDialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Database.h"
+#include "EditOutcome.h"
+#include "platform/RecordCombo.h"
+
+AddCarModelDialog::AddCarModelDialog(QWidget* parent)
+    : TemplateDialog(parent, QStringLiteral("Add car model"), 124, 100)
+{
+    QPushButton* okButton = AddOkButton(66, 78, 50, 14);
+    AddCancelButton(12, 78, 50, 14);
+    AddLabel(QStringLiteral("Brand:"), Qt::AlignTop, 8, 9, 40, 8);
+    AddLabel(QStringLiteral("Name:"), Qt::AlignTop, 8, 25, 40, 8);
+    AddLabel(QStringLiteral("Door count:"), Qt::AlignTop, 8, 41, 40, 8);
+    brandCombo = AddEditableDropDown(QStringLiteral("brandCombo"), 52, 8, 64);
+    nameEdit = AddEdit(QStringLiteral("nameEdit"), 52, 24, 64, 14);
+    doorCountEdit = AddEdit(QStringLiteral("doorCountEdit"), 52, 40, 64, 14);
+
+    FillSortedByName(*brandCombo, theDatabase.brands);
+
+    connect(okButton, &QPushButton::clicked, this, &AddCarModelDialog::OnBnClickedOk);
+}
+
+void AddCarModelDialog::OnBnClickedOk()
+{
+    // The field's text names the brand, whether picked or typed.
+    const AddResult result = theDatabase.AddModel(brandCombo->currentText().toStdU16String(),
+                                                  doorCountEdit->text().toStdU16String(),
+                                                  nameEdit->text().toStdU16String());
+    CloseOrReport(*this, result, QStringLiteral("A model with this name already exists"));
+}

@@ -1,0 +1,61 @@
+#include "CarInfoDialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Database.h"
+#include "EditOutcome.h"
+#include "platform/MessageBox.h"
+
+CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
+    : TemplateDialog(parent, QStringLiteral("Car Info"), 241, 122), car(&shownCar)
+{
+    QPushButton* okButton = AddOkButton(183, 101, 50, 14);
+    AddCancelButton(129, 101, 50, 14);
+    QPushButton* deleteButton = AddPushButton(QStringLiteral("deleteButton"), QStringLiteral("Delete"), 75, 101, 50, 14);
+    brandEdit = AddReadOnlyEdit(QStringLiteral("brandEdit"), 54, 7, 64, 14);
+    modelEdit = AddReadOnlyEdit(QStringLiteral("modelEdit"), 54, 25, 64, 14);
+    yearEdit = AddEdit(QStringLiteral("yearEdit"), 54, 43, 64, 14);
+    plateEdit = AddEdit(QStringLiteral("plateEdit"), 54, 61, 64, 14);
+    doorCountEdit = AddReadOnlyEdit(QStringLiteral("doorCountEdit"), 54, 80, 64, 14);
+    AddLabel(QStringLiteral("Brand:"), Qt::AlignVCenter, 7, 7, 43, 14);
+    AddLabel(QStringLiteral("Model:"), Qt::AlignVCenter, 7, 25, 43, 14);
+    AddLabel(QStringLiteral("Prod. year:"), Qt::AlignVCenter, 7, 43, 43, 14);
+    AddLabel(QStringLiteral("Plate no.:"), Qt::AlignVCenter, 7, 61, 43, 14);
+    AddLabel(QStringLiteral("Door count:"), Qt::AlignVCenter, 7, 80, 43, 14);
+    // The records hold no engine data: these fields always stay empty.
+    AddReadOnlyEdit(QStringLiteral("engineEdit"), 169, 7, 64, 14);
+    AddReadOnlyEdit(QStringLiteral("litrageEdit"), 169, 25, 64, 14);
+    AddReadOnlyEdit(QStringLiteral("powerEdit"), 169, 43, 64, 14);
+    AddLabel(QStringLiteral("Engine:"), Qt::AlignVCenter, 122, 7, 43, 14);
+    AddLabel(QStringLiteral("Litrage:"), Qt::AlignVCenter, 122, 25, 43, 14);
+    AddLabel(QStringLiteral("Power:"), Qt::AlignVCenter, 122, 43, 43, 14);
+
+    const CarModel& model = *car->model;
+    brandEdit->setText(QString::fromStdU16String(model.brand->name));
+    modelEdit->setText(QString::fromStdU16String(model.name));
+    yearEdit->setText(QString::number(car->year));
+    plateEdit->setText(QString::fromStdU16String(car->plate));
+    doorCountEdit->setText(QString::number(model.doorCount));
+
+    connect(deleteButton, &QPushButton::clicked, this, &CarInfoDialog::OnBnClickedDelete);
+    connect(okButton, &QPushButton::clicked, this, &CarInfoDialog::OnBnClickedOk);
+}
+
+void CarInfoDialog::OnBnClickedOk()
+{
+    const AddResult result =
+        theDatabase.UpdateCar(*car, plateEdit->text().toStdU16String(), yearEdit->text().toStdU16String());
+    CloseOrReport(*this, result, QStringLiteral("A car with this plate number already exists"));
+}
+
+void CarInfoDialog::OnBnClickedDelete()
+{
+    const int answer = ShowMessageBox(this, QStringLiteral("Are you sure you want to delete this car?"),
+                                      QStringLiteral("Delete car"), MB_QUESTION_YESNO);
+    if (answer != IDYES)
+        return;
+    theDatabase.DeleteCar(car);
+    car = nullptr;
+    accept();
+}

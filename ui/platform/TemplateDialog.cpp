@@ -1,0 +1,89 @@
+#include "platform/TemplateDialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+// A template gives a combo box the height of its opened list; closed, it
+// stands as tall as an edit.
+constexpr int kClosedComboHeight = 14;
+}
+
+TemplateDialog::TemplateDialog(QWidget* parent, const QString& caption, int width, int height)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint),
+      units_(this)
+{
+    setWindowTitle(caption);
+    setFixedSize(units_.ToPixels(width, height));
+}
+
+QPushButton* TemplateDialog::AddOkButton(int x, int y, int width, int height)
+{
+    QPushButton* button = AddPushButton(QStringLiteral("okButton"), QStringLiteral("OK"), x, y, width, height);
+    button->setDefault(true);
+    button->setFocus();
+    return button;
+}
+
+QPushButton* TemplateDialog::AddCancelButton(int x, int y, int width, int height)
+{
+    QPushButton* button = AddPushButton(QStringLiteral("cancelButton"), QStringLiteral("Cancel"), x, y, width, height);
+    connect(button, &QPushButton::clicked, this, &QDialog::reject);
+    return button;
+}
+
+QPushButton* TemplateDialog::AddPushButton(const QString& name, const QString& text, int x, int y, int width,
+                                           int height)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(name);
+    // A focused push button takes Enter for itself.
+    button->setAutoDefault(true);
+    units_.Place(button, x, y, width, height);
+    return button;
+}
+
+QLabel* TemplateDialog::AddLabel(const QString& text, Qt::Alignment vertical, int x, int y, int width, int height)
+{
+    auto* label = new QLabel(text, this);
+    label->setAlignment(Qt::AlignRight | vertical);
+    units_.Place(label, x, y, width, height);
+    return label;
+}
+
+QLineEdit* TemplateDialog::AddEdit(const QString& name, int x, int y, int width, int height)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    units_.Place(edit, x, y, width, height);
+    return edit;
+}
+
+QLineEdit* TemplateDialog::AddReadOnlyEdit(const QString& name, int x, int y, int width, int height)
+{
+    QLineEdit* edit = AddEdit(name, x, y, width, height);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QComboBox* TemplateDialog::AddDropDownList(const QString& name, int x, int y, int width)
+{
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(name);
+    units_.Place(combo, x, y, width, kClosedComboHeight);
+    return combo;
+}
+
+QComboBox* TemplateDialog::AddEditableDropDown(const QString& name, int x, int y, int width)
+{
+    QComboBox* combo = AddDropDownList(name, x, y, width);
+    combo->setEditable(true);
+    // The field's text is what the user typed: Enter adds no item, and no
+    // completion replaces the text with a similar item.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    return combo;
+}
