@@ -22,7 +22,8 @@ namespace {
 Database LoadDatabaseFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The archive reads in blocks of its own; a second buffer would only copy.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         Fail(file, path, "opened");
     QtByteDevice device(file);
     Archive archive(device, Archive::Direction::Load);
