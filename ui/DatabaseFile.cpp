@@ -1,5 +1,6 @@
 #include "DatabaseFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -9,17 +10,21 @@
 #include "platform/QtByteDevice.h"
 
 namespace {
-[[noreturn]] void Fail(const QFileDevice& file)
+// `what` says what could not be done with the file: "opened", "created".
+[[noreturn]] void Fail(const QFileDevice& file, const QString& path, const char* what)
 {
-    throw std::runtime_error(file.errorString().toStdString() + ".");
+    const QString sentence = QStringLiteral("\u201c%1\u201d cannot be %2: %3.")
+                                 .arg(QDir::toNativeSeparators(path), QLatin1String(what), file.errorString());
+    throw std::runtime_error(sentence.toStdString());
 }
 }
 
 Database LoadDatabaseFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(file);
+    // The archive reads in blocks of its own; a second buffer would only copy.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        Fail(file, path, "opened");
     QtByteDevice device(file);
     Archive archive(device, Archive::Direction::Load);
     Database loaded;
@@ -34,11 +39,11 @@ void SaveDatabaseFile(const QString& path, Database& database)
     // Unbuffered: the archive buffers already, and a write that fails must
     // fail here rather than in a last flush whose error commit() would miss.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Fail(file);
+        Fail(file, path, "created");
     QtByteDevice device(file);
     Archive archive(device, Archive::Direction::Store);
     database.Serialize(archive);
     archive.Close();
     if (!file.commit())
-        Fail(file);
+        Fail(file, path, "written");
 }
