@@ -23,15 +23,13 @@ void CopyUtf16Le(char16_t* to, const uint8_t* from, size_t count)
     }
 }
 
-void AppendText(Text& text, const uint8_t* bytes, size_t size, int charSize)
+// `bytes` bytes of text in the given character size, to UTF-16.
+void Decode(char16_t* to, const uint8_t* from, size_t bytes, int charSize)
 {
-    const size_t old = text.size();
     if (charSize == 1) {
-        text.resize(old + size);
-        for (size_t i = 0; i < size; ++i) text[old + i] = WidenWindows1252(bytes[i]);
+        for (size_t i = 0; i < bytes; ++i) to[i] = WidenWindows1252(from[i]);
     } else {
-        text.resize(old + size / 2);
-        CopyUtf16Le(text.data() + old, bytes, size / 2);
+        CopyUtf16Le(to, from, bytes / 2);
     }
 }
 
@@ -187,12 +185,15 @@ Text Archive::ReadString()
                            "a text length of " + std::to_string(length) + " characters", prefixAt);
     const size_t bytes = static_cast<size_t>(length) * charSize;
 
-    Text text;
     if (end_ - pos_ >= bytes) {
-        AppendText(text, buffer_.data() + pos_, bytes, charSize);
+        // Sized once, so the text holds exactly its characters: a million
+        // plates must not each carry spare capacity.
+        Text text(static_cast<size_t>(length), u'\0');
+        Decode(text.data(), buffer_.data() + pos_, bytes, charSize);
         pos_ += bytes;
         return text;
     }
+    Text text;
     const std::optional<uint64_t> left = BytesLeft();
     if (left && *left < bytes) {
         // Report where the file really ends without reading up to it.
@@ -202,7 +203,9 @@ Text Archive::ReadString()
     for (size_t remaining = bytes; remaining > 0;) {
         const size_t step = std::min(remaining, slice.size());
         if (Read(slice.data(), step) != step) ThrowEndOfFile("a text");
-        AppendText(text, slice.data(), step, charSize);
+        const size_t old = text.size();
+        text.resize(old + step / charSize);
+        Decode(text.data() + old, slice.data(), step, charSize);
         remaining -= step;
     }
     return text;

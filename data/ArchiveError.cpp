@@ -17,8 +17,7 @@ std::string Sentence(ArchiveCause cause, const std::string& detail, std::optiona
     case ArchiveCause::BadFormat:
         return "The file is not a valid inventory: " + detail + AtByte(offset) + ".";
     case ArchiveCause::Overflow:
-        return "The file is not a valid inventory: " + detail + " is too large to be held" +
-               (offset ? "," : "") + AtByte(offset) + ".";
+        return "Too large to be held: " + detail + AtByte(offset) + ".";
     case ArchiveCause::DeviceError:
         return "The file " + detail + AtByte(offset) + ".";
     }

@@ -68,8 +68,7 @@ void CheckCounter(int32_t counter, const char* name, uint64_t offset)
 }
 
 // `field` names the id for a cut-off file; `kind` words the broken limit.
-template <typename Record>
-int32_t ReadId(Archive& ar, const IdTable<Record>& table, const char* field, const char* kind, int32_t counter)
+int32_t ReadId(Archive& ar, const IdTable& table, const char* field, const char* kind, int32_t counter)
 {
     const uint64_t at = ar.Position();
     const int32_t id = ReadInt(ar, field);
@@ -80,17 +79,94 @@ int32_t ReadId(Archive& ar, const IdTable<Record>& table, const char* field, con
     return id;
 }
 
-template <typename Parent>
-Parent* ReadParent(Archive& ar, const IdTable<Parent>& table, const char* field, const char* child, const char* parent)
+// The position of the parent record in its owning list.
+uint32_t ReadParent(Archive& ar, const IdTable& table, const char* field, const char* child, const char* parent)
 {
     const uint64_t at = ar.Position();
     const int32_t id = ReadInt(ar, field);
-    Parent* found = table.Find(id);
-    if (found == nullptr)
+    const std::optional<uint32_t> found = table.Find(id);
+    if (!found)
         ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) + ", but no " +
                            parent + " with that id comes before it",
                        at);
-    return found;
+    return *found;
+}
+
+void LoadBrands(Database& db, Archive& ar, IdTable& brandTable)
+{
+    const int32_t count = ReadInt(ar, "the brand count");
+    CheckCounter(db.nextBrandId, "brand", 0);
+    brandTable = IdTable(db.nextBrandId);
+    db.brands.reserve(ReserveFor(count, ar, kMinBrandBytes));
+    for (int32_t i = 0; i < count; ++i) {
+        auto brand = std::make_unique<Brand>();
+        brand->id = ReadId(ar, brandTable, "a brand's id", "brand", db.nextBrandId);
+        brand->name = ReadText(ar, "a brand's name");
+        db.brands.push_back(std::move(brand));
+        brandTable.Put(db.brands.back()->id, static_cast<uint32_t>(db.brands.size() - 1));
+    }
+}
+
+void LoadModels(Database& db, Archive& ar, const IdTable& brandTable, IdTable& modelTable)
+{
+    const int32_t count = ReadInt(ar, "the model count");
+    CheckCounter(db.nextModelId, "model", 4);
+    modelTable = IdTable(db.nextModelId);
+    db.models.reserve(ReserveFor(count, ar, kMinModelBytes));
+    for (int32_t i = 0; i < count; ++i) {
+        auto model = std::make_unique<CarModel>();
+        model->id = ReadId(ar, modelTable, "a model's id", "model", db.nextModelId);
+        Brand* brand = db.brands[ReadParent(ar, brandTable, "a model's brand id", "model", "brand")].get();
+        model->name = ReadText(ar, "a model's name");
+        model->doorCount = ReadInt(ar, "a model's door count");
+        model->brand = brand;
+        brand->models.push_back(model.get());
+        db.models.push_back(std::move(model));
+        modelTable.Put(db.models.back()->id, static_cast<uint32_t>(db.models.size() - 1));
+    }
+}
+
+// Fills every model's list of cars, in file order, each reserved to its
+// exact size. Done after the cars are read rather than car by car: the
+// models are then visited in order instead of at random, which is most of
+// the cost of a large load.
+void LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
+{
+    std::vector<size_t> counts(db.models.size(), 0);
+    for (uint32_t model : modelOfCar) ++counts[model];
+    std::vector<Car**> next(db.models.size());
+    for (size_t m = 0; m < db.models.size(); ++m) {
+        auto& list = db.models[m]->cars;
+        list.resize(counts[m]);
+        next[m] = list.data();
+    }
+    for (size_t c = 0; c < modelOfCar.size(); ++c) *next[modelOfCar[c]]++ = db.cars[c].get();
+}
+
+void LoadCars(Database& db, Archive& ar, const IdTable& modelTable)
+{
+    const int32_t count = ReadInt(ar, "the car count");
+    const size_t expected = ReserveFor(count, ar, kMinCarBytes);
+    db.cars.reserve(expected);
+    std::vector<uint32_t> modelOfCar;  // position in db.models, per car
+    modelOfCar.reserve(expected);
+    try {
+        for (int32_t i = 0; i < count; ++i) {
+            auto car = std::make_unique<Car>();
+            car->id = ReadInt(ar, "a car's id");
+            const uint32_t model = ReadParent(ar, modelTable, "a car's model id", "car", "model");
+            car->plate = ReadText(ar, "a car's plate number");
+            car->year = ReadInt(ar, "a car's year");
+            car->model = db.models[model].get();
+            modelOfCar.push_back(model);
+            db.cars.push_back(std::move(car));
+        }
+    } catch (...) {
+        // The cars completed before the fault stay, linked.
+        LinkCars(db, modelOfCar);
+        throw;
+    }
+    LinkCars(db, modelOfCar);
 }
 
 void Load(Database& db, Archive& ar)
@@ -99,47 +175,11 @@ void Load(Database& db, Archive& ar)
     db.nextBrandId = ReadInt(ar, "the brand counter");
     db.nextModelId = ReadInt(ar, "the model counter");
     db.nextCarId = ReadInt(ar, "the car counter");
-
-    const int32_t brandCount = ReadInt(ar, "the brand count");
-    CheckCounter(db.nextBrandId, "brand", 0);
-    IdTable<Brand> brandTable(db.nextBrandId);
-    db.brands.reserve(ReserveFor(brandCount, ar, kMinBrandBytes));
-    for (int32_t i = 0; i < brandCount; ++i) {
-        auto brand = std::make_unique<Brand>();
-        brand->id = ReadId(ar, brandTable, "a brand's id", "brand", db.nextBrandId);
-        brand->name = ReadText(ar, "a brand's name");
-        brandTable.Put(brand->id, brand.get());
-        db.brands.push_back(std::move(brand));
-    }
-
-    const int32_t modelCount = ReadInt(ar, "the model count");
-    CheckCounter(db.nextModelId, "model", 4);
-    IdTable<CarModel> modelTable(db.nextModelId);
-    db.models.reserve(ReserveFor(modelCount, ar, kMinModelBytes));
-    for (int32_t i = 0; i < modelCount; ++i) {
-        auto model = std::make_unique<CarModel>();
-        model->id = ReadId(ar, modelTable, "a model's id", "model", db.nextModelId);
-        Brand* brand = ReadParent(ar, brandTable, "a model's brand id", "model", "brand");
-        model->name = ReadText(ar, "a model's name");
-        model->doorCount = ReadInt(ar, "a model's door count");
-        model->brand = brand;
-        modelTable.Put(model->id, model.get());
-        brand->models.push_back(model.get());
-        db.models.push_back(std::move(model));
-    }
-
-    const int32_t carCount = ReadInt(ar, "the car count");
-    db.cars.reserve(ReserveFor(carCount, ar, kMinCarBytes));
-    for (int32_t i = 0; i < carCount; ++i) {
-        auto car = std::make_unique<Car>();
-        car->id = ReadInt(ar, "a car's id");
-        CarModel* model = ReadParent(ar, modelTable, "a car's model id", "car", "model");
-        car->plate = ReadText(ar, "a car's plate number");
-        car->year = ReadInt(ar, "a car's year");
-        car->model = model;
-        model->cars.push_back(car.get());
-        db.cars.push_back(std::move(car));
-    }
+    IdTable brandTable(0);
+    IdTable modelTable(0);
+    LoadBrands(db, ar, brandTable);
+    LoadModels(db, ar, brandTable, modelTable);
+    LoadCars(db, ar, modelTable);
 }
 
 template <typename List>

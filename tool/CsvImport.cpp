@@ -1,5 +1,7 @@
 #include "CsvImport.h"
 
+#include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 #include "CsvLayout.h"
@@ -49,8 +51,10 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db)
     const size_t skip = MatchHeader(fields);
     const size_t columnCount = skip + kCarColumns.size();
 
-    std::unordered_set<Text> plates;
-    plates.reserve(db.cars.size());
+    // The plates of all cars, viewing the cars' own texts: a plate does not
+    // change while the import runs, and each car outlives the import.
+    std::unordered_set<std::u16string_view> plates;
+    plates.reserve(db.cars.size() + static_cast<size_t>(std::count(csv.begin(), csv.end(), u'\n')) + 1);
     for (const auto& car : db.cars)
         plates.insert(car->plate);
     const Database::PlateTaken plateTaken = [&plates](const Text& plate) { return plates.count(plate) != 0; };

@@ -273,3 +273,22 @@ TEST(DatabaseFile, EightBitStringsLoad)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DatabaseFile, ALoadCutInsideACarKeepsTheCarsBeforeItLinked)
+{
+    Database db = WorkedExample();
+    ASSERT_EQ(db.AddCar(db.brands[0].get(), db.models[0].get(), u"2002", u"CD-2"), AddResult::Added);
+    std::vector<uint8_t> bytes = Store(db);
+    bytes.resize(bytes.size() - 6);  // inside the second plate
+
+    Database loaded;
+    EXPECT_EQ(LoadFailure(loaded, bytes).cause(), ArchiveCause::EndOfFile);
+    ASSERT_EQ(loaded.cars.size(), 1u);
+    EXPECT_EQ(loaded.cars[0]->plate, u"AB12345");
+    EXPECT_EQ(loaded.models[0]->cars, std::vector<Car*>{loaded.cars[0].get()});
+    EXPECT_EQ(loaded.nextCarId, 2);
+}
+
+}  // namespace

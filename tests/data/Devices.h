@@ -14,7 +14,7 @@ public:
     size_t Read(void* buffer, size_t size) override
     {
         const size_t n = std::min({size, step_, bytes_.size() - pos_});
-        std::memcpy(buffer, bytes_.data() + pos_, n);
+        if (n != 0) std::memcpy(buffer, bytes_.data() + pos_, n);
         pos_ += n;
         return n;
     }

@@ -1,0 +1,168 @@
+// Storing and loading large inventories through files on disk, against the
+// floors of writing and reading the same bytes in the same 4096-byte blocks.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Archive.h"
+#include "Database.h"
+#include "InventoryGenerator.h"
+#include "PosixFileDevice.h"
+
+namespace {
+
+constexpr size_t kBlock = 4096;
+
+// One temporary folder per run, removed at exit.
+class ScratchDir {
+public:
+    ScratchDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ostrivan-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+        path_ = pattern;
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path_); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+ScratchDir& Scratch()
+{
+    static ScratchDir dir;
+    return dir;
+}
+
+const Database& Inventory(int32_t carCount)
+{
+    static std::map<int32_t, std::unique_ptr<Database>> cache;
+    auto& db = cache[carCount];
+    if (!db) {
+        db = std::make_unique<Database>();
+        GenerateInventory(*db, carCount);
+    }
+    return *db;
+}
+
+void StoreTo(const std::string& path, const Database& db)
+{
+    PosixFileDevice file(path, PosixFileDevice::Mode::Overwrite);
+    Archive ar(file, Archive::Direction::Store);
+    const_cast<Database&>(db).Serialize(ar);  // storing changes nothing
+    ar.Close();
+}
+
+// The stored inventory of `carCount` cars, written once per run.
+const std::string& StoredFile(int32_t carCount)
+{
+    static std::map<int32_t, std::string> files;
+    auto& path = files[carCount];
+    if (path.empty()) {
+        path = Scratch().File("inventory-" + std::to_string(carCount) + ".dat");
+        StoreTo(path, Inventory(carCount));
+    }
+    return path;
+}
+
+int64_t FileSize(const std::string& path) { return static_cast<int64_t>(std::filesystem::file_size(path)); }
+
+std::vector<uint8_t> ReadWhole(const std::string& path)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(FileSize(path)));
+    PosixFileDevice file(path, PosixFileDevice::Mode::Read);
+    for (size_t at = 0; at < bytes.size();) at += file.Read(bytes.data() + at, std::min(kBlock, bytes.size() - at));
+    return bytes;
+}
+
+int64_t ResidentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<int64_t>(resident) * ::sysconf(_SC_PAGESIZE);
+}
+
+void LoadFrom(const std::string& path, Database& db)
+{
+    PosixFileDevice file(path, PosixFileDevice::Mode::Read);
+    Archive ar(file, Archive::Direction::Load);
+    db.Serialize(ar);
+}
+
+void BM_StoreInventory(benchmark::State& state)
+{
+    const auto carCount = static_cast<int32_t>(state.range(0));
+    const Database& db = Inventory(carCount);
+    const std::string path = Scratch().File("store.dat");
+    for (auto _ : state) StoreTo(path, db);
+    state.SetBytesProcessed(state.iterations() * FileSize(path));
+}
+
+void BM_WriteFloor(benchmark::State& state)
+{
+    const std::vector<uint8_t> bytes = ReadWhole(StoredFile(static_cast<int32_t>(state.range(0))));
+    const std::string path = Scratch().File("floor.dat");
+    for (auto _ : state) {
+        PosixFileDevice file(path, PosixFileDevice::Mode::Overwrite);
+        for (size_t at = 0; at < bytes.size(); at += kBlock)
+            file.Write(bytes.data() + at, std::min(kBlock, bytes.size() - at));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+void BM_LoadInventory(benchmark::State& state)
+{
+    const auto carCount = static_cast<int32_t>(state.range(0));
+    const std::string& path = StoredFile(carCount);
+
+    // Resident memory of one loaded inventory, measured with the freed
+    // memory of earlier work handed back to the system first.
+    ::malloc_trim(0);
+    const int64_t before = ResidentBytes();
+    auto measured = std::make_unique<Database>();
+    LoadFrom(path, *measured);
+    const int64_t after = ResidentBytes();
+    measured.reset();
+
+    for (auto _ : state) {
+        auto db = std::make_unique<Database>();
+        LoadFrom(path, *db);
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * FileSize(path));
+    state.counters["bytes_per_car"] = static_cast<double>(after - before) / carCount;
+}
+
+void BM_ReadFloor(benchmark::State& state)
+{
+    const std::string& path = StoredFile(static_cast<int32_t>(state.range(0)));
+    std::vector<uint8_t> bytes(static_cast<size_t>(FileSize(path)));
+    for (auto _ : state) {
+        PosixFileDevice file(path, PosixFileDevice::Mode::Read);
+        for (size_t at = 0; at < bytes.size();) at += file.Read(bytes.data() + at, std::min(kBlock, bytes.size() - at));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+BENCHMARK(BM_StoreInventory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadInventory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

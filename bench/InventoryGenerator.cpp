@@ -1,0 +1,41 @@
+#include "InventoryGenerator.h"
+
+#include <string>
+
+namespace {
+
+constexpr int32_t kBrands = 1000;
+constexpr int32_t kModels = 20000;
+
+Text Ascii(const std::string& text) { return Text(text.begin(), text.end()); }
+
+// Distinct for distinct indices: the digits of `index` in base 36, padded
+// with '0' to 7 to 10 characters (the length varies with the index).
+Text Plate(uint32_t index)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const size_t length = 7 + (index * 2654435761u >> 28) % 4;
+    Text plate(length, u'0');
+    for (size_t at = length; index != 0; index /= 36) plate[--at] = kDigits[index % 36];
+    return plate;
+}
+
+}  // namespace
+
+void GenerateInventory(Database& db, int32_t carCount)
+{
+    db.Clear();
+    for (int32_t m = 0; m < kModels; ++m) {
+        const int32_t brand = m % kBrands;
+        db.AddModel(Ascii("Brand " + std::to_string(brand)), Ascii(std::to_string(2 + m % 4)),
+                    Ascii("Model " + std::to_string(m)));
+    }
+    // Plates are distinct by construction, which is exactly what the
+    // duplicate scan would find.
+    const auto noDuplicate = [](const Text&) { return false; };
+    for (int32_t c = 0; c < carCount; ++c) {
+        CarModel* model = db.models[static_cast<size_t>(c) * 7919 % kModels].get();
+        db.AddCar(model->brand, model, Ascii(std::to_string(1950 + c % 75)), Plate(static_cast<uint32_t>(c)),
+                  noDuplicate);
+    }
+}

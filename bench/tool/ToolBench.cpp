@@ -1,0 +1,120 @@
+// Throughput of ostrivan-dat on a million cars: the import command from a
+// CSV file to a .dat file, and the JSON and CSV writers.
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "Commands.h"
+#include "CsvExport.h"
+#include "CsvImport.h"
+#include "JsonExport.h"
+
+namespace {
+
+constexpr int kCarCount = 1'000'000;
+constexpr int kBrandCount = 1'000;
+constexpr int kModelsPerBrand = 20;
+
+// Counts what is written and keeps nothing, so only the writer is measured.
+class CountingNullDevice : public QIODevice {
+public:
+    CountingNullDevice() { open(QIODevice::WriteOnly); }
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override
+    {
+        written += size;
+        return size;
+    }
+};
+
+// Distinct plates of 7 to 10 characters: "CAR-" and the number in base 36.
+std::string Plate(int number)
+{
+    static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string plate = "CAR-";
+    std::string tail;
+    do {
+        tail.push_back(digits[number % 36]);
+        number /= 36;
+    } while (number > 0);
+    while (tail.size() < 3)
+        tail.push_back('0');
+    plate.append(tail.rbegin(), tail.rend());
+    return plate;
+}
+
+// 1,000 brands with 20 models each and a million cars spread over them.
+QByteArray MillionRowCsv()
+{
+    QByteArray csv = "Brand,Model,Door count,Year,Plate no.\r\n";
+    csv.reserve(48 * kCarCount);
+    for (int i = 0; i < kCarCount; ++i) {
+        const int model = i % (kBrandCount * kModelsPerBrand);
+        csv += "Brand " + QByteArray::number(model / kModelsPerBrand) + ",Model " +
+               QByteArray::number(model % kModelsPerBrand) + "," + QByteArray::number(2 + i % 4) + "," +
+               QByteArray::number(1950 + i % 70) + "," + QByteArray::fromStdString(Plate(i)) + "\r\n";
+    }
+    return csv;
+}
+
+struct Sample {
+    QTemporaryDir dir;
+    QString csvPath = dir.filePath("cars.csv");
+    Database db;
+
+    Sample()
+    {
+        const QByteArray csv = MillionRowCsv();
+        QFile file(csvPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size())
+            throw std::runtime_error("cannot write the sample CSV");
+        const QString text = QString::fromUtf8(csv);
+        if (ImportCsv(text.toStdU16String(), db).taken != kCarCount)
+            throw std::runtime_error("the sample CSV was not taken whole");
+    }
+};
+
+const Sample& TheSample()
+{
+    static const Sample sample;
+    return sample;
+}
+
+void BM_ImportCommand(benchmark::State& state)
+{
+    const Sample& sample = TheSample();
+    const QString out = sample.dir.filePath("imported.dat");
+    for (auto _ : state) {
+        QBuffer stdoutBuffer, stderrBuffer;
+        stdoutBuffer.open(QIODevice::WriteOnly);
+        stderrBuffer.open(QIODevice::WriteOnly);
+        if (RunOstrivanDat({"ostrivan-dat", "import", sample.csvPath, "-o", out}, stdoutBuffer, stderrBuffer) != 0)
+            state.SkipWithError("import rejected rows");
+    }
+    state.SetItemsProcessed(state.iterations() * kCarCount);
+}
+
+template <void (*Write)(const Database&, OutputBuffer&)>
+void BM_Export(benchmark::State& state)
+{
+    const Sample& sample = TheSample();
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        CountingNullDevice sink;
+        OutputBuffer out(sink, QStringLiteral("nowhere"));
+        Write(sample.db, out);
+        bytes += sink.written;
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+BENCHMARK(BM_ImportCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Export<WriteJson>)->Name("BM_ExportJson")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Export<WriteCsv>)->Name("BM_ExportCsv")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
