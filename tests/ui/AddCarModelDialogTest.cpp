@@ -173,11 +173,16 @@ private slots:
     {
         AddModelForm form;
         form.Type("Lada", "Niva", "");
-        const SeenMessageBox seen = ClickAndAnswer(form.okButton, QMessageBox::Ok);
+        SeenMessageBox seen;
+        {
+            ModalAnswerer answerer({ModalAnswerer::Press(QMessageBox::Ok, &seen)});
+            PressKeyIn(form.brandCombo, Qt::Key_Return);
+        }
         QCOMPARE(Describe(seen), Describe(ErrorBox("Please fill in all required fields")));
         QCOMPARE(theDatabase.brands.size(), size_t(1));
-        // The list is not refilled after a refusal.
+        // Neither Enter nor the refusal puts the typed brand into the list.
         QCOMPARE(form.brandCombo->count(), 0);
+        QCOMPARE(form.brandCombo->currentText(), QStringLiteral("Lada"));
 
         QTest::keyClicks(form.doorCountEdit, "3");
         QTest::mouseClick(form.okButton, Qt::LeftButton);
