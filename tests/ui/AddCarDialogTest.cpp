@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <limits>
+
 #include "AddCarDialog.h"
 #include "Database.h"
 #include "DialogDriver.h"
@@ -135,6 +137,25 @@ private slots:
         QCOMPARE(car.model->brand->name, u"Volvo");
         QCOMPARE(car.year, 1987);
         QCOMPARE(car.plate, u"AB 123");
+    }
+
+    // A file can leave the car counter at its limit: the add is refused
+    // with the reason, and the dialog stays for the user to cancel.
+    void exhaustedCarIdsAreReported()
+    {
+        theDatabase.nextCarId = std::numeric_limits<int32_t>::max();
+        AddCarForm form;
+        form.Pick("Volvo", "740");
+        QTest::keyClicks(form.yearEdit, "1987");
+        QTest::keyClicks(form.plateEdit, "AB 123");
+
+        const SeenMessageBox seen = ClickAndAnswer(form.okButton, QMessageBox::Ok);
+
+        QCOMPARE(seen.caption, QStringLiteral("Error"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QVERIFY2(seen.text.contains("Every car id is in use"), qPrintable(seen.text));
+        QVERIFY(form.dialog.isVisible());
+        QCOMPARE(theDatabase.cars.size(), size_t(1));
     }
 
     void yearTakesOnlyDigitsAsTyped()
