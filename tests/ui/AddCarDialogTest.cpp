@@ -231,14 +231,7 @@ private slots:
         QCOMPARE(theDatabase.cars.back()->plate, u"NEW 1");
     }
 
-    void cancellingAddsNothing_data()
-    {
-        QTest::addColumn<int>("way");
-        QTest::newRow("Cancel clicked") << 0;
-        QTest::newRow("Enter on the focused Cancel") << 1;
-        QTest::newRow("Esc") << 2;
-        QTest::newRow("close box") << 3;
-    }
+    void cancellingAddsNothing_data() { AddCancelWays(); }
 
     void cancellingAddsNothing()
     {
@@ -247,12 +240,7 @@ private slots:
         form.Pick("audi", "A4");
         QTest::keyClicks(form.yearEdit, "1995");
         QTest::keyClicks(form.plateEdit, "NEW 1");
-        switch (way) {
-        case 0: QTest::mouseClick(form.cancelButton, Qt::LeftButton); break;
-        case 1: PressKeyIn(form.cancelButton, Qt::Key_Return); break;
-        case 2: PressKeyIn(form.plateEdit, Qt::Key_Escape); break;
-        case 3: form.dialog.close(); break;
-        }
+        CancelTheWay(way, form.dialog, form.cancelButton, form.plateEdit);
         QCOMPARE(form.dialog.result(), int(QDialog::Rejected));
         QVERIFY(!form.dialog.isVisible());
         QCOMPARE(theDatabase.cars.size(), size_t(1));
