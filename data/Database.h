@@ -38,7 +38,9 @@ public:
     // depending on the archive's direction. Failures throw ArchiveError.
     void Serialize(Archive& ar);
 
-    // The edit operations take the texts exactly as typed, untrimmed.
+    // The edit operations take the texts exactly as typed, untrimmed. An id
+    // counter at the int32 limit (only a loaded file can put it there) makes
+    // the edit that needs another id throw std::overflow_error instead.
     AddResult AddModel(const Text& brandText, const Text& doorCountText, const Text& nameText);
     AddResult AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText);
     AddResult UpdateCar(Car& car, const Text& plateText, const Text& yearText);

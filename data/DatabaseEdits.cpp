@@ -1,8 +1,24 @@
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "Database.h"
 #include "TextRules.h"
+
+namespace {
+// Hands out the counter's value and moves it on. A loaded file may have set
+// a counter to its limit; another id would overflow it, so the record is
+// refused rather than given an id that a saved file could not load again.
+int32_t TakeId(int32_t& counter, const char* kind)
+{
+    if (counter == std::numeric_limits<int32_t>::max())
+        throw std::overflow_error(std::string("Every ") + kind + " id is in use: the inventory cannot take another " +
+                                  kind + ".");
+    return counter++;
+}
+}
 
 // The steps of each operation run in a fixed order and the first failing one
 // decides the result; the dialogs rely on that order for their messages.
@@ -18,11 +34,10 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
     if (brand == nullptr) {
         // The new brand stays even when a later test fails.
         auto created = std::make_unique<Brand>();
-        created->id = nextBrandId;
+        created->id = TakeId(nextBrandId, "brand");
         created->name = brandName;
         brand = created.get();
         brands.push_back(std::move(created));
-        ++nextBrandId;
     }
 
     const Text doorCount = Trim(doorCountText);
@@ -36,13 +51,12 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
         return AddResult::Duplicate;
 
     auto model = std::make_unique<CarModel>();
-    model->id = nextModelId;
+    model->id = TakeId(nextModelId, "model");
     model->brand = brand;
     model->name = name;
     model->doorCount = doors;
     brand->models.push_back(model.get());
     models.push_back(std::move(model));
-    ++nextModelId;
     return AddResult::Added;
 }
 
@@ -67,13 +81,12 @@ AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, 
     if (plateTaken(plate)) return AddResult::Duplicate;
 
     auto car = std::make_unique<Car>();
-    car->id = nextCarId;
+    car->id = TakeId(nextCarId, "car");
     car->model = model;
     car->plate = std::move(plate);
     car->year = yearValue;
     model->cars.push_back(car.get());
     cars.push_back(std::move(car));
-    ++nextCarId;
     return AddResult::Added;
 }
 

@@ -1,21 +1,25 @@
 #include "InventoryFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "ArchiveError.h"
+#include "DatabaseFile.h"
 
-#include "Archive.h"
-#include "QtByteDevice.h"
+namespace {
+// The program's file layer words its errors for a message box; a command
+// line names the file first and keeps to one line.
+ToolError Worded(const FileAccessError& error)
+{
+    static const char* const kCannot[] = {"open", "create", "save"};
+    return ToolError{QStringLiteral("%1: cannot %2: %3")
+                         .arg(error.path(), QLatin1String(kCannot[static_cast<int>(error.step())]), error.reason())};
+}
+}
 
 void LoadInventory(Database& db, const QString& path, ExitCode damagedExit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ToolError{QStringLiteral("%1: cannot open: %2").arg(path, file.errorString())};
-    QtByteDevice device(file);
     try {
-        Archive archive(device, Archive::Direction::Load);
-        db.Serialize(archive);
-        archive.Close();
+        db = LoadDatabaseFile(path);
+    } catch (const FileAccessError& error) {
+        throw Worded(error);
     } catch (const ArchiveError& error) {
         throw ToolError{QStringLiteral("%1: %2").arg(path, QString::fromStdString(error.what())), damagedExit};
     }
@@ -23,17 +27,11 @@ void LoadInventory(Database& db, const QString& path, ExitCode damagedExit)
 
 void SaveInventory(Database& db, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ToolError{QStringLiteral("%1: cannot create: %2").arg(path, file.errorString())};
-    QtByteDevice device(file);
     try {
-        Archive archive(device, Archive::Direction::Store);
-        db.Serialize(archive);
-        archive.Close();
+        SaveDatabaseFile(path, db);
+    } catch (const FileAccessError& error) {
+        throw Worded(error);
     } catch (const ArchiveError& error) {
         throw ToolError{QStringLiteral("%1: cannot write: %2").arg(path, QString::fromStdString(error.what()))};
     }
-    if (!file.commit())
-        throw ToolError{QStringLiteral("%1: cannot save: %2").arg(path, file.errorString())};
 }

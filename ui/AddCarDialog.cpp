@@ -47,8 +47,11 @@ void AddCarDialog::OnCbnSelchangeBrand() { RefreshModelCombo(); }
 
 void AddCarDialog::OnBnClickedOk()
 {
-    const AddResult result = theDatabase.AddCar(PickedRecord<Brand>(*brandCombo), PickedRecord<CarModel>(*modelCombo),
-                                                yearEdit->text().toStdU16String(),
-                                                plateEdit->text().toStdU16String());
-    CloseOrReport(*this, result, QStringLiteral("A car with this plate number already exists"));
+    ApplyEdit(
+        *this,
+        [this] {
+            return theDatabase.AddCar(PickedRecord<Brand>(*brandCombo), PickedRecord<CarModel>(*modelCombo),
+                                      yearEdit->text().toStdU16String(), plateEdit->text().toStdU16String());
+        },
+        QStringLiteral("A car with this plate number already exists"));
 }

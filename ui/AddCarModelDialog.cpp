@@ -28,8 +28,11 @@ AddCarModelDialog::AddCarModelDialog(QWidget* parent)
 void AddCarModelDialog::OnBnClickedOk()
 {
     // The field's text names the brand, whether picked or typed.
-    const AddResult result = theDatabase.AddModel(brandCombo->currentText().toStdU16String(),
-                                                  doorCountEdit->text().toStdU16String(),
-                                                  nameEdit->text().toStdU16String());
-    CloseOrReport(*this, result, QStringLiteral("A model with this name already exists"));
+    ApplyEdit(
+        *this,
+        [this] {
+            return theDatabase.AddModel(brandCombo->currentText().toStdU16String(),
+                                        doorCountEdit->text().toStdU16String(), nameEdit->text().toStdU16String());
+        },
+        QStringLiteral("A model with this name already exists"));
 }

@@ -44,9 +44,10 @@ CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
 
 void CarInfoDialog::OnBnClickedOk()
 {
-    const AddResult result =
-        theDatabase.UpdateCar(*car, plateEdit->text().toStdU16String(), yearEdit->text().toStdU16String());
-    CloseOrReport(*this, result, QStringLiteral("A car with this plate number already exists"));
+    ApplyEdit(
+        *this,
+        [this] { return theDatabase.UpdateCar(*car, plateEdit->text().toStdU16String(), yearEdit->text().toStdU16String()); },
+        QStringLiteral("A car with this plate number already exists"));
 }
 
 void CarInfoDialog::OnBnClickedDelete()

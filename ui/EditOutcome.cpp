@@ -2,10 +2,14 @@
 
 #include <QDialog>
 
+#include "platform/FailureReport.h"
 #include "platform/MessageBox.h"
 
-void CloseOrReport(QDialog& dialog, AddResult result, const QString& duplicateMessage)
+void ApplyEdit(QDialog& dialog, const std::function<AddResult()>& edit, const QString& duplicateMessage)
 {
+    AddResult result = AddResult::Added;
+    if (!RunReportingFailure(&dialog, QStringLiteral("The change could not be made"), [&] { result = edit(); }))
+        return;
     const QString caption = QStringLiteral("Error");
     switch (result) {
     case AddResult::Added:

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 #include "Database.h"
 
 class QDialog;
 
-// Closes `dialog` with OK after a successful edit; otherwise tells the user
-// why the edit was refused and leaves the dialog open as it was.
-void CloseOrReport(QDialog& dialog, AddResult result, const QString& duplicateMessage);
+// Runs `edit`. Closes `dialog` with OK when it succeeded; otherwise tells
+// the user why the edit was refused, or what failed, and leaves the dialog
+// open as it was.
+void ApplyEdit(QDialog& dialog, const std::function<AddResult()>& edit, const QString& duplicateMessage);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
+
 #include "Database.h"
 
 namespace {
@@ -142,6 +145,31 @@ TEST_F(Inventory, FailedAddCarConsumesNoId)
     ASSERT_EQ(db.AddCar(audi(), nullptr, u"2001", u"XY-9"), AddResult::MissingField);
     ASSERT_EQ(db.AddCar(audi(), a4(), u"2001", u"XY-9"), AddResult::Added);
     EXPECT_EQ(db.cars.back()->id, 1);
+}
+
+// A loaded file can leave a counter at the int32 limit; the next id would
+// overflow it, so the edit refuses and the inventory keeps what it had.
+TEST_F(Inventory, ExhaustedCountersRefuseNewRecords)
+{
+    constexpr int32_t kLimit = std::numeric_limits<int32_t>::max();
+    db.nextCarId = kLimit;
+    EXPECT_THROW(db.AddCar(audi(), a4(), u"2001", u"XY-9"), std::overflow_error);
+    EXPECT_EQ(db.cars.size(), 1u);
+    EXPECT_EQ(a4()->cars.size(), 1u);
+    EXPECT_EQ(db.nextCarId, kLimit);
+
+    db.nextModelId = kLimit;
+    EXPECT_THROW(db.AddModel(u"Audi", u"4", u"A6"), std::overflow_error);
+    EXPECT_EQ(db.models.size(), 1u);
+    EXPECT_EQ(audi()->models.size(), 1u);
+
+    db.nextBrandId = kLimit;
+    EXPECT_THROW(db.AddModel(u"BMW", u"4", u"X1"), std::overflow_error);
+    EXPECT_EQ(db.brands.size(), 1u);
+
+    db.nextCarId = kLimit - 1;
+    ASSERT_EQ(db.AddCar(audi(), a4(), u"2001", u"XY-9"), AddResult::Added);
+    EXPECT_EQ(db.cars.back()->id, kLimit - 1);
 }
 
 TEST(UpdateCar, ResultsFollowTheOrderOfItsSteps)

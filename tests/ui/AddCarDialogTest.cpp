@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <limits>
+
 #include "AddCarDialog.h"
 #include "Database.h"
 #include "DialogDriver.h"
@@ -137,6 +139,25 @@ private slots:
         QCOMPARE(car.plate, u"AB 123");
     }
 
+    // A file can leave the car counter at its limit: the add is refused
+    // with the reason, and the dialog stays for the user to cancel.
+    void exhaustedCarIdsAreReported()
+    {
+        theDatabase.nextCarId = std::numeric_limits<int32_t>::max();
+        AddCarForm form;
+        form.Pick("Volvo", "740");
+        QTest::keyClicks(form.yearEdit, "1987");
+        QTest::keyClicks(form.plateEdit, "AB 123");
+
+        const SeenMessageBox seen = ClickAndAnswer(form.okButton, QMessageBox::Ok);
+
+        QCOMPARE(seen.caption, QStringLiteral("Error"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QVERIFY2(seen.text.contains("Every car id is in use"), qPrintable(seen.text));
+        QVERIFY(form.dialog.isVisible());
+        QCOMPARE(theDatabase.cars.size(), size_t(1));
+    }
+
     void yearTakesOnlyDigitsAsTyped()
     {
         AddCarForm form;
@@ -210,14 +231,7 @@ private slots:
         QCOMPARE(theDatabase.cars.back()->plate, u"NEW 1");
     }
 
-    void cancellingAddsNothing_data()
-    {
-        QTest::addColumn<int>("way");
-        QTest::newRow("Cancel clicked") << 0;
-        QTest::newRow("Enter on the focused Cancel") << 1;
-        QTest::newRow("Esc") << 2;
-        QTest::newRow("close box") << 3;
-    }
+    void cancellingAddsNothing_data() { AddCancelWays(); }
 
     void cancellingAddsNothing()
     {
@@ -226,12 +240,7 @@ private slots:
         form.Pick("audi", "A4");
         QTest::keyClicks(form.yearEdit, "1995");
         QTest::keyClicks(form.plateEdit, "NEW 1");
-        switch (way) {
-        case 0: QTest::mouseClick(form.cancelButton, Qt::LeftButton); break;
-        case 1: PressKeyIn(form.cancelButton, Qt::Key_Return); break;
-        case 2: PressKeyIn(form.plateEdit, Qt::Key_Escape); break;
-        case 3: form.dialog.close(); break;
-        }
+        CancelTheWay(way, form.dialog, form.cancelButton, form.plateEdit);
         QCOMPARE(form.dialog.result(), int(QDialog::Rejected));
         QVERIFY(!form.dialog.isVisible());
         QCOMPARE(theDatabase.cars.size(), size_t(1));

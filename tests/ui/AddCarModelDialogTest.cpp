@@ -173,11 +173,16 @@ private slots:
     {
         AddModelForm form;
         form.Type("Lada", "Niva", "");
-        const SeenMessageBox seen = ClickAndAnswer(form.okButton, QMessageBox::Ok);
+        SeenMessageBox seen;
+        {
+            ModalAnswerer answerer({ModalAnswerer::Press(QMessageBox::Ok, &seen)});
+            PressKeyIn(form.brandCombo, Qt::Key_Return);
+        }
         QCOMPARE(Describe(seen), Describe(ErrorBox("Please fill in all required fields")));
         QCOMPARE(theDatabase.brands.size(), size_t(1));
-        // The list is not refilled after a refusal.
+        // Neither Enter nor the refusal puts the typed brand into the list.
         QCOMPARE(form.brandCombo->count(), 0);
+        QCOMPARE(form.brandCombo->currentText(), QStringLiteral("Lada"));
 
         QTest::keyClicks(form.doorCountEdit, "3");
         QTest::mouseClick(form.okButton, Qt::LeftButton);
@@ -204,26 +209,14 @@ private slots:
         QCOMPARE(theDatabase.models.size(), size_t(1));
     }
 
-    void cancellingAddsNothing_data()
-    {
-        QTest::addColumn<int>("way");
-        QTest::newRow("Cancel clicked") << 0;
-        QTest::newRow("Enter on the focused Cancel") << 1;
-        QTest::newRow("Esc") << 2;
-        QTest::newRow("close box") << 3;
-    }
+    void cancellingAddsNothing_data() { AddCancelWays(); }
 
     void cancellingAddsNothing()
     {
         QFETCH(int, way);
         AddModelForm form;
         form.Type("Lada", "Niva", "3");
-        switch (way) {
-        case 0: QTest::mouseClick(form.cancelButton, Qt::LeftButton); break;
-        case 1: PressKeyIn(form.cancelButton, Qt::Key_Return); break;
-        case 2: PressKeyIn(form.nameEdit, Qt::Key_Escape); break;
-        case 3: form.dialog.close(); break;
-        }
+        CancelTheWay(way, form.dialog, form.cancelButton, form.nameEdit);
         QCOMPARE(form.dialog.result(), int(QDialog::Rejected));
         QVERIFY(!form.dialog.isVisible());
         QVERIFY(theDatabase.brands.empty());

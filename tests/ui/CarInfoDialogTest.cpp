@@ -200,14 +200,7 @@ private slots:
         QVERIFY(form.dialog.isVisible());
     }
 
-    void cancellingChangesNothing_data()
-    {
-        QTest::addColumn<int>("way");
-        QTest::newRow("Cancel clicked") << 0;
-        QTest::newRow("Enter on the focused Cancel") << 1;
-        QTest::newRow("Esc") << 2;
-        QTest::newRow("close box") << 3;
-    }
+    void cancellingChangesNothing_data() { AddCancelWays(); }
 
     void cancellingChangesNothing()
     {
@@ -215,12 +208,7 @@ private slots:
         CarInfoForm form;
         form.Retype(form.yearEdit, "2002");
         form.Retype(form.plateEdit, "NEW 3");
-        switch (way) {
-        case 0: QTest::mouseClick(form.cancelButton, Qt::LeftButton); break;
-        case 1: PressKeyIn(form.cancelButton, Qt::Key_Return); break;
-        case 2: PressKeyIn(form.yearEdit, Qt::Key_Escape); break;
-        case 3: form.dialog.close(); break;
-        }
+        CancelTheWay(way, form.dialog, form.cancelButton, form.yearEdit);
         QCOMPARE(form.dialog.result(), int(QDialog::Rejected));
         QVERIFY(!form.dialog.isVisible());
         QCOMPARE(ShownCar().year, -5);

@@ -44,6 +44,25 @@ void PickItem(QComboBox* combo, int index)
     QTRY_VERIFY(!list->isVisible());
 }
 
+void AddCancelWays()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("Cancel clicked") << 0;
+    QTest::newRow("Enter on the focused Cancel") << 1;
+    QTest::newRow("Esc") << 2;
+    QTest::newRow("close box") << 3;
+}
+
+void CancelTheWay(int way, QDialog& dialog, QAbstractButton* cancelButton, QWidget* field)
+{
+    switch (way) {
+    case 0: QTest::mouseClick(cancelButton, Qt::LeftButton); break;
+    case 1: PressKeyIn(cancelButton, Qt::Key_Return); break;
+    case 2: PressKeyIn(field, Qt::Key_Escape); break;
+    default: dialog.close(); break;
+    }
+}
+
 QStringList ItemTexts(const QComboBox* combo)
 {
     QStringList texts;

@@ -32,6 +32,11 @@ void PressKey(Qt::Key key);
 void PressKeyIn(QWidget* widget, Qt::Key key);
 // Opens the list of `combo` and clicks the item at `index`.
 void PickItem(QComboBox* combo, int index);
+// The four ways a user backs out of a dialog, as rows of a data function
+// (column "way"), and doing one of them: Cancel clicked, Enter on the
+// focused Cancel, Esc in `field`, the close box.
+void AddCancelWays();
+void CancelTheWay(int way, QDialog& dialog, QAbstractButton* cancelButton, QWidget* field);
 // The item texts of `combo`, in list order.
 QStringList ItemTexts(const QComboBox* combo);
 // Object names along the focus chain when Tab is pressed from the focused

@@ -108,18 +108,21 @@ private slots:
 
     void addCarRebuildsTheListAfterEveryClosing_data()
     {
-        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("closing");
         QTest::addColumn<QStringList>("plates");
-        QTest::newRow("OK") << true << QStringList{"FIRST", "SECOND", "THIRD", "NEW"};
-        QTest::newRow("Cancel") << false << QStringList{"FIRST", "SECOND", "THIRD"};
+        const QStringList added{"FIRST", "SECOND", "THIRD", "NEW"};
+        QTest::newRow("OK") << "okButton" << added;
+        // The Enter that closes the dialog does not reach the main window.
+        QTest::newRow("Enter in the plate") << "plateEdit" << added;
+        QTest::newRow("Cancel") << "cancelButton" << QStringList{"FIRST", "SECOND", "THIRD"};
     }
 
     void addCarRebuildsTheListAfterEveryClosing()
     {
-        QFETCH(bool, ok);
+        QFETCH(QString, closing);
         QFETCH(QStringList, plates);
         Window main;
-        ModalAnswerer answerer({[ok](QWidget* modal) {
+        ModalAnswerer answerer({[closing](QWidget* modal) {
             auto* dialog = As<AddCarDialog>(modal);
             auto* brandCombo = Child<QComboBox>(*dialog, "brandCombo");
             PickItem(brandCombo, brandCombo->findText("Volvo"));
@@ -127,7 +130,11 @@ private slots:
             PickItem(modelCombo, modelCombo->findText("740"));
             QTest::keyClicks(Child<QLineEdit>(*dialog, "yearEdit"), "2003");
             QTest::keyClicks(Child<QLineEdit>(*dialog, "plateEdit"), "NEW");
-            QTest::mouseClick(Child<QPushButton>(*dialog, ok ? "okButton" : "cancelButton"), Qt::LeftButton);
+            QWidget* control = Child<QWidget>(*dialog, closing.toLatin1().constData());
+            if (auto* button = qobject_cast<QPushButton*>(control))
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                QTest::keyClick(control, Qt::Key_Return);
         }});
         QTest::mouseClick(main.window.addCarButton, Qt::LeftButton);
 
@@ -136,6 +143,7 @@ private slots:
         QCOMPARE(main.Plates(), plates);
         QCOMPARE(main.window.CarOfRow(int(plates.size()) - 1), theDatabase.cars.back().get());
         QCOMPARE(main.SelectedRows(), QList<int>{});
+        QVERIFY(main.window.isVisible());
     }
 
     void doubleClickOpensTheCarOfTheRow_data()

@@ -1,9 +1,17 @@
 #include "QtByteDevice.h"
 
+#include <algorithm>
+
 #include <QIODevice>
 
 namespace {
 [[noreturn]] void Fail(const QIODevice& device) { throw DeviceFailure{device.errorString().toStdString()}; }
+}
+
+QtByteDevice::QtByteDevice(QIODevice& device) : device_(device)
+{
+    if (!device.isSequential())
+        size_ = static_cast<uint64_t>(device.size());
 }
 
 size_t QtByteDevice::Read(void* buffer, size_t size)
@@ -29,7 +37,7 @@ void QtByteDevice::Write(const void* buffer, size_t size)
 
 std::optional<uint64_t> QtByteDevice::BytesLeft() const
 {
-    if (device_.isSequential())
+    if (!size_)
         return std::nullopt;
-    return static_cast<uint64_t>(qMax<qint64>(0, device_.size() - device_.pos()));
+    return *size_ - std::min(*size_, static_cast<uint64_t>(device_.pos()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "ByteDevice.h"
 
 class QIODevice;
@@ -8,7 +10,7 @@ class QIODevice;
 // the device throws DeviceFailure with the device's own words.
 class QtByteDevice : public ByteDevice {
 public:
-    explicit QtByteDevice(QIODevice& device) : device_(device) {}
+    explicit QtByteDevice(QIODevice& device);
 
     size_t Read(void* buffer, size_t size) override;
     void Write(const void* buffer, size_t size) override;
@@ -16,4 +18,5 @@ public:
 
 private:
     QIODevice& device_;
+    std::optional<uint64_t> size_;  // taken once: asking the file system each time is slow
 };
