@@ -7,13 +7,13 @@ scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PAC
 export QT_QPA_PLATFORM=offscreen
 
 cmake --preset default
-cmake --build --preset default --parallel
+cmake --build --preset default --parallel "$(nproc)"
 ctest --preset default --parallel "$(nproc)"
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
 # the first report fails it.
 cmake --preset asan
-cmake --build --preset asan --parallel
+cmake --build --preset asan --parallel "$(nproc)"
 ctest --preset asan --parallel "$(nproc)"
 
 # A minute of fuzzing the loader; a finding fails the run.
