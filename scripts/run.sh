@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-deps.sh "${BUILD_PACKAGES[@]}"
 cmake --preset default -DOSTRIVAN_BUILD_TESTS=OFF -DOSTRIVAN_BUILD_BENCH=OFF >/dev/null
-cmake --build --preset default --parallel --target ostrivan
+cmake --build --preset default --parallel "$(nproc)" --target ostrivan
 exec build/release/ui/ostrivan "$@"
