@@ -13,7 +13,7 @@ seconds=${1:-60}
 shift || true
 build=build/fuzz
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --parallel
+cmake --build --preset fuzz --parallel "$(nproc)"
 mkdir -p "$build/corpus" "$build/seeds" "$build/findings"
 "$build/fuzz/ostrivan_fuzz_seeds" "$build/seeds"
 find tests -path '*/fixtures/*' -type f -exec cp {} "$build/seeds/" \;
