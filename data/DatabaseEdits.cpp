@@ -18,6 +18,14 @@ int32_t TakeId(int32_t& counter, const char* kind)
                                   kind + ".");
     return counter++;
 }
+
+// The first car in list order that has this plate, or null.
+const Car* CarWithPlate(const std::vector<std::unique_ptr<Car>>& cars, const Text& plate)
+{
+    for (const auto& car : cars)
+        if (SameText(car->plate, plate)) return car.get();
+    return nullptr;
+}
 }
 
 // The steps of each operation run in a fixed order and the first failing one
@@ -29,7 +37,7 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
     if (brandName.empty()) return AddResult::MissingField;
 
     auto found = std::find_if(brands.begin(), brands.end(),
-                              [&](const auto& brand) { return brand->name == brandName; });
+                              [&](const auto& brand) { return SameText(brand->name, brandName); });
     Brand* brand = found != brands.end() ? found->get() : nullptr;
     if (brand == nullptr) {
         // The new brand stays even when a later test fails.
@@ -47,7 +55,7 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
     const Text name = Trim(nameText);
     if (name.empty()) return AddResult::MissingField;
     if (std::any_of(brand->models.begin(), brand->models.end(),
-                    [&](const CarModel* model) { return model->name == name; }))
+                    [&](const CarModel* model) { return SameText(model->name, name); }))
         return AddResult::Duplicate;
 
     auto model = std::make_unique<CarModel>();
@@ -62,9 +70,8 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
 
 AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText)
 {
-    return AddCar(brand, model, yearText, plateText, [this](const Text& plate) {
-        return std::any_of(cars.begin(), cars.end(), [&](const auto& car) { return car->plate == plate; });
-    });
+    return AddCar(brand, model, yearText, plateText,
+                  [this](const Text& plate) { return CarWithPlate(cars, plate) != nullptr; });
 }
 
 AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText,
@@ -94,8 +101,8 @@ AddResult Database::UpdateCar(Car& car, const Text& plateText, const Text& yearT
 {
     Text plate = Trim(plateText);
     if (plate.empty()) return AddResult::MissingField;
-    auto holder = std::find_if(cars.begin(), cars.end(), [&](const auto& other) { return other->plate == plate; });
-    if (holder != cars.end() && holder->get() != &car) return AddResult::Duplicate;
+    const Car* holder = CarWithPlate(cars, plate);
+    if (holder != nullptr && holder != &car) return AddResult::Duplicate;
 
     const Text year = Trim(yearText);
     if (year.empty()) return AddResult::MissingField;

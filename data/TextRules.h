@@ -10,6 +10,13 @@
 // user can paste around a name from another program without meaning it.
 bool IsWhiteSpace(char16_t unit);
 
+// Exact equality of code units, the lengths compared first: in a scan over
+// many records most texts then differ without their characters being read.
+inline bool SameText(const Text& a, const Text& b)
+{
+    return a.size() == b.size() && std::char_traits<char16_t>::compare(a.data(), b.data(), a.size()) == 0;
+}
+
 // The text without white space at either end.
 Text Trim(const Text& text);
 
