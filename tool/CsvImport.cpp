@@ -1,6 +1,7 @@
 #include "CsvImport.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_set>
 
@@ -76,9 +77,14 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db)
         const Text& year = fields[skip + 3];
         const Text& plate = fields[skip + 4];
 
-        CarModel* model = models.Resolve(brand, doorCount, modelName);
-        const AddResult added = model ? db.AddCar(model->brand, model, year, plate, plateTaken)
-                                      : AddResult::MissingField;
+        AddResult added = AddResult::MissingField;
+        try {
+            if (CarModel* model = models.Resolve(brand, doorCount, modelName))
+                added = db.AddCar(model->brand, model, year, plate, plateTaken);
+        } catch (const std::overflow_error& error) {
+            // An id counter at its limit refuses this row and every later one.
+            throw CsvError{reader.recordLine(), QString::fromUtf8(error.what())};
+        }
         if (added == AddResult::Added) {
             plates.insert(db.cars.back()->plate);
             ++result.taken;

@@ -22,6 +22,7 @@ struct ImportResult {
 // Database::AddModel (an existing model of that brand and name is taken as
 // it is), then its year and plate to Database::AddCar. The first record must
 // be the header Brand,Model,Door count,Year,Plate no., optionally with an ID
-// column first whose values are ignored. Throws CsvError for a wrong header
-// or a malformed record; `db` may then hold the rows taken before it.
+// column first whose values are ignored. Throws CsvError for a wrong header,
+// a malformed record or a row the inventory has no id left for; `db` may
+// then hold the rows taken before it.
 ImportResult ImportCsv(std::u16string_view csv, Database& db);

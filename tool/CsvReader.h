@@ -6,7 +6,7 @@
 
 #include "Records.h"
 
-// A fault in a CSV file that stops reading it: its line and what is wrong.
+// A fault that stops reading a CSV file: its line and what is wrong.
 struct CsvError {
     int line = 0;
     QString message;

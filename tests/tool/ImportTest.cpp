@@ -1,4 +1,5 @@
 #include <QFile>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "InventoryFile.h"
@@ -116,6 +117,26 @@ TEST(Import, IntoAnExistingInventoryUsesItsModelsAndPlates)
     EXPECT_EQ(db.cars[3]->id, 3);                       // the ID column is not taken over
     EXPECT_EQ(db.cars[4]->model->brand, db.brands[2].get());  // Lada's first model
     EXPECT_EQ(db.models.size(), 4u);                    // Focus and Niva are new
+}
+
+TEST(Import, IntoAnInventoryWhoseCarIdsAreUsedUpSaysSoAndWritesNothing)
+{
+    ScratchDir dir;
+    Database full;
+    FillSampleInventory(full);
+    full.nextCarId = std::numeric_limits<int32_t>::max();
+    const QString dat = dir.WriteInventory("full.dat", full);
+    const QByteArray before = dir.Read("full.dat");
+    const QString csv = dir.Write("more.csv",
+                                  "Brand,Model,Door count,Year,Plate no.\r\n"
+                                  "Ford,Focus,5,2021,NEW 1\r\n");
+
+    const ToolRun run = RunTool({"import", csv, "--into", dat});
+
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err.toStdString(),
+              (csv + ":2: Every car id is in use: the inventory cannot take another car.\n").toStdString());
+    EXPECT_EQ(dir.Read("full.dat"), before);
 }
 
 TEST(Import, RefusesAFileItCannotReadAndWritesNothing)
