@@ -71,6 +71,9 @@ struct TextCase {
     std::string csv;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class ExportText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ExportText, IsEscapedOrQuoted)
