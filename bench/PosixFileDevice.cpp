@@ -17,7 +17,13 @@ PosixFileDevice::PosixFileDevice(const std::string& path, Mode mode)
 {
     if (fd_ < 0) Fail();
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) Fail();
+    if (::fstat(fd_, &info) != 0) {
+        // The destructor does not run for a constructor that throws.
+        const int error = errno;
+        ::close(fd_);
+        errno = error;
+        Fail();
+    }
     size_ = static_cast<uint64_t>(info.st_size);
 }
 
