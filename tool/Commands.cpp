@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <exception>
+
 #include "CommandLine.h"
 #include "CsvExport.h"
 #include "CsvImport.h"
@@ -142,6 +144,11 @@ int RunOstrivanDat(const QStringList& arguments, QIODevice& out, QIODevice& err)
         return static_cast<int>(error.exitCode);
     } catch (const std::bad_alloc&) {
         WriteLine(err, QStringLiteral("ostrivan-dat: out of memory"));
+        return static_cast<int>(ExitCode::FileError);
+    } catch (const std::exception& error) {
+        // Anything the core may throw in future still ends in one line and
+        // a failure status rather than an abort.
+        WriteLine(err, QStringLiteral("ostrivan-dat: %1").arg(QString::fromUtf8(error.what())));
         return static_cast<int>(ExitCode::FileError);
     }
 }
