@@ -15,7 +15,7 @@
 #include "Archive.h"
 #include "Database.h"
 #include "InventoryGenerator.h"
-#include "PosixFileDevice.h"
+#include "FileDevice.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ const Database& Inventory(int32_t carCount)
 
 void StoreTo(const std::string& path, const Database& db)
 {
-    PosixFileDevice file(path, PosixFileDevice::Mode::Overwrite);
+    FileDevice file(path, FileDevice::Mode::Overwrite);
     Archive ar(file, Archive::Direction::Store);
     const_cast<Database&>(db).Serialize(ar);  // storing changes nothing
     ar.Close();
@@ -79,7 +79,7 @@ int64_t FileSize(const std::string& path) { return static_cast<int64_t>(std::fil
 std::vector<uint8_t> ReadWhole(const std::string& path)
 {
     std::vector<uint8_t> bytes(static_cast<size_t>(FileSize(path)));
-    PosixFileDevice file(path, PosixFileDevice::Mode::Read);
+    FileDevice file(path, FileDevice::Mode::Read);
     for (size_t at = 0; at < bytes.size();) at += file.Read(bytes.data() + at, std::min(kBlock, bytes.size() - at));
     return bytes;
 }
@@ -97,7 +97,7 @@ int64_t ResidentBytes()
 
 void LoadFrom(const std::string& path, Database& db)
 {
-    PosixFileDevice file(path, PosixFileDevice::Mode::Read);
+    FileDevice file(path, FileDevice::Mode::Read);
     Archive ar(file, Archive::Direction::Load);
     db.Serialize(ar);
 }
@@ -116,7 +116,7 @@ void BM_WriteFloor(benchmark::State& state)
     const std::vector<uint8_t> bytes = ReadWhole(StoredFile(static_cast<int32_t>(state.range(0))));
     const std::string path = Scratch().File("floor.dat");
     for (auto _ : state) {
-        PosixFileDevice file(path, PosixFileDevice::Mode::Overwrite);
+        FileDevice file(path, FileDevice::Mode::Overwrite);
         for (size_t at = 0; at < bytes.size(); at += kBlock)
             file.Write(bytes.data() + at, std::min(kBlock, bytes.size() - at));
     }
@@ -153,7 +153,7 @@ void BM_ReadFloor(benchmark::State& state)
     const std::string& path = StoredFile(static_cast<int32_t>(state.range(0)));
     std::vector<uint8_t> bytes(static_cast<size_t>(FileSize(path)));
     for (auto _ : state) {
-        PosixFileDevice file(path, PosixFileDevice::Mode::Read);
+        FileDevice file(path, FileDevice::Mode::Read);
         for (size_t at = 0; at < bytes.size();) at += file.Read(bytes.data() + at, std::min(kBlock, bytes.size() - at));
         benchmark::DoNotOptimize(bytes.data());
     }

@@ -1,4 +1,4 @@
-// BM_CoreLoad reads the file with the core alone (a plain C file device);
+// BM_CoreLoad reads the file with the core alone (the checked file device);
 // BM_OpenAndShow does what Open does after its dialog, in the real window,
 // and paints it. The target: OpenAndShow at most 1.3 times CoreLoad, and a
 // scroll to the last row with its repaint under 50 ms.
@@ -17,6 +17,7 @@
 #include "Archive.h"
 #include "Database.h"
 #include "DatabaseFile.h"
+#include "FileDevice.h"
 #include "InventoryGenerator.h"
 #include "MainDialog.h"
 
@@ -37,30 +38,6 @@ const QString& BigFile()
     return bigFile;
 }
 
-// The core's view of a file: a C stream that knows its size.
-class CFileDevice : public ByteDevice {
-public:
-    explicit CFileDevice(const char* path) : file_(std::fopen(path, "rb"))
-    {
-        std::fseek(file_, 0, SEEK_END);
-        left_ = static_cast<uint64_t>(std::ftell(file_));
-        std::fseek(file_, 0, SEEK_SET);
-    }
-    ~CFileDevice() override { std::fclose(file_); }
-    size_t Read(void* buffer, size_t size) override
-    {
-        const size_t read = std::fread(buffer, 1, size, file_);
-        left_ -= read;
-        return read;
-    }
-    void Write(const void*, size_t) override { throw DeviceFailure{"read only"}; }
-    std::optional<uint64_t> BytesLeft() const override { return left_; }
-
-private:
-    std::FILE* file_;
-    uint64_t left_ = 0;
-};
-
 // Shows `window` and waits until the system lets it paint.
 void ShowReady(MainDialog& window)
 {
@@ -75,7 +52,7 @@ void BM_CoreLoad(benchmark::State& state)
     const QByteArray path = BigFile().toLocal8Bit();
     for (auto _ : state) {
         auto db = std::make_unique<Database>();
-        CFileDevice device(path.constData());
+        FileDevice device(path.toStdString(), FileDevice::Mode::Read);
         Archive archive(device, Archive::Direction::Load);
         db->Serialize(archive);
         benchmark::DoNotOptimize(db->cars.size());

@@ -5,7 +5,7 @@
 #include <QSaveFile>
 
 #include "Archive.h"
-#include "platform/QtByteDevice.h"
+#include "QtByteDevice.h"
 
 namespace {
 QString Sentence(const QString& path, FileAccessError::Step step, const QString& reason)

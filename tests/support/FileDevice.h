@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "ByteDevice.h"
+
+// A file through the C library with its buffering off, for tests and
+// benchmarks: nothing between the archive and the system's reads and writes
+// but one call, and every failure thrown as DeviceFailure.
+class FileDevice : public ByteDevice {
+public:
+    enum class Mode { Read, Overwrite };
+
+    FileDevice(const std::string& path, Mode mode);
+    ~FileDevice() override;
+    FileDevice(const FileDevice&) = delete;
+    FileDevice& operator=(const FileDevice&) = delete;
+
+    size_t Read(void* buffer, size_t size) override;
+    void Write(const void* buffer, size_t size) override;
+    std::optional<uint64_t> BytesLeft() const override { return size_ - position_; }
+
+private:
+    std::FILE* file_;
+    uint64_t size_ = 0;
+    uint64_t position_ = 0;
+};
