@@ -18,8 +18,7 @@ void CopyUtf16Le(char16_t* to, const uint8_t* from, size_t count)
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(to, from, count * 2);
     } else {
-        for (size_t i = 0; i < count; ++i)
-            to[i] = static_cast<char16_t>(from[2 * i] | (from[2 * i + 1] << 8));
+        for (size_t i = 0; i < count; ++i) to[i] = static_cast<char16_t>(from[2 * i] | (from[2 * i + 1] << 8));
     }
 }
 
@@ -181,8 +180,8 @@ Text Archive::ReadString()
     int charSize = 1;
     const uint64_t length = ReadStringLength(charSize);
     if (length > 0xFFFFFFFFull / charSize)
-        throw ArchiveError(ArchiveCause::Overflow,
-                           "a text length of " + std::to_string(length) + " characters", prefixAt);
+        throw ArchiveError(ArchiveCause::Overflow, "a text length of " + std::to_string(length) + " characters",
+                           prefixAt);
     const size_t bytes = static_cast<size_t>(length) * charSize;
 
     if (end_ - pos_ >= bytes) {

@@ -12,14 +12,14 @@ std::string AtByte(std::optional<uint64_t> offset)
 std::string Sentence(ArchiveCause cause, const std::string& detail, std::optional<uint64_t> offset)
 {
     switch (cause) {
-    case ArchiveCause::EndOfFile:
-        return "The file ends inside " + detail + AtByte(offset) + ".";
-    case ArchiveCause::BadFormat:
-        return "The file is not a valid inventory: " + detail + AtByte(offset) + ".";
-    case ArchiveCause::Overflow:
-        return "Too large to be held: " + detail + AtByte(offset) + ".";
-    case ArchiveCause::DeviceError:
-        return "The file " + detail + AtByte(offset) + ".";
+        case ArchiveCause::EndOfFile:
+            return "The file ends inside " + detail + AtByte(offset) + ".";
+        case ArchiveCause::BadFormat:
+            return "The file is not a valid inventory: " + detail + AtByte(offset) + ".";
+        case ArchiveCause::Overflow:
+            return "Too large to be held: " + detail + AtByte(offset) + ".";
+        case ArchiveCause::DeviceError:
+            return "The file " + detail + AtByte(offset) + ".";
     }
     return detail + AtByte(offset) + ".";
 }

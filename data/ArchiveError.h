@@ -6,10 +6,10 @@
 #include <string>
 
 enum class ArchiveCause {
-    EndOfFile,     // the file ends inside a field
-    BadFormat,     // a field holds a value no loadable file has (a broken limit)
-    Overflow,      // a length does not fit what can be held
-    DeviceError,   // the device underneath failed (read or write)
+    EndOfFile,    // the file ends inside a field
+    BadFormat,    // a field holds a value no loadable file has (a broken limit)
+    Overflow,     // a length does not fit what can be held
+    DeviceError,  // the device underneath failed (read or write)
 };
 
 // Every failure of loading or storing. what() is a complete sentence for

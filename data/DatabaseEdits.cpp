@@ -26,7 +26,7 @@ const Car* CarWithPlate(const std::vector<std::unique_ptr<Car>>& cars, const Tex
         if (SameText(car->plate, plate)) return car.get();
     return nullptr;
 }
-}
+}  // namespace
 
 // The steps of each operation run in a fixed order and the first failing one
 // decides the result; the dialogs rely on that order for their messages.
@@ -36,8 +36,8 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
     const Text brandName = Trim(brandText);
     if (brandName.empty()) return AddResult::MissingField;
 
-    auto found = std::find_if(brands.begin(), brands.end(),
-                              [&](const auto& brand) { return SameText(brand->name, brandName); });
+    auto found =
+        std::find_if(brands.begin(), brands.end(), [&](const auto& brand) { return SameText(brand->name, brandName); });
     Brand* brand = found != brands.end() ? found->get() : nullptr;
     if (brand == nullptr) {
         // The new brand stays even when a later test fails.

@@ -30,12 +30,12 @@ size_t ReserveFor(int32_t count, const Archive& ar, uint64_t minRecordBytes)
 ArchiveError Named(const ArchiveError& error, const char* field)
 {
     switch (error.cause()) {
-    case ArchiveCause::EndOfFile:
-        return ArchiveError(error.cause(), field, error.offset());
-    case ArchiveCause::Overflow:
-        return ArchiveError(error.cause(), std::string(field) + " has " + error.detail(), error.offset());
-    default:
-        return error;
+        case ArchiveCause::EndOfFile:
+            return ArchiveError(error.cause(), field, error.offset());
+        case ArchiveCause::Overflow:
+            return ArchiveError(error.cause(), std::string(field) + " has " + error.detail(), error.offset());
+        default:
+            return error;
     }
 }
 
@@ -64,7 +64,8 @@ Text ReadText(Archive& ar, const char* field)
 
 void CheckCounter(int32_t counter, const char* name, uint64_t offset)
 {
-    if (counter < 0) ThrowBadFormat(std::string("the ") + name + " counter is negative (" + std::to_string(counter) + ")", offset);
+    if (counter < 0)
+        ThrowBadFormat(std::string("the ") + name + " counter is negative (" + std::to_string(counter) + ")", offset);
 }
 
 // `field` names the id for a cut-off file; `kind` words the broken limit.

@@ -6,8 +6,8 @@ bool IsWhiteSpace(char16_t unit)
 {
     if ((unit >= 0x09 && unit <= 0x0D) || unit == 0x20) return true;
     if (unit < 0x85) return false;
-    return unit == 0x85 || unit == 0xA0 || unit == 0x1680 || (unit >= 0x2000 && unit <= 0x200A) ||
-           unit == 0x2028 || unit == 0x2029 || unit == 0x202F || unit == 0x205F || unit == 0x3000;
+    return unit == 0x85 || unit == 0xA0 || unit == 0x1680 || (unit >= 0x2000 && unit <= 0x200A) || unit == 0x2028 ||
+           unit == 0x2029 || unit == 0x202F || unit == 0x205F || unit == 0x3000;
 }
 
 Text Trim(const Text& text)

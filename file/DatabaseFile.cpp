@@ -19,7 +19,7 @@ QString Sentence(const QString& path, FileAccessError::Step step, const QString&
 {
     throw FileAccessError(path, step, file.errorString());
 }
-}
+}  // namespace
 
 FileAccessError::FileAccessError(const QString& path, Step step, const QString& reason)
     : std::runtime_error(Sentence(path, step, reason).toStdString()), path_(path), step_(step), reason_(reason)
@@ -30,8 +30,7 @@ Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter)
 {
     QFile file(path);
     // The archive reads in blocks of its own; a second buffer would only copy.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        Fail(file, path, FileAccessError::Step::Open);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) Fail(file, path, FileAccessError::Step::Open);
     QtByteDevice device(file);
     Archive archive(filter ? filter(device) : device, Archive::Direction::Load);
     Database loaded;
@@ -45,12 +44,10 @@ void SaveDatabaseFile(const QString& path, Database& database, const DeviceFilte
     QSaveFile file(path);
     // Unbuffered: the archive buffers already, and a write that fails must
     // fail here rather than in a last flush whose error commit() would miss.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Fail(file, path, FileAccessError::Step::Create);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) Fail(file, path, FileAccessError::Step::Create);
     QtByteDevice device(file);
     Archive archive(filter ? filter(device) : device, Archive::Direction::Store);
     database.Serialize(archive);
     archive.Close();
-    if (!file.commit())
-        Fail(file, path, FileAccessError::Step::Commit);
+    if (!file.commit()) Fail(file, path, FileAccessError::Step::Commit);
 }

@@ -6,19 +6,17 @@
 
 namespace {
 [[noreturn]] void Fail(const QIODevice& device) { throw DeviceFailure{device.errorString().toStdString()}; }
-}
+}  // namespace
 
 QtByteDevice::QtByteDevice(QIODevice& device) : device_(device)
 {
-    if (!device.isSequential())
-        size_ = static_cast<uint64_t>(device.size());
+    if (!device.isSequential()) size_ = static_cast<uint64_t>(device.size());
 }
 
 size_t QtByteDevice::Read(void* buffer, size_t size)
 {
     const qint64 read = device_.read(static_cast<char*>(buffer), static_cast<qint64>(size));
-    if (read < 0)
-        Fail(device_);
+    if (read < 0) Fail(device_);
     return static_cast<size_t>(read);
 }
 
@@ -29,15 +27,13 @@ void QtByteDevice::Write(const void* buffer, size_t size)
     const char* bytes = static_cast<const char*>(buffer);
     for (size_t done = 0; done < size;) {
         const qint64 written = device_.write(bytes + done, static_cast<qint64>(size - done));
-        if (written <= 0)
-            Fail(device_);
+        if (written <= 0) Fail(device_);
         done += static_cast<size_t>(written);
     }
 }
 
 std::optional<uint64_t> QtByteDevice::BytesLeft() const
 {
-    if (!size_)
-        return std::nullopt;
+    if (!size_) return std::nullopt;
     return *size_ - std::min(*size_, static_cast<uint64_t>(device_.pos()));
 }

@@ -46,15 +46,35 @@ int main(int argc, char** argv)
              db.AddModel(u"\u6771\u98A8", u"3", u"\U0001F697");
              db.AddModel(u"\u0160koda", u"3", u"Fabia");
              for (int i = 0; i < 3; ++i)
-                 db.AddCar(db.models[i]->brand, db.models[i].get(), u"1999", std::u16string(u"P-") + char16_t(u'0' + i));
+                 db.AddCar(db.models[i]->brand, db.models[i].get(), u"1999",
+                           std::u16string(u"P-") + char16_t(u'0' + i));
              db.DeleteCar(db.cars[1].get());
          })},
         {"long-name.dat", Stored([](Database& db) { db.AddModel(std::u16string(300, u'x'), u"4", u"M"); })},
-        {"eight-bit.dat", Bytes().Int(1).Int(1).Int(0).Int(1).Int(0).List({3, 'C', 'i', 0xEB})
-                              .Int(1).Int(0).Int(0).List({0xFF, 0x02, 0x00, 'C', '4'}).Int(5).Int(0).data},
-        {"dword-prefix.dat", Bytes().Int(1).Int(0).Int(0).Int(1).Int(0)
+        {"eight-bit.dat", Bytes()
+                              .Int(1)
+                              .Int(1)
+                              .Int(0)
+                              .Int(1)
+                              .Int(0)
+                              .List({3, 'C', 'i', 0xEB})
+                              .Int(1)
+                              .Int(0)
+                              .Int(0)
+                              .List({0xFF, 0x02, 0x00, 'C', '4'})
+                              .Int(5)
+                              .Int(0)
+                              .data},
+        {"dword-prefix.dat", Bytes()
+                                 .Int(1)
+                                 .Int(0)
+                                 .Int(0)
+                                 .Int(1)
+                                 .Int(0)
                                  .List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 'a', 0})
-                                 .Int(0).Int(0).data},
+                                 .Int(0)
+                                 .Int(0)
+                                 .data},
         {"negative-counts.dat", Bytes().Int(3).Int(4).Int(5).Int(-1).Int(-7).Int(-2147483647 - 1).data},
     };
     for (const auto& [name, bytes] : seeds) {

@@ -14,21 +14,14 @@ namespace {
 
 Command CommandNamed(const QString& name)
 {
-    if (name == u"show")
-        return Command::Show;
-    if (name == u"check")
-        return Command::Check;
-    if (name == u"export")
-        return Command::Export;
-    if (name == u"import")
-        return Command::Import;
+    if (name == u"show") return Command::Show;
+    if (name == u"check") return Command::Check;
+    if (name == u"export") return Command::Export;
+    if (name == u"import") return Command::Import;
     UsageError(QStringLiteral("unknown command \"%1\"").arg(name));
 }
 
-bool SameFile(const QString& a, const QString& b)
-{
-    return QFileInfo(a) == QFileInfo(b);
-}
+bool SameFile(const QString& a, const QString& b) { return QFileInfo(a) == QFileInfo(b); }
 
 }  // namespace
 
@@ -44,38 +37,31 @@ Invocation ParseCommandLine(const QStringList& arguments)
     parser.addOptions({help, version, output, format, into});
     if (!parser.parse(arguments)) {
         QString reason = parser.errorText();  // Qt's sentence ends with a full stop
-        if (reason.endsWith(u'.'))
-            reason.chop(1);
+        if (reason.endsWith(u'.')) reason.chop(1);
         UsageError(reason);
     }
 
     Invocation invocation;
-    if (parser.isSet(help))
-        return invocation;
+    if (parser.isSet(help)) return invocation;
     if (parser.isSet(version)) {
         invocation.command = Command::Version;
         return invocation;
     }
 
     const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty())
-        UsageError(QStringLiteral("no command given"));
+    if (positional.isEmpty()) UsageError(QStringLiteral("no command given"));
     const QString& name = positional.front();
     invocation.command = CommandNamed(name);
-    if (positional.size() < 2)
-        UsageError(QStringLiteral("%1: no file given").arg(name));
+    if (positional.size() < 2) UsageError(QStringLiteral("%1: no file given").arg(name));
     if (positional.size() > 2)
         UsageError(QStringLiteral("%1: one file only, not also \"%2\"").arg(name, positional[2]));
     invocation.file = positional[1];
 
     const bool exporting = invocation.command == Command::Export;
     const bool importing = invocation.command == Command::Import;
-    if (parser.isSet(output) && !exporting && !importing)
-        UsageError(QStringLiteral("%1 takes no -o").arg(name));
-    if (parser.isSet(format) && !exporting)
-        UsageError(QStringLiteral("%1 takes no --format").arg(name));
-    if (parser.isSet(into) && !importing)
-        UsageError(QStringLiteral("%1 takes no --into").arg(name));
+    if (parser.isSet(output) && !exporting && !importing) UsageError(QStringLiteral("%1 takes no -o").arg(name));
+    if (parser.isSet(format) && !exporting) UsageError(QStringLiteral("%1 takes no --format").arg(name));
+    if (parser.isSet(into) && !importing) UsageError(QStringLiteral("%1 takes no --into").arg(name));
     invocation.output = parser.value(output);
     invocation.into = parser.value(into);
 

@@ -19,10 +19,7 @@ namespace {
 
 const QString kStandardOutput = QStringLiteral("standard output");
 
-void WriteLine(QIODevice& device, const QString& line)
-{
-    device.write((line + u'\n').toUtf8());
-}
+void WriteLine(QIODevice& device, const QString& line) { device.write((line + u'\n').toUtf8()); }
 
 void Show(const Invocation& invocation, QIODevice& out)
 {
@@ -75,8 +72,7 @@ std::u16string ReadUtf8File(const QString& path)
         throw ToolError{QStringLiteral("%1: cannot read: %2").arg(path, file.errorString())};
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(bytes);
-    if (decoder.hasError())
-        throw ToolError{QStringLiteral("%1: is not UTF-8 text; save it as CSV UTF-8").arg(path)};
+    if (decoder.hasError()) throw ToolError{QStringLiteral("%1: is not UTF-8 text; save it as CSV UTF-8").arg(path)};
     return text.toStdU16String();
 }
 
@@ -84,8 +80,7 @@ ExitCode Import(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     const std::u16string csv = ReadUtf8File(invocation.file);
     Database db;
-    if (!invocation.into.isEmpty())
-        LoadInventory(db, invocation.into, ExitCode::FileError);
+    if (!invocation.into.isEmpty()) LoadInventory(db, invocation.into, ExitCode::FileError);
 
     ImportResult result;
     try {
@@ -112,23 +107,23 @@ ExitCode Import(const Invocation& invocation, QIODevice& out, QIODevice& err)
 ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     switch (invocation.command) {
-    case Command::Help:
-        out.write(HelpText().toUtf8());
-        break;
-    case Command::Version:
-        WriteLine(out, QStringLiteral("ostrivan-dat " OSTRIVAN_VERSION));
-        break;
-    case Command::Show:
-        Show(invocation, out);
-        break;
-    case Command::Check:
-        Check(invocation, out);
-        break;
-    case Command::Export:
-        Export(invocation, out);
-        break;
-    case Command::Import:
-        return Import(invocation, out, err);
+        case Command::Help:
+            out.write(HelpText().toUtf8());
+            break;
+        case Command::Version:
+            WriteLine(out, QStringLiteral("ostrivan-dat " OSTRIVAN_VERSION));
+            break;
+        case Command::Show:
+            Show(invocation, out);
+            break;
+        case Command::Check:
+            Check(invocation, out);
+            break;
+        case Command::Export:
+            Export(invocation, out);
+            break;
+        case Command::Import:
+            return Import(invocation, out, err);
     }
     return ExitCode::Success;
 }

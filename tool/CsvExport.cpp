@@ -8,8 +8,7 @@ namespace {
 bool NeedsQuotes(const Text& text)
 {
     for (char16_t unit : text)
-        if (unit == u',' || unit == u'"' || unit == u'\r' || unit == u'\n')
-            return true;
+        if (unit == u',' || unit == u'"' || unit == u'\r' || unit == u'\n') return true;
     return false;
 }
 

@@ -24,8 +24,7 @@ size_t MatchHeader(const std::vector<Text>& header)
 {
     const size_t skip = !header.empty() && IsColumn(header.front(), kIdColumn) ? 1 : 0;
     bool matches = header.size() == skip + kCarColumns.size();
-    for (size_t i = 0; matches && i < kCarColumns.size(); ++i)
-        matches = IsColumn(header[skip + i], kCarColumns[i]);
+    for (size_t i = 0; matches && i < kCarColumns.size(); ++i) matches = IsColumn(header[skip + i], kCarColumns[i]);
     if (!matches)
         throw CsvError{1, QStringLiteral("the first line must be the header \"Brand,Model,Door count,Year,Plate "
                                          "no.\", optionally with an \"ID\" column first")};
@@ -36,8 +35,7 @@ size_t MatchHeader(const std::vector<Text>& header)
 bool HasExtraValues(const std::vector<Text>& fields, size_t columnCount)
 {
     for (size_t i = columnCount; i < fields.size(); ++i)
-        if (!fields[i].empty())
-            return true;
+        if (!fields[i].empty()) return true;
     return false;
 }
 
@@ -47,8 +45,7 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db)
 {
     CsvReader reader(csv);
     std::vector<Text> fields;
-    if (!reader.Next(fields))
-        throw CsvError{1, QStringLiteral("the file is empty: the header line is missing")};
+    if (!reader.Next(fields)) throw CsvError{1, QStringLiteral("the file is empty: the header line is missing")};
     const size_t skip = MatchHeader(fields);
     const size_t columnCount = skip + kCarColumns.size();
 
@@ -56,18 +53,17 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db)
     // change while the import runs, and each car outlives the import.
     std::unordered_set<std::u16string_view> plates;
     plates.reserve(db.cars.size() + static_cast<size_t>(std::count(csv.begin(), csv.end(), u'\n')) + 1);
-    for (const auto& car : db.cars)
-        plates.insert(car->plate);
+    for (const auto& car : db.cars) plates.insert(car->plate);
     const Database::PlateTaken plateTaken = [&plates](const Text& plate) { return plates.count(plate) != 0; };
 
     ModelResolver models(db);
     ImportResult result;
     while (reader.Next(fields)) {
         if (HasExtraValues(fields, columnCount)) {
-            result.rejected.push_back({reader.recordLine(),
-                                       QStringLiteral("The row has %1 values; the header has %2 columns")
-                                           .arg(fields.size())
-                                           .arg(columnCount)});
+            result.rejected.push_back(
+                {reader.recordLine(), QStringLiteral("The row has %1 values; the header has %2 columns")
+                                          .arg(fields.size())
+                                          .arg(columnCount)});
             continue;
         }
         fields.resize(std::max(fields.size(), columnCount));

@@ -8,8 +8,8 @@
 #include "Database.h"
 
 struct RejectedRow {
-    int line = 0;      // where the row begins in the CSV text
-    QString message;   // the message the dialogs show for the same input
+    int line = 0;     // where the row begins in the CSV text
+    QString message;  // the message the dialogs show for the same input
 };
 
 struct ImportResult {

@@ -2,35 +2,27 @@
 
 CsvReader::CsvReader(std::u16string_view text) : text_(text)
 {
-    if (!text_.empty() && text_.front() == u'\uFEFF')
-        pos_ = 1;
+    if (!text_.empty() && text_.front() == u'\uFEFF') pos_ = 1;
 }
 
-bool CsvReader::AtLineEnd() const
-{
-    return pos_ < text_.size() && (text_[pos_] == u'\r' || text_[pos_] == u'\n');
-}
+bool CsvReader::AtLineEnd() const { return pos_ < text_.size() && (text_[pos_] == u'\r' || text_[pos_] == u'\n'); }
 
 void CsvReader::SkipLineEnd()
 {
-    if (text_[pos_] == u'\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\n')
-        ++pos_;
+    if (text_[pos_] == u'\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\n') ++pos_;
     ++pos_;
     ++line_;
 }
 
 bool CsvReader::Next(std::vector<Text>& fields)
 {
-    while (AtLineEnd())
-        SkipLineEnd();
-    if (pos_ >= text_.size())
-        return false;
+    while (AtLineEnd()) SkipLineEnd();
+    if (pos_ >= text_.size()) return false;
 
     recordLine_ = line_;
     size_t count = 0;
     for (;;) {
-        if (count == fields.size())
-            fields.emplace_back();
+        if (count == fields.size()) fields.emplace_back();
         Text& field = fields[count++];
         field.clear();
         if (pos_ < text_.size() && text_[pos_] == u'"')
@@ -38,8 +30,7 @@ bool CsvReader::Next(std::vector<Text>& fields)
         else
             ReadPlain(field);
 
-        if (pos_ >= text_.size())
-            break;
+        if (pos_ >= text_.size()) break;
         if (AtLineEnd()) {
             SkipLineEnd();
             break;
@@ -53,8 +44,7 @@ bool CsvReader::Next(std::vector<Text>& fields)
 void CsvReader::ReadPlain(Text& field)
 {
     const size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] != u',' && text_[pos_] != u'\r' && text_[pos_] != u'\n')
-        ++pos_;
+    while (pos_ < text_.size() && text_[pos_] != u',' && text_[pos_] != u'\r' && text_[pos_] != u'\n') ++pos_;
     field.assign(text_.substr(start, pos_ - start));
 }
 
@@ -67,8 +57,7 @@ void CsvReader::ReadQuoted(Text& field)
         if (quote == std::u16string_view::npos)
             throw CsvError{openedOn, QStringLiteral("a quoted field is not closed")};
         for (size_t i = pos_; i < quote; ++i)
-            if (text_[i] == u'\n' || (text_[i] == u'\r' && (i + 1 == quote || text_[i + 1] != u'\n')))
-                ++line_;
+            if (text_[i] == u'\n' || (text_[i] == u'\r' && (i + 1 == quote || text_[i + 1] != u'\n'))) ++line_;
         field.append(text_.substr(pos_, quote - pos_));
         pos_ = quote + 1;
         if (pos_ < text_.size() && text_[pos_] == u'"') {

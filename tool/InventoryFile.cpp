@@ -12,7 +12,7 @@ ToolError Worded(const FileAccessError& error)
     return ToolError{QStringLiteral("%1: cannot %2: %3")
                          .arg(error.path(), QLatin1String(kCannot[static_cast<int>(error.step())]), error.reason())};
 }
-}
+}  // namespace
 
 void LoadInventory(Database& db, const QString& path, ExitCode damagedExit)
 {

@@ -15,10 +15,7 @@ std::string Counted(size_t count, const char* noun)
     return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
 }
 
-size_t DigitCount(int32_t value)
-{
-    return std::to_string(value).size();
-}
+size_t DigitCount(int32_t value) { return std::to_string(value).size(); }
 
 // A line break or tab inside a name would break the table: such characters
 // are shown as spaces, as the list shows each text on one line.
@@ -29,15 +26,13 @@ void AppendOnOneLine(OutputBuffer& out, const Text& text)
         return;
     }
     Text shown = text;
-    std::replace_if(shown.begin(), shown.end(), [](char16_t unit) { return unit < 0x20; }, u' ');
+    std::replace_if(
+        shown.begin(), shown.end(), [](char16_t unit) { return unit < 0x20; }, u' ');
     AppendUtf8(out.bytes(), shown);
 }
 
 // Pads a cell of `textWidth` code points to its column's width plus the gap.
-void PadTo(OutputBuffer& out, size_t textWidth, size_t width)
-{
-    out.bytes().append(width - textWidth + 2, ' ');
-}
+void PadTo(OutputBuffer& out, size_t textWidth, size_t width) { out.bytes().append(width - textWidth + 2, ' '); }
 
 }  // namespace
 
@@ -50,8 +45,7 @@ std::string InventoryCounts(const Database& db)
 void WriteCarTable(const Database& db, OutputBuffer& out)
 {
     std::array<size_t, kColumnCount> widths{};
-    for (size_t column = 0; column < kColumnCount; ++column)
-        widths[column] = kHeadings[column].size();
+    for (size_t column = 0; column < kColumnCount; ++column) widths[column] = kHeadings[column].size();
     for (const auto& car : db.cars) {
         widths[0] = std::max(widths[0], DigitCount(car->id));
         widths[1] = std::max(widths[1], CodePointCount(car->model->brand->name));

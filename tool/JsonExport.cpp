@@ -8,8 +8,7 @@ void AppendHexEscape(std::string& out, char32_t unit)
 {
     static constexpr char hex[] = "0123456789abcdef";
     out.append("\\u");
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out.push_back(hex[(unit >> shift) & 0xF]);
+    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(hex[(unit >> shift) & 0xF]);
 }
 
 // A JSON string; a lone surrogate is kept as its \uXXXX escape, so the
@@ -27,18 +26,32 @@ void AppendJsonString(std::string& out, const Text& text)
         }
         const char32_t cp = NextCodePoint(text, i);
         switch (cp) {
-        case U'"': out.append("\\\""); break;
-        case U'\\': out.append("\\\\"); break;
-        case U'\b': out.append("\\b"); break;
-        case U'\f': out.append("\\f"); break;
-        case U'\n': out.append("\\n"); break;
-        case U'\r': out.append("\\r"); break;
-        case U'\t': out.append("\\t"); break;
-        default:
-            if (cp < 0x20 || IsSurrogate(cp))
-                AppendHexEscape(out, cp);
-            else
-                AppendCodePoint(out, cp);
+            case U'"':
+                out.append("\\\"");
+                break;
+            case U'\\':
+                out.append("\\\\");
+                break;
+            case U'\b':
+                out.append("\\b");
+                break;
+            case U'\f':
+                out.append("\\f");
+                break;
+            case U'\n':
+                out.append("\\n");
+                break;
+            case U'\r':
+                out.append("\\r");
+                break;
+            case U'\t':
+                out.append("\\t");
+                break;
+            default:
+                if (cp < 0x20 || IsSurrogate(cp))
+                    AppendHexEscape(out, cp);
+                else
+                    AppendCodePoint(out, cp);
         }
     }
     out.push_back('"');
@@ -58,8 +71,7 @@ void AppendArray(OutputBuffer& out, const char* key, const std::vector<std::uniq
         out.Append(i + 1 < records.size() ? "},\n" : "}\n");
         out.FlushIfFull();
     }
-    if (!records.empty())
-        out.Append("  ]");
+    if (!records.empty()) out.Append("  ]");
 }
 
 }  // namespace

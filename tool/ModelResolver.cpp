@@ -19,12 +19,12 @@ CarModel* ModelResolver::Resolve(const Text& brandText, const Text& doorCountTex
         return known->second;
 
     switch (db_.AddModel(brandText, doorCountText, nameText)) {
-    case AddResult::Added:
-        return models_.insert_or_assign(std::move(key), db_.models.back().get()).first->second;
-    case AddResult::Duplicate:  // the inventory had it before this import
-        return models_.insert_or_assign(key, FindModel(key)).first->second;
-    case AddResult::MissingField:
-        break;
+        case AddResult::Added:
+            return models_.insert_or_assign(std::move(key), db_.models.back().get()).first->second;
+        case AddResult::Duplicate:  // the inventory had it before this import
+            return models_.insert_or_assign(key, FindModel(key)).first->second;
+        case AddResult::MissingField:
+            break;
     }
     return nullptr;
 }
@@ -34,11 +34,9 @@ CarModel* ModelResolver::Resolve(const Text& brandText, const Text& doorCountTex
 CarModel* ModelResolver::FindModel(const Key& key) const
 {
     for (const auto& brand : db_.brands) {
-        if (brand->name != key.first)
-            continue;
+        if (brand->name != key.first) continue;
         for (CarModel* model : brand->models)
-            if (model->name == key.second)
-                return model;
+            if (model->name == key.second) return model;
         break;
     }
     return nullptr;

@@ -23,8 +23,7 @@ void OutputBuffer::Flush()
     qint64 left = static_cast<qint64>(bytes_.size());
     while (left > 0) {
         const qint64 written = sink_.write(data, left);
-        if (written <= 0)
-            throw ToolError{QStringLiteral("%1: cannot write: %2").arg(sinkName_, sink_.errorString())};
+        if (written <= 0) throw ToolError{QStringLiteral("%1: cannot write: %2").arg(sinkName_, sink_.errorString())};
         data += written;
         left -= written;
     }

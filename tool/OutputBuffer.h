@@ -21,8 +21,7 @@ public:
     // Writes out a full block; the writers call it after each record.
     void FlushIfFull()
     {
-        if (bytes_.size() >= blockSize_)
-            Flush();
+        if (bytes_.size() >= blockSize_) Flush();
     }
 
     // Writes out everything collected; throws ToolError when the device fails.

@@ -8,8 +8,7 @@ void AppendUtf8(std::string& out, std::u16string_view text)
     out.resize(start + text.size());
     char* end = out.data() + start;
     size_t i = 0;
-    for (; i < text.size() && text[i] < 0x80; ++i)
-        *end++ = static_cast<char>(text[i]);
+    for (; i < text.size() && text[i] < 0x80; ++i) *end++ = static_cast<char>(text[i]);
     out.resize(static_cast<size_t>(end - out.data()));
 
     while (i < text.size()) {
@@ -25,7 +24,6 @@ void AppendUtf8(std::string& out, std::u16string_view text)
 size_t CodePointCount(std::u16string_view text)
 {
     size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++count)
-        NextCodePoint(text, i);
+    for (size_t i = 0; i < text.size(); ++count) NextCodePoint(text, i);
     return count;
 }

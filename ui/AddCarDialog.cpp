@@ -9,8 +9,7 @@
 #include "EditOutcome.h"
 #include "platform/RecordCombo.h"
 
-AddCarDialog::AddCarDialog(QWidget* parent)
-    : TemplateDialog(parent, QStringLiteral("Add car"), 125, 100)
+AddCarDialog::AddCarDialog(QWidget* parent) : TemplateDialog(parent, QStringLiteral("Add car"), 125, 100)
 {
     QPushButton* okButton = AddOkButton(68, 80, 50, 14);
     AddCancelButton(14, 80, 50, 14);
@@ -24,8 +23,7 @@ AddCarDialog::AddCarDialog(QWidget* parent)
     plateEdit = AddEdit(QStringLiteral("plateEdit"), 54, 55, 64, 14);
 
     // Only digits can be typed; empty stays allowed so the user can clear it.
-    yearEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), yearEdit));
+    yearEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), yearEdit));
 
     FillSortedByName(*brandCombo, theDatabase.brands);
     RefreshModelCombo();
@@ -39,8 +37,7 @@ void AddCarDialog::RefreshModelCombo()
     Brand* brand = PickedRecord<Brand>(*brandCombo);
     modelCombo->clear();
     modelCombo->setEnabled(brand != nullptr);
-    if (brand != nullptr)
-        FillSortedByName(*modelCombo, brand->models);
+    if (brand != nullptr) FillSortedByName(*modelCombo, brand->models);
 }
 
 void AddCarDialog::OnCbnSelchangeBrand() { RefreshModelCombo(); }

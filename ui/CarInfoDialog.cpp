@@ -12,7 +12,8 @@ CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
 {
     QPushButton* okButton = AddOkButton(183, 101, 50, 14);
     AddCancelButton(129, 101, 50, 14);
-    QPushButton* deleteButton = AddPushButton(QStringLiteral("deleteButton"), QStringLiteral("Delete"), 75, 101, 50, 14);
+    QPushButton* deleteButton =
+        AddPushButton(QStringLiteral("deleteButton"), QStringLiteral("Delete"), 75, 101, 50, 14);
     brandEdit = AddReadOnlyEdit(QStringLiteral("brandEdit"), 54, 7, 64, 14);
     modelEdit = AddReadOnlyEdit(QStringLiteral("modelEdit"), 54, 25, 64, 14);
     yearEdit = AddEdit(QStringLiteral("yearEdit"), 54, 43, 64, 14);
@@ -46,7 +47,9 @@ void CarInfoDialog::OnBnClickedOk()
 {
     ApplyEdit(
         *this,
-        [this] { return theDatabase.UpdateCar(*car, plateEdit->text().toStdU16String(), yearEdit->text().toStdU16String()); },
+        [this] {
+            return theDatabase.UpdateCar(*car, plateEdit->text().toStdU16String(), yearEdit->text().toStdU16String());
+        },
         QStringLiteral("A car with this plate number already exists"));
 }
 
@@ -54,8 +57,7 @@ void CarInfoDialog::OnBnClickedDelete()
 {
     const int answer = ShowMessageBox(this, QStringLiteral("Are you sure you want to delete this car?"),
                                       QStringLiteral("Delete car"), MB_QUESTION_YESNO);
-    if (answer != IDYES)
-        return;
+    if (answer != IDYES) return;
     theDatabase.DeleteCar(car);
     car = nullptr;
     accept();

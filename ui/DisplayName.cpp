@@ -2,8 +2,7 @@
 
 QString DisplayName(const QString& path)
 {
-    if (path.isEmpty())
-        return QStringLiteral("Untitled");
+    if (path.isEmpty()) return QStringLiteral("Untitled");
 #ifdef Q_OS_WIN
     const qsizetype separator = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
 #else

@@ -8,18 +8,17 @@
 void ApplyEdit(QDialog& dialog, const std::function<AddResult()>& edit, const QString& duplicateMessage)
 {
     AddResult result = AddResult::Added;
-    if (!RunReportingFailure(&dialog, QStringLiteral("The change could not be made"), [&] { result = edit(); }))
-        return;
+    if (!RunReportingFailure(&dialog, QStringLiteral("The change could not be made"), [&] { result = edit(); })) return;
     const QString caption = QStringLiteral("Error");
     switch (result) {
-    case AddResult::Added:
-        dialog.accept();
-        break;
-    case AddResult::MissingField:
-        ShowMessageBox(&dialog, QStringLiteral("Please fill in all required fields"), caption, MB_EXCLAMATION_OK);
-        break;
-    case AddResult::Duplicate:
-        ShowMessageBox(&dialog, duplicateMessage, caption, MB_EXCLAMATION_OK);
-        break;
+        case AddResult::Added:
+            dialog.accept();
+            break;
+        case AddResult::MissingField:
+            ShowMessageBox(&dialog, QStringLiteral("Please fill in all required fields"), caption, MB_EXCLAMATION_OK);
+            break;
+        case AddResult::Duplicate:
+            ShowMessageBox(&dialog, duplicateMessage, caption, MB_EXCLAMATION_OK);
+            break;
     }
 }

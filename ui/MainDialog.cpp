@@ -25,15 +25,15 @@ QPushButton* MakeButton(QWidget* parent, const DialogUnits& units, const QString
     units.Place(button, place.x(), place.y(), place.width(), place.height());
     return button;
 }
-}
+}  // namespace
 
 MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
 {
     InitResources();
     windowIcon = QIcon(QStringLiteral(":/icons/ostrivan.png"));
     setWindowIcon(windowIcon);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     CreateControls();
     SetUpCarList();
     SetUpFileButtons();
@@ -82,8 +82,7 @@ void MainDialog::SetUpCarList()
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     const int widths[CarListModel::ColumnCount] = {30, 100, 100, 100, 100};
-    for (int column = 0; column < CarListModel::ColumnCount; ++column)
-        header->resizeSection(column, widths[column]);
+    for (int column = 0; column < CarListModel::ColumnCount; ++column) header->resizeSection(column, widths[column]);
 }
 
 void MainDialog::SetUpFileButtons()

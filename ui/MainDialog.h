@@ -20,9 +20,9 @@ class MainDialog : public QDialog {
 public:
     explicit MainDialog(QWidget* parent = nullptr);
 
-    QIcon windowIcon;                 // the application icon
-    QTableView* carList = nullptr;    // IDC_CAR_LIST
-    QString currentPath;              // the current database file; empty: none yet
+    QIcon windowIcon;               // the application icon
+    QTableView* carList = nullptr;  // IDC_CAR_LIST
+    QString currentPath;            // the current database file; empty: none yet
 
     QPushButton* addCarButton = nullptr;    // IDC_ADD_CAR
     QPushButton* addModelButton = nullptr;  // IDC_ADD_MODEL

@@ -33,8 +33,7 @@ void MainDialog::OnAddModel()
 void MainDialog::OnCarListDoubleClick(const QModelIndex& row)
 {
     Car* car = CarOfRow(row.row());
-    if (car == nullptr)
-        return;
+    if (car == nullptr) return;
     CarInfoDialog dialog(*car, this);
     dialog.exec();
     RefreshCarList();

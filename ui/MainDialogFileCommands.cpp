@@ -11,7 +11,7 @@
 namespace {
 const QString kFilter = QStringLiteral("Inventory data files (*.dat)|*.dat|");
 const QString kDefaultExtension = QStringLiteral("dat");
-}
+}  // namespace
 
 void MainDialog::OnNewDatabase()
 {
@@ -24,8 +24,7 @@ void MainDialog::OnNewDatabase()
 void MainDialog::OnOpenDatabase()
 {
     const QString path = ShowOpenFileDialog(this, kFilter);
-    if (!path.isEmpty())
-        OpenDatabaseFile(path);
+    if (!path.isEmpty()) OpenDatabaseFile(path);
 }
 
 bool MainDialog::OpenDatabaseFile(const QString& path)
@@ -34,8 +33,7 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
     // the path, the caption and the list as they were.
     const bool loaded = RunReportingFailure(this, QStringLiteral("Failed to load database"),
                                             [&] { theDatabase = LoadDatabaseFile(path); });
-    if (!loaded)
-        return false;
+    if (!loaded) return false;
     currentPath = path;
     UpdateTitle();
     RefreshCarList();
@@ -55,12 +53,10 @@ void MainDialog::OnSaveDatabase()
 void MainDialog::OnSaveDatabaseAs()
 {
     const QString path = ShowSaveFileDialog(this, kFilter, kDefaultExtension, DisplayName(currentPath));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo::exists(path)
-        && ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),
-                          QStringLiteral("File already exists"), MB_EXCLAMATION_YESNO)
-               != IDYES)
+    if (path.isEmpty()) return;
+    if (QFileInfo::exists(path) &&
+        ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),
+                       QStringLiteral("File already exists"), MB_EXCLAMATION_YESNO) != IDYES)
         return;
     // The window names the new file from here on, whatever the write's outcome.
     currentPath = path;

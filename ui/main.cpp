@@ -12,15 +12,14 @@ bool HasDisplay()
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
-        if (value && *value)
-            return true;
+        if (value && *value) return true;
     }
     return false;
 #else
     return true;
 #endif
 }
-}
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -40,8 +40,7 @@ std::string Plate(int number)
         tail.push_back(digits[number % 36]);
         number /= 36;
     } while (number > 0);
-    while (tail.size() < 3)
-        tail.push_back('0');
+    while (tail.size() < 3) tail.push_back('0');
     plate.append(tail.rbegin(), tail.rend());
     return plate;
 }

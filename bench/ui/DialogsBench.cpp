@@ -22,8 +22,7 @@ Widget* Child(const QWidget& dialog, const char* name)
 Text Numbered(const char16_t* prefix, int number)
 {
     Text text = prefix;
-    for (char digit : std::to_string(number))
-        text += char16_t(digit);
+    for (char digit : std::to_string(number)) text += char16_t(digit);
     return text;
 }
 
@@ -31,16 +30,11 @@ Text Numbered(const char16_t* prefix, int number)
 void MakeOneBigBrand()
 {
     theDatabase.Clear();
-    for (int i = 0; i < 999; ++i)
-        theDatabase.AddModel(Numbered(u"Brand ", i), u"4", u"Model");
-    for (int i = 0; i < 20000; ++i)
-        theDatabase.AddModel(u"Big", u"4", Numbered(u"Model ", i));
+    for (int i = 0; i < 999; ++i) theDatabase.AddModel(Numbered(u"Brand ", i), u"4", u"Model");
+    for (int i = 0; i < 20000; ++i) theDatabase.AddModel(u"Big", u"4", Numbered(u"Model ", i));
 }
 
-int IndexOf(const QComboBox* combo, const char* text)
-{
-    return combo->findText(QString::fromLatin1(text));
-}
+int IndexOf(const QComboBox* combo, const char* text) { return combo->findText(QString::fromLatin1(text)); }
 
 void BM_AddModelOpen(benchmark::State& state)
 {
@@ -124,11 +118,10 @@ void BM_CarInfoOk(benchmark::State& state)
         Child<QPushButton>(dialog, "okButton")->click();
 
         state.PauseTiming();
-        if (car.plate != plate)
-            state.SkipWithError("OK stored no plate");
+        if (car.plate != plate) state.SkipWithError("OK stored no plate");
         state.ResumeTiming();
     }
     state.counters["cars"] = double(theDatabase.cars.size());
 }
 BENCHMARK(BM_CarInfoOk)->Unit(benchmark::kMillisecond);
-}
+}  // namespace

@@ -42,8 +42,7 @@ const QString& BigFile()
 void ShowReady(MainDialog& window)
 {
     window.show();
-    while (!window.windowHandle()->isExposed())
-        QCoreApplication::processEvents();
+    while (!window.windowHandle()->isExposed()) QCoreApplication::processEvents();
     window.repaint();
 }
 
@@ -75,8 +74,7 @@ void BM_OpenAndShow(benchmark::State& state)
         ShowReady(*window);
         state.ResumeTiming();
 
-        if (!window->OpenDatabaseFile(path))
-            state.SkipWithError("the file did not open");
+        if (!window->OpenDatabaseFile(path)) state.SkipWithError("the file did not open");
         window->repaint();
 
         state.PauseTiming();
@@ -91,8 +89,7 @@ void BM_ScrollToLastRowAndRepaint(benchmark::State& state)
 {
     MainDialog window;
     ShowReady(window);
-    if (!window.OpenDatabaseFile(BigFile()))
-        state.SkipWithError("the file did not open");
+    if (!window.OpenDatabaseFile(BigFile())) state.SkipWithError("the file did not open");
     window.repaint();
     QAbstractItemModel* rows = window.carList->model();
     bool toEnd = true;
@@ -106,17 +103,15 @@ void BM_ScrollToLastRowAndRepaint(benchmark::State& state)
     theDatabase.Clear();
 }
 BENCHMARK(BM_ScrollToLastRowAndRepaint)->Unit(benchmark::kMillisecond);
-}
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!bigFile.isEmpty())
-        std::remove(bigFile.toLocal8Bit().constData());
+    if (!bigFile.isEmpty()) std::remove(bigFile.toLocal8Bit().constData());
     return 0;
 }

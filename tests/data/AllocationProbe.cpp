@@ -14,8 +14,7 @@ size_t AllocationProbe::Largest() { return largest; }
 void* operator new(size_t size)
 {
     size_t seen = largest.load();
-    while (size > seen && !largest.compare_exchange_weak(seen, size)) {
-    }
+    while (size > seen && !largest.compare_exchange_weak(seen, size)) {}
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

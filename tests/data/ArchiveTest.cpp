@@ -27,8 +27,9 @@ TEST(StringPrefix, IsByteExactAtEveryWidthBoundaryAndReadsBack)
         {65533, true, {0xFF, 0xFE, 0xFF, 0xFF, 0xFD, 0xFF}},
         {65534, true, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
         {0xFFFFFFFE, true, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF}},
-        {0xFFFFFFFF, true, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                            0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}},
+        {0xFFFFFFFF,
+         true,
+         {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}},
         {254, false, {0xFE}},
         {255, false, {0xFF, 0xFF, 0x00}},
         {65533, false, {0xFF, 0xFD, 0xFF}},
@@ -97,7 +98,8 @@ TEST(ArchiveString, ReadsTheEightBitFormAsWindows1252)
 TEST(ArchiveString, ALengthBeyondTheFileFailsAsEndOfFileWithoutWaiting)
 {
     // Claims 2^31 - 1 code units and holds three.
-    const std::vector<uint8_t> bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0, 'b', 0, 'c', 0};
+    const std::vector<uint8_t> bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     0xFF, 0x7F, 'a',  0,    'b',  0,    'c',  0};
     for (bool sizeKnown : {true, false}) {
         MemoryDevice memory(bytes);
         TrickleDevice pipe(bytes, 4096);
@@ -192,13 +194,13 @@ TEST(ArchiveError, SaysWhatAndWhereInOneSentencePerCause)
         ArchiveError error;
         const char* text;
     } cases[] = {
-        {{ArchiveCause::EndOfFile, "a car's plate number", 1234}, "The file ends inside a car's plate number at byte 1234."},
+        {{ArchiveCause::EndOfFile, "a car's plate number", 1234},
+         "The file ends inside a car's plate number at byte 1234."},
         {{ArchiveCause::BadFormat, "the brand counter is negative (-1)", 0},
          "The file is not a valid inventory: the brand counter is negative (-1) at byte 0."},
         {{ArchiveCause::Overflow, "a brand's name has a length of 5000000000 characters", 20},
          "Too large to be held: a brand's name has a length of 5000000000 characters at byte 20."},
-        {{ArchiveCause::Overflow, "the number of cars", std::nullopt},
-         "Too large to be held: the number of cars."},
+        {{ArchiveCause::Overflow, "the number of cars", std::nullopt}, "Too large to be held: the number of cars."},
     };
     for (const auto& c : cases) EXPECT_STREQ(c.error.what(), c.text);
 }

@@ -13,7 +13,10 @@ namespace {
 class NamedFields {
 public:
     NamedFields& Int(const char* field, int32_t value) { return Add(field, Bytes().Int(value)); }
-    NamedFields& Raw(const char* field, std::initializer_list<uint8_t> bytes) { return Add(field, Bytes().List(bytes)); }
+    NamedFields& Raw(const char* field, std::initializer_list<uint8_t> bytes)
+    {
+        return Add(field, Bytes().List(bytes));
+    }
     NamedFields& Str(const char* field, const Text& text) { return Add(field, Bytes().Str(text)); }
 
     const std::vector<uint8_t>& bytes() const { return bytes_.data; }
@@ -41,7 +44,10 @@ NamedFields Sample()
     f.Int("a brand's id", 0).Raw("a brand's name", {3, 'C', 'i', 0xEB});
     f.Int("a brand's id", 1).Raw("a brand's name", {0xFF, 0x02, 0x00, 'V', 'W'});
     f.Int("the model count", 2);
-    f.Int("a model's id", 0).Int("a model's brand id", 1).Str("a model's name", u"Golf \U0001F697").Int("a model's door count", 5);
+    f.Int("a model's id", 0)
+        .Int("a model's brand id", 1)
+        .Str("a model's name", u"Golf \U0001F697")
+        .Int("a model's door count", 5);
     f.Int("a model's id", 1).Int("a model's brand id", 0);
     f.Raw("a model's name", {0xFF, 0xFE, 0xFF, 0xFF, 0x02, 0x00, 'C', 0, '4', 0}).Int("a model's door count", 3);
     f.Int("the car count", 2);
@@ -117,9 +123,12 @@ TEST(DamagedFileMessages, EachFaultIsNamedAndNoTwoFaultsShareAText)
         {"negative brand counter", "the brand counter is negative", Bytes().Int(-1).Int(0).Int(0).Int(0), 0},
         {"negative model counter", "the model counter is negative", Bytes().Int(0).Int(-1).Int(0).Int(0).Int(0), 4},
         {"brand id out of range", "the brand id 5 is out of range", Bytes().Int(1).Int(0).Int(0).Int(1).Int(5), 16},
-        {"model id out of range", "the model id 5 is out of range", Bytes().Int(0).Int(1).Int(0).Int(0).Int(1).Int(5), 20},
-        {"model of a missing brand", "a model refers to brand 0", Bytes().Int(1).Int(1).Int(0).Int(0).Int(1).Int(0).Int(0), 24},
-        {"car of a missing model", "a car refers to model 0", Bytes().Int(0).Int(1).Int(0).Int(0).Int(0).Int(1).Int(0).Int(0), 28},
+        {"model id out of range", "the model id 5 is out of range", Bytes().Int(0).Int(1).Int(0).Int(0).Int(1).Int(5),
+         20},
+        {"model of a missing brand", "a model refers to brand 0",
+         Bytes().Int(1).Int(1).Int(0).Int(0).Int(1).Int(0).Int(0), 24},
+        {"car of a missing model", "a car refers to model 0",
+         Bytes().Int(0).Int(1).Int(0).Int(0).Int(0).Int(1).Int(0).Int(0), 28},
     };
     for (const auto& [name, subject, bytes, offset] : limits)
         faults.push_back({{name, ArchiveCause::BadFormat, subject, offset}, bytes.data});

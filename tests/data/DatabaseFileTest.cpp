@@ -68,9 +68,9 @@ TEST(DatabaseFile, StoreThenLoadKeepsEverything)
     ASSERT_EQ(db.AddModel(u"東風", u"-3", u"\U0001F697 Mk II"), AddResult::Added);
     ASSERT_EQ(db.AddModel(u"Škoda", u"3", u"Fabia"), AddResult::Added);
     ASSERT_EQ(db.AddModel(u"Lonely", u"", u""), AddResult::MissingField);  // a brand without models
-    ASSERT_EQ(db.AddModel(u"東風", u"4", u"Unused"), AddResult::Added);     // a model without cars
-    const std::vector<std::pair<int, Text>> cars = {
-        {0, u"P-1"}, {1, u"Q-2"}, {0, u"R-3"}, {2, u"S-4"}, {1, u"T-5"}, {0, u"\u00C4-6"}};
+    ASSERT_EQ(db.AddModel(u"東風", u"4", u"Unused"), AddResult::Added);    // a model without cars
+    const std::vector<std::pair<int, Text>> cars = {{0, u"P-1"}, {1, u"Q-2"}, {0, u"R-3"},
+                                                    {2, u"S-4"}, {1, u"T-5"}, {0, u"\u00C4-6"}};
     for (const auto& [model, plate] : cars)
         ASSERT_EQ(db.AddCar(db.models[model]->brand, db.models[model].get(), u"1999", plate), AddResult::Added);
     db.DeleteCar(db.cars.back().get());  // the counter stays above every id in use
@@ -99,11 +99,14 @@ TEST(DatabaseFile, BrokenLimitsFailNamingWhatAndWhere)
         {"negative model counter", Bytes().Int(0).Int(-5).Int(0).Int(0).Int(0), 4,
          "The file is not a valid inventory: the model counter is negative (-5) at byte 4.", 0, 0},
         {"brand id at the counter", Bytes().Int(1).Int(0).Int(0).Int(1).Int(1).Str(u"A"), 16,
-         "The file is not a valid inventory: the brand id 1 is out of range (the brand counter is 1) at byte 16.", 0, 0},
+         "The file is not a valid inventory: the brand id 1 is out of range (the brand counter is 1) at byte 16.", 0,
+         0},
         {"negative brand id", Bytes().Int(1).Int(0).Int(0).Int(2).Int(0).Str(u"A").Int(-1).Str(u"B"), 26,
-         "The file is not a valid inventory: the brand id -1 is out of range (the brand counter is 1) at byte 26.", 1, 0},
+         "The file is not a valid inventory: the brand id -1 is out of range (the brand counter is 1) at byte 26.", 1,
+         0},
         {"model id out of range", Bytes().Int(1).Int(1).Int(0).Int(1).Int(0).Str(u"A").Int(1).Int(7), 30,
-         "The file is not a valid inventory: the model id 7 is out of range (the model counter is 1) at byte 30.", 1, 0},
+         "The file is not a valid inventory: the model id 7 is out of range (the model counter is 1) at byte 30.", 1,
+         0},
         {"model names a brand not read", Bytes().Int(2).Int(1).Int(0).Int(1).Int(0).Str(u"A").Int(1).Int(0).Int(1), 34,
          "The file is not a valid inventory: a model refers to brand 1, but no brand with that id comes before it at "
          "byte 34.",
@@ -113,7 +116,8 @@ TEST(DatabaseFile, BrokenLimitsFailNamingWhatAndWhere)
          "byte 24.",
          0, 0},
         {"car names a model not read",
-         Bytes().Int(1).Int(2).Int(0).Int(1).Int(0).Str(u"A").Int(1).Int(0).Int(0).Str(u"M").Int(4).Int(1).Int(0).Int(1),
+         Bytes().Int(1).Int(2).Int(0).Int(1).Int(0).Str(u"A").Int(1).Int(0).Int(0).Str(u"M").Int(4).Int(1).Int(0).Int(
+             1),
          56,
          "The file is not a valid inventory: a car refers to model 1, but no model with that id comes before it at "
          "byte 56.",
@@ -142,11 +146,11 @@ TEST(DatabaseFile, EveryCutOffFailsAsEndOfFileNamingTheField)
 {
     const std::vector<uint8_t> whole = WorkedExampleBytes().data;
     const std::map<size_t, const char*> fields = {
-        {0, "the brand counter"},  {7, "the model counter"},    {11, "the car counter"},
-        {15, "the brand count"},   {16, "a brand's id"},        {21, "a brand's name"},
-        {31, "a brand's name"},    {34, "the model count"},     {38, "a model's id"},
-        {42, "a model's brand id"}, {47, "a model's name"},     {54, "a model's door count"},
-        {58, "the car count"},     {62, "a car's id"},          {66, "a car's model id"},
+        {0, "the brand counter"},     {7, "the model counter"},     {11, "the car counter"},
+        {15, "the brand count"},      {16, "a brand's id"},         {21, "a brand's name"},
+        {31, "a brand's name"},       {34, "the model count"},      {38, "a model's id"},
+        {42, "a model's brand id"},   {47, "a model's name"},       {54, "a model's door count"},
+        {58, "the car count"},        {62, "a car's id"},           {66, "a car's model id"},
         {71, "a car's plate number"}, {85, "a car's plate number"}, {89, "a car's year"},
     };
     for (size_t cut = 0; cut < whole.size(); ++cut) {
@@ -185,14 +189,29 @@ TEST(DatabaseFile, HostileCountsAndLengthsCostNoMemory)
     } cases[] = {
         {"huge counters", Bytes().Int(max).Int(max).Int(max).Int(0).Int(0).Int(0), true},
         {"huge counters, ids near them",
-         Bytes().Int(max).Int(max).Int(0).Int(1).Int(max - 1).Str(u"B").Int(1).Int(max - 2).Int(max - 1).Str(u"M").Int(4)
-             .Int(1).Int(5).Int(max - 2).Str(u"P").Int(1999),
+         Bytes()
+             .Int(max)
+             .Int(max)
+             .Int(0)
+             .Int(1)
+             .Int(max - 1)
+             .Str(u"B")
+             .Int(1)
+             .Int(max - 2)
+             .Int(max - 1)
+             .Str(u"M")
+             .Int(4)
+             .Int(1)
+             .Int(5)
+             .Int(max - 2)
+             .Str(u"P")
+             .Int(1999),
          true},
         {"huge brand count", Bytes().Int(max).Int(0).Int(0).Int(max), false},
         {"huge model count", Bytes().Int(0).Int(max).Int(0).Int(0).Int(max), false},
         {"huge car count", Bytes().Int(0).Int(0).Int(0).Int(0).Int(0).Int(max), false},
-        {"huge name", Bytes().Int(1).Int(0).Int(0).Int(1).Int(0).List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF,
-                                                                           0xFF, 0x7F}),
+        {"huge name",
+         Bytes().Int(1).Int(0).Int(0).Int(1).Int(0).List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0x7F}),
          false},
     };
     for (const auto& c : cases) {
@@ -213,8 +232,21 @@ TEST(DatabaseFile, HostileCountsAndLengthsCostNoMemory)
 TEST(DatabaseFile, LaterRecordWithTheSameIdWins)
 {
     // Two brands with id 0; the model attaches to the second.
-    const Bytes bytes =
-        Bytes().Int(1).Int(1).Int(0).Int(2).Int(0).Str(u"First").Int(0).Str(u"Second").Int(1).Int(0).Int(0).Str(u"M").Int(2).Int(0);
+    const Bytes bytes = Bytes()
+                            .Int(1)
+                            .Int(1)
+                            .Int(0)
+                            .Int(2)
+                            .Int(0)
+                            .Str(u"First")
+                            .Int(0)
+                            .Str(u"Second")
+                            .Int(1)
+                            .Int(0)
+                            .Int(0)
+                            .Str(u"M")
+                            .Int(2)
+                            .Int(0);
     Database db;
     Load(db, bytes.data);
     ASSERT_EQ(db.brands.size(), 2u);
@@ -233,7 +265,8 @@ TEST(DatabaseFile, NegativeCountsReadNothingAndTrailingBytesAreIgnored)
 
 TEST(DatabaseFile, EightBitStringsLoad)
 {
-    const Bytes bytes = Bytes().Int(1).Int(0).Int(0).Int(1).Int(0).List({0x06, 'C', 'i', 't', 'r', 'o', 0xEB}).Int(0).Int(0);
+    const Bytes bytes =
+        Bytes().Int(1).Int(0).Int(0).Int(1).Int(0).List({0x06, 'C', 'i', 't', 'r', 'o', 0xEB}).Int(0).Int(0);
     Database db;
     Load(db, bytes.data);
     EXPECT_EQ(db.brands[0]->name, u"Citro\u00EB");

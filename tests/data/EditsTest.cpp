@@ -96,8 +96,8 @@ TEST(AddCar, ResultsFollowTheOrderOfItsSteps)
         Database d;
         ASSERT_EQ(d.AddModel(u"Audi", u"4", u"A4"), AddResult::Added);
         ASSERT_EQ(d.AddCar(d.brands[0].get(), d.models[0].get(), u"2000", u"AB-1"), AddResult::Added);
-        const AddResult got = d.AddCar(c.brand ? d.brands[0].get() : nullptr, c.model ? d.models[0].get() : nullptr,
-                                       c.year, c.plate);
+        const AddResult got =
+            d.AddCar(c.brand ? d.brands[0].get() : nullptr, c.model ? d.models[0].get() : nullptr, c.year, c.plate);
         EXPECT_EQ(got, c.result);
         const size_t expected = c.result == AddResult::Added ? 2 : 1;
         EXPECT_EQ(d.cars.size(), expected);

@@ -22,13 +22,20 @@ public:
         // Long texts are rare: each costs what a hundred short ones do.
         if (Pick(16) == 0) return Repeated(kPrefixBoundaries[Pick(std::size(kPrefixBoundaries))]);
         switch (Pick(7)) {
-        case 0: return u"";
-        case 1: return Units(1 + Pick(12), kAscii);
-        case 2: return Units(1 + Pick(20), kSpaced);
-        case 3: return Units(1 + Pick(20), kWide);
-        case 4: return Units(1 + Pick(40), kEverything);
-        case 5: return Units(Pick(600), kEverything);
-        default: return Units(1 + Pick(8), kAscii) + u" " + Units(1 + Pick(8), kWide);
+            case 0:
+                return u"";
+            case 1:
+                return Units(1 + Pick(12), kAscii);
+            case 2:
+                return Units(1 + Pick(20), kSpaced);
+            case 3:
+                return Units(1 + Pick(20), kWide);
+            case 4:
+                return Units(1 + Pick(40), kEverything);
+            case 5:
+                return Units(Pick(600), kEverything);
+            default:
+                return Units(1 + Pick(8), kAscii) + u" " + Units(1 + Pick(8), kWide);
         }
     }
 
@@ -67,10 +74,7 @@ private:
     std::mt19937& rng_;
 };
 
-int32_t AnyInt(std::mt19937& rng)
-{
-    return std::uniform_int_distribution<int32_t>(INT32_MIN, INT32_MAX)(rng);
-}
+int32_t AnyInt(std::mt19937& rng) { return std::uniform_int_distribution<int32_t>(INT32_MIN, INT32_MAX)(rng); }
 
 // An inventory as a long life of edits, deletions and loads can leave it:
 // ids unique below their counters but with gaps, counters above every id in

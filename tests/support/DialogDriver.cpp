@@ -12,15 +12,13 @@ void Open(QDialog& dialog)
 {
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    if (!QTest::qWaitForWindowActive(&dialog))
-        qFatal("dialog did not become active");
+    if (!QTest::qWaitForWindowActive(&dialog)) qFatal("dialog did not become active");
 }
 
 void PressKey(Qt::Key key)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr)
-        qFatal("no widget has the focus");
+    if (focus == nullptr) qFatal("no widget has the focus");
     QTest::keyClick(focus, key);
 }
 
@@ -34,8 +32,7 @@ void PickItem(QComboBox* combo, int index)
 {
     combo->showPopup();
     QAbstractItemView* list = combo->view();
-    if (!QTest::qWaitForWindowExposed(list->window()))
-        qFatal("combo box list did not open");
+    if (!QTest::qWaitForWindowExposed(list->window())) qFatal("combo box list did not open");
     const QModelIndex item = list->model()->index(index, combo->modelColumn());
     list->scrollTo(item);
     const QPoint centre = list->visualRect(item).center();
@@ -56,18 +53,25 @@ void AddCancelWays()
 void CancelTheWay(int way, QDialog& dialog, QAbstractButton* cancelButton, QWidget* field)
 {
     switch (way) {
-    case 0: QTest::mouseClick(cancelButton, Qt::LeftButton); break;
-    case 1: PressKeyIn(cancelButton, Qt::Key_Return); break;
-    case 2: PressKeyIn(field, Qt::Key_Escape); break;
-    default: dialog.close(); break;
+        case 0:
+            QTest::mouseClick(cancelButton, Qt::LeftButton);
+            break;
+        case 1:
+            PressKeyIn(cancelButton, Qt::Key_Return);
+            break;
+        case 2:
+            PressKeyIn(field, Qt::Key_Escape);
+            break;
+        default:
+            dialog.close();
+            break;
     }
 }
 
 QStringList ItemTexts(const QComboBox* combo)
 {
     QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
     return texts;
 }
 
@@ -75,13 +79,12 @@ namespace {
 QString FocusName()
 {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr)
-        return {};
+    if (focus == nullptr) return {};
     if (auto* combo = qobject_cast<QComboBox*>(focus->parentWidget()); combo != nullptr && combo->lineEdit() == focus)
         return combo->objectName();
     return focus->objectName();
 }
-}
+}  // namespace
 
 QStringList TabOrder()
 {
@@ -89,8 +92,7 @@ QStringList TabOrder()
     for (int step = 0; step < 50; ++step) {
         PressKey(Qt::Key_Tab);
         const QString name = FocusName();
-        if (name == names.front())
-            return names;
+        if (name == names.front()) return names;
         names << name;
     }
     return names;

@@ -19,8 +19,7 @@ template <class Widget>
 Widget* Child(const QWidget& parent, const char* name)
 {
     auto* child = parent.findChild<Widget*>(QString::fromLatin1(name));
-    if (child == nullptr)
-        qFatal("no child widget named %s", name);
+    if (child == nullptr) qFatal("no child widget named %s", name);
     return child;
 }
 

@@ -10,15 +10,14 @@ namespace {
 void Record(QFileDialog* dialog, SeenFileDialog* seen)
 {
     QVERIFY2(dialog, "the modal window is not a file dialog");
-    if (!seen)
-        return;
+    if (!seen) return;
     seen->saving = dialog->acceptMode() == QFileDialog::AcceptSave;
     const auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     seen->initialName = nameEdit ? nameEdit->text() : QString();
     seen->defaultSuffix = dialog->defaultSuffix();
     seen->nameFilters = dialog->nameFilters();
 }
-}
+}  // namespace
 
 ModalAnswerer::ModalAnswerer(std::vector<Step> steps) : steps_(std::move(steps))
 {
@@ -29,8 +28,7 @@ ModalAnswerer::ModalAnswerer(std::vector<Step> steps) : steps_(std::move(steps))
 void ModalAnswerer::Poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || modal == lastAnswered_)
-        return;
+    if (!modal || !modal->isVisible() || modal == lastAnswered_) return;
     lastAnswered_ = modal;
     if (next_ < steps_.size()) {
         steps_[next_++](modal);
@@ -45,8 +43,7 @@ ModalAnswerer::Step ModalAnswerer::ChooseFile(const QString& path, SeenFileDialo
     return [path, seen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         Record(dialog, seen);
-        if (!dialog)
-            return;
+        if (!dialog) return;
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();  // the file dialog's own checks run
     };
@@ -66,8 +63,7 @@ ModalAnswerer::Step ModalAnswerer::Press(QMessageBox::StandardButton button, See
     return [button, seen](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY2(box, "the modal window is not a message box");
-        if (seen)
-            *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        if (seen) *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
         QAbstractButton* pressed = box->button(button);
         QVERIFY2(pressed, "the message box has no such button");
         pressed->click();

@@ -18,18 +18,16 @@ Record* Named(const std::vector<std::unique_ptr<Record>>& records, const std::u1
     const auto found = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r->name == name; });
     return found == records.end() ? nullptr : found->get();
 }
-}
+}  // namespace
 
 Car* AddTestCar(Database& db, const std::u16string& brand, const std::u16string& model, int32_t year,
                 const std::u16string& plate)
 {
     Brand* existingBrand = Named(db.brands, brand);
-    if (!existingBrand || !Named(existingBrand->models, model))
-        db.AddModel(brand, u"4", model);
+    if (!existingBrand || !Named(existingBrand->models, model)) db.AddModel(brand, u"4", model);
     Brand* theBrand = Named(db.brands, brand);
     CarModel* theModel = theBrand ? Named(theBrand->models, model) : nullptr;
     const auto yearText = QString::number(year).toStdU16String();
-    if (!theModel || db.AddCar(theBrand, theModel, yearText, plate) != AddResult::Added)
-        return nullptr;
+    if (!theModel || db.AddCar(theBrand, theModel, yearText, plate) != AddResult::Added) return nullptr;
     return db.cars.back().get();
 }

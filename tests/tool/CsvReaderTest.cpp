@@ -15,16 +15,14 @@ std::vector<Record> ReadAll(std::u16string_view text)
     CsvReader reader(text);
     std::vector<Record> records;
     std::vector<Text> fields;
-    while (reader.Next(fields))
-        records.push_back({reader.recordLine(), fields});
+    while (reader.Next(fields)) records.push_back({reader.recordLine(), fields});
     return records;
 }
 
 void PrintTo(const Record& record, std::ostream* os)
 {
     *os << "line " << record.line << ":";
-    for (const auto& field : record.fields)
-        *os << " [" << std::string(field.begin(), field.end()) << "]";
+    for (const auto& field : record.fields) *os << " [" << std::string(field.begin(), field.end()) << "]";
 }
 
 struct ReadCase {
@@ -33,32 +31,26 @@ struct ReadCase {
     std::vector<Record> records;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class CsvRead : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(CsvRead, GivesTheRecordsAndTheirLines)
-{
-    EXPECT_EQ(ReadAll(GetParam().text), GetParam().records);
-}
+TEST_P(CsvRead, GivesTheRecordsAndTheirLines) { EXPECT_EQ(ReadAll(GetParam().text), GetParam().records); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvRead,
-    testing::Values(
-        ReadCase{"CrLf", u"a,b\r\nc,d\r\n", {{1, {u"a", u"b"}}, {2, {u"c", u"d"}}}},
-        ReadCase{"LfAndCrAndNoFinalBreak", u"a\nb\rc", {{1, {u"a"}}, {2, {u"b"}}, {3, {u"c"}}}},
-        ReadCase{"ByteOrderMark", u"\uFEFFa,b\r\n", {{1, {u"a", u"b"}}}},
-        ReadCase{"EmptyFieldsAndSpacesKept", u", x ,\r\n", {{1, {u"", u" x ", u""}}}},
-        ReadCase{"EmptyLinesSkipped", u"a\r\n\r\n\nb\r\n", {{1, {u"a"}}, {4, {u"b"}}}},
-        ReadCase{"QuotedComma", u"\"a,b\",c\r\n", {{1, {u"a,b", u"c"}}}},
-        ReadCase{"DoubledQuotes", u"\"say \"\"hi\"\"\",\"\"\r\n", {{1, {u"say \"hi\"", u""}}}},
-        ReadCase{"LineBreaksInQuotes", u"\"a\r\nb\",\"c\nd\re\"\r\nnext\r\n",
-                 {{1, {u"a\r\nb", u"c\nd\re"}}, {5, {u"next"}}}},
-        ReadCase{"QuoteInsidePlainFieldIsText", u"a\"b,c\r\n", {{1, {u"a\"b", u"c"}}}},
-        ReadCase{"TrailingCommaAtEnd", u"a,", {{1, {u"a", u""}}}}),
+    testing::Values(ReadCase{"CrLf", u"a,b\r\nc,d\r\n", {{1, {u"a", u"b"}}, {2, {u"c", u"d"}}}},
+                    ReadCase{"LfAndCrAndNoFinalBreak", u"a\nb\rc", {{1, {u"a"}}, {2, {u"b"}}, {3, {u"c"}}}},
+                    ReadCase{"ByteOrderMark", u"\uFEFFa,b\r\n", {{1, {u"a", u"b"}}}},
+                    ReadCase{"EmptyFieldsAndSpacesKept", u", x ,\r\n", {{1, {u"", u" x ", u""}}}},
+                    ReadCase{"EmptyLinesSkipped", u"a\r\n\r\n\nb\r\n", {{1, {u"a"}}, {4, {u"b"}}}},
+                    ReadCase{"QuotedComma", u"\"a,b\",c\r\n", {{1, {u"a,b", u"c"}}}},
+                    ReadCase{"DoubledQuotes", u"\"say \"\"hi\"\"\",\"\"\r\n", {{1, {u"say \"hi\"", u""}}}},
+                    ReadCase{"LineBreaksInQuotes",
+                             u"\"a\r\nb\",\"c\nd\re\"\r\nnext\r\n",
+                             {{1, {u"a\r\nb", u"c\nd\re"}}, {5, {u"next"}}}},
+                    ReadCase{"QuoteInsidePlainFieldIsText", u"a\"b,c\r\n", {{1, {u"a\"b", u"c"}}}},
+                    ReadCase{"TrailingCommaAtEnd", u"a,", {{1, {u"a", u""}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {

@@ -85,17 +85,20 @@ TEST_P(ExportText, IsEscapedOrQuoted)
     EXPECT_NE(Written(db, WriteCsv).find(",1," + GetParam().csv + "\r\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExportText,
-    testing::Values(TextCase{"Plain", u"plain", "\"plain\"", "plain"},
-                    TextCase{"Comma", u"a,b", "\"a,b\"", "\"a,b\""},
-                    TextCase{"Quotes", u"say \"x\"", "\"say \\\"x\\\"\"", "\"say \"\"x\"\"\""},
-                    TextCase{"LineBreak", u"a\r\nb", "\"a\\r\\nb\"", "\"a\r\nb\""},
-                    TextCase{"ControlCharacters", u"back\\slash\ttab\x01", "\"back\\\\slash\\ttab\\u0001\"", "back\\slash\ttab\x01"},
-                    // A lone surrogate: JSON keeps it as an escape, UTF-8 cannot carry it.
-                    TextCase{"LoneHighSurrogate", u"Z\xD800", "\"Z\\ud800\"", "Z\xEF\xBF\xBD"},
-                    TextCase{"LoneLowSurrogateThenPair", u"\xDC00" u"\xD83D" u"\xDE97", "\"\\udc00\xF0\x9F\x9A\x97\"",
-                             "\xEF\xBF\xBD\xF0\x9F\x9A\x97"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ExportText,
+                         testing::Values(TextCase{"Plain", u"plain", "\"plain\"", "plain"},
+                                         TextCase{"Comma", u"a,b", "\"a,b\"", "\"a,b\""},
+                                         TextCase{"Quotes", u"say \"x\"", "\"say \\\"x\\\"\"", "\"say \"\"x\"\"\""},
+                                         TextCase{"LineBreak", u"a\r\nb", "\"a\\r\\nb\"", "\"a\r\nb\""},
+                                         TextCase{"ControlCharacters", u"back\\slash\ttab\x01",
+                                                  "\"back\\\\slash\\ttab\\u0001\"", "back\\slash\ttab\x01"},
+                                         // A lone surrogate: JSON keeps it as an escape, UTF-8 cannot carry it.
+                                         TextCase{"LoneHighSurrogate", u"Z\xD800", "\"Z\\ud800\"", "Z\xEF\xBF\xBD"},
+                                         TextCase{"LoneLowSurrogateThenPair",
+                                                  u"\xDC00"
+                                                  u"\xD83D"
+                                                  u"\xDE97",
+                                                  "\"\\udc00\xF0\x9F\x9A\x97\"", "\xEF\xBF\xBD\xF0\x9F\x9A\x97"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

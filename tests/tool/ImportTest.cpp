@@ -27,8 +27,8 @@ std::vector<CarView> CarsOf(const Database& db)
 {
     std::vector<CarView> cars;
     for (const auto& car : db.cars)
-        cars.push_back({car->id, car->model->brand->name, car->model->name, car->model->doorCount, car->year,
-                        car->plate});
+        cars.push_back(
+            {car->id, car->model->brand->name, car->model->name, car->model->doorCount, car->year, car->plate});
     return cars;
 }
 
@@ -59,16 +59,16 @@ TEST(Import, ReportsEveryRejectedRowWithItsLineAndKeepsTheRest)
     ScratchDir dir;
     const QString csv = dir.Write("rows.csv",
                                   "Brand,Model,Door count,Year,Plate no.\r\n"
-                                  "Audi,A4,4,2001,P1\r\n"          // 2: taken
-                                  "Audi,A4,4,2002, P1 \r\n"        // 3: same plate once trimmed
-                                  "\" Audi \",A4,,2003,P2\r\n"     // 4: no door count, known model
-                                  "BMW,X5,5,,P3\r\n"               // 5: no year; the model stays
-                                  ",Golf,3,2004,P4\r\n"            // 6: no brand
+                                  "Audi,A4,4,2001,P1\r\n"                     // 2: taken
+                                  "Audi,A4,4,2002, P1 \r\n"                   // 3: same plate once trimmed
+                                  "\" Audi \",A4,,2003,P2\r\n"                // 4: no door count, known model
+                                  "BMW,X5,5,,P3\r\n"                          // 5: no year; the model stays
+                                  ",Golf,3,2004,P4\r\n"                       // 6: no brand
                                   "Citroen,\"C3\nPicasso\",5,2005,\" \"\r\n"  // 7-8: blank plate
-                                  "Audi,A4,9,2006,p1\r\n"          // 9: taken, plates differ in case
-                                  "Audi,A4,4,2007,P5,extra\r\n"    // 10: a value beyond the columns
-                                  "Audi,A4,4,2008,P6,,\r\n"        // 11: taken, empty padding
-                                  "Dacia,Logan,4,2009\r\n");       // 12: the plate column is missing
+                                  "Audi,A4,9,2006,p1\r\n"                     // 9: taken, plates differ in case
+                                  "Audi,A4,4,2007,P5,extra\r\n"               // 10: a value beyond the columns
+                                  "Audi,A4,4,2008,P6,,\r\n"                   // 11: taken, empty padding
+                                  "Dacia,Logan,4,2009\r\n");                  // 12: the plate column is missing
     const ToolRun run = RunTool({"import", csv, "-o", dir.Path("out.dat")});
 
     EXPECT_EQ(run.exitCode, 1);
@@ -78,16 +78,16 @@ TEST(Import, ReportsEveryRejectedRowWithItsLineAndKeepsTheRest)
                csv + ":5: Please fill in all required fields\n" +           //
                csv + ":6: Please fill in all required fields\n" +           //
                csv + ":7: Please fill in all required fields\n" +           //
-               csv + ":10: The row has 6 values; the header has 5 columns\n" +
-               csv + ":12: Please fill in all required fields\n")
+               csv + ":10: The row has 6 values; the header has 5 columns\n" + csv +
+               ":12: Please fill in all required fields\n")
                   .toStdString());
     EXPECT_EQ(run.out.toStdString(),
               (dir.Path("out.dat") + ": 3 of 10 rows taken; now 4 brands, 4 models, 3 cars\n").toStdString());
 
     const Database db = Loaded(dir.Path("out.dat"));
     EXPECT_EQ(CarsOf(db), (std::vector<CarView>{{0, u"Audi", u"A4", 4, 2001, u"P1"},
-                                                 {1, u"Audi", u"A4", 4, 2006, u"p1"},
-                                                 {2, u"Audi", u"A4", 4, 2008, u"P6"}}));
+                                                {1, u"Audi", u"A4", 4, 2006, u"p1"},
+                                                {2, u"Audi", u"A4", 4, 2008, u"P6"}}));
     // Models are created as the add-model dialog would, also for rows whose car is refused.
     ASSERT_EQ(db.models.size(), 4u);
     EXPECT_EQ(db.models[1]->name, u"X5");
@@ -113,10 +113,10 @@ TEST(Import, IntoAnExistingInventoryUsesItsModelsAndPlates)
     EXPECT_EQ(run.err.toStdString(), (csv + ":3: A car with this plate number already exists\n").toStdString());
     const Database db = Loaded(dat);
     ASSERT_EQ(db.cars.size(), 5u);
-    EXPECT_EQ(db.cars[3]->model, db.models[0].get());  // the existing Octavia, Combi
-    EXPECT_EQ(db.cars[3]->id, 3);                       // the ID column is not taken over
+    EXPECT_EQ(db.cars[3]->model, db.models[0].get());         // the existing Octavia, Combi
+    EXPECT_EQ(db.cars[3]->id, 3);                             // the ID column is not taken over
     EXPECT_EQ(db.cars[4]->model->brand, db.brands[2].get());  // Lada's first model
-    EXPECT_EQ(db.models.size(), 4u);                    // Focus and Niva are new
+    EXPECT_EQ(db.models.size(), 4u);                          // Focus and Niva are new
 }
 
 TEST(Import, IntoAnInventoryWhoseCarIdsAreUsedUpSaysSoAndWritesNothing)

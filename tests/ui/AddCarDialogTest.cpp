@@ -32,8 +32,7 @@ void AddInventory()
 int IndexOf(const QComboBox* combo, const QString& text)
 {
     const int index = combo->findText(text);
-    if (index < 0)
-        qFatal("no item %s", qPrintable(text));
+    if (index < 0) qFatal("no item %s", qPrintable(text));
     return index;
 }
 
@@ -51,10 +50,8 @@ struct AddCarForm {
 
     void Pick(const QString& brand, const QString& model)
     {
-        if (!brand.isEmpty())
-            PickItem(brandCombo, IndexOf(brandCombo, brand));
-        if (!model.isEmpty())
-            PickItem(modelCombo, IndexOf(modelCombo, model));
+        if (!brand.isEmpty()) PickItem(brandCombo, IndexOf(brandCombo, brand));
+        if (!model.isEmpty()) PickItem(modelCombo, IndexOf(modelCombo, model));
     }
 };
 
@@ -68,7 +65,7 @@ void VerifyItemsCarryTheirRecords(const QComboBox* combo)
         QCOMPARE(QString::fromStdU16String(record->name), combo->itemText(i));
     }
 }
-}
+}  // namespace
 
 class AddCarDialogTest : public QObject {
     Q_OBJECT
@@ -175,12 +172,30 @@ private slots:
         QTest::addColumn<QString>("plate");
         QTest::addColumn<QString>("message");
         const QString missing = "Please fill in all required fields";
-        QTest::newRow("nothing picked") << "" << "" << "2001" << "NEW 1" << missing;
-        QTest::newRow("no model picked") << "Volvo" << "" << "2001" << "NEW 1" << missing;
-        QTest::newRow("brand without models") << "Empty" << "" << "2001" << "NEW 1" << missing;
-        QTest::newRow("no year") << "Volvo" << "240" << "" << "NEW 1" << missing;
-        QTest::newRow("blank plate") << "Volvo" << "240" << "2001" << "   " << missing;
-        QTest::newRow("plate of another car") << "BMW" << "E30" << "2001" << "TAKEN 1"
+        QTest::newRow("nothing picked") << ""
+                                        << ""
+                                        << "2001"
+                                        << "NEW 1" << missing;
+        QTest::newRow("no model picked") << "Volvo"
+                                         << ""
+                                         << "2001"
+                                         << "NEW 1" << missing;
+        QTest::newRow("brand without models") << "Empty"
+                                              << ""
+                                              << "2001"
+                                              << "NEW 1" << missing;
+        QTest::newRow("no year") << "Volvo"
+                                 << "240"
+                                 << ""
+                                 << "NEW 1" << missing;
+        QTest::newRow("blank plate") << "Volvo"
+                                     << "240"
+                                     << "2001"
+                                     << "   " << missing;
+        QTest::newRow("plate of another car") << "BMW"
+                                              << "E30"
+                                              << "2001"
+                                              << "TAKEN 1"
                                               << "A car with this plate number already exists";
     }
 

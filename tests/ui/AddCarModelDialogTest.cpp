@@ -12,16 +12,15 @@ namespace {
 Brand* FindBrand(const QString& name)
 {
     for (const auto& brand : theDatabase.brands)
-        if (brand->name == name.toStdU16String())
-            return brand.get();
+        if (brand->name == name.toStdU16String()) return brand.get();
     return nullptr;
 }
 
 void AddModel(const char* brand, const char* name)
 {
-    QCOMPARE(theDatabase.AddModel(QString::fromUtf8(brand).toStdU16String(), u"4",
-                                  QString::fromUtf8(name).toStdU16String()),
-             AddResult::Added);
+    QCOMPARE(
+        theDatabase.AddModel(QString::fromUtf8(brand).toStdU16String(), u"4", QString::fromUtf8(name).toStdU16String()),
+        AddResult::Added);
 }
 
 // The dialog with its controls, opened as the user sees it.
@@ -42,7 +41,7 @@ struct AddModelForm {
         QTest::keyClicks(doorCountEdit, doors);
     }
 };
-}
+}  // namespace
 
 class AddCarModelDialogTest : public QObject {
     Q_OBJECT
@@ -95,9 +94,12 @@ private slots:
         QTest::addColumn<QString>("brand");
         QTest::addColumn<int>("brandCount");
         QTest::newRow("picked from the list") << true << QString() << "BMW" << 2;
-        QTest::newRow("typed exactly") << false << "BMW" << "BMW" << 2;
-        QTest::newRow("typed in other case is another brand") << false << "bmw" << "bmw" << 3;
-        QTest::newRow("typed start of a name is no completion") << false << "BM" << "BM" << 3;
+        QTest::newRow("typed exactly") << false << "BMW"
+                                       << "BMW" << 2;
+        QTest::newRow("typed in other case is another brand") << false << "bmw"
+                                                              << "bmw" << 3;
+        QTest::newRow("typed start of a name is no completion") << false << "BM"
+                                                                << "BM" << 3;
     }
 
     void brandIsNamedByTheFieldText()
@@ -109,8 +111,7 @@ private slots:
         AddModel("Volvo", "240");
         AddModel("BMW", "E30");
         AddModelForm form;
-        if (pick)
-            PickItem(form.brandCombo, 0);
+        if (pick) PickItem(form.brandCombo, 0);
         form.Type(typed, "E36", "4");
         // Enter in the brand field, as a user ends typing.
         PressKeyIn(form.brandCombo, Qt::Key_Return);
@@ -129,12 +130,25 @@ private slots:
         QTest::addColumn<QString>("doors");
         QTest::addColumn<QString>("message");
         const QString missing = "Please fill in all required fields";
-        QTest::newRow("no brand") << "" << "Niva" << "3" << missing;
-        QTest::newRow("blank brand") << "  " << "Niva" << "3" << missing;
-        QTest::newRow("no name") << "Lada" << "" << "3" << missing;
-        QTest::newRow("blank name") << "Lada" << "   " << "3" << missing;
-        QTest::newRow("no door count") << "Lada" << "Niva" << "" << missing;
-        QTest::newRow("name the brand has") << "BMW" << "E30" << "2" << "A model with this name already exists";
+        QTest::newRow("no brand") << ""
+                                  << "Niva"
+                                  << "3" << missing;
+        QTest::newRow("blank brand") << "  "
+                                     << "Niva"
+                                     << "3" << missing;
+        QTest::newRow("no name") << "Lada"
+                                 << ""
+                                 << "3" << missing;
+        QTest::newRow("blank name") << "Lada"
+                                    << "   "
+                                    << "3" << missing;
+        QTest::newRow("no door count") << "Lada"
+                                       << "Niva"
+                                       << "" << missing;
+        QTest::newRow("name the brand has") << "BMW"
+                                            << "E30"
+                                            << "2"
+                                            << "A model with this name already exists";
     }
 
     void refusalKeepsTheDialogAsItWas()

@@ -47,7 +47,7 @@ struct CarInfoForm {
         QTest::keyClicks(edit, text);
     }
 };
-}
+}  // namespace
 
 class CarInfoDialogTest : public QObject {
     Q_OBJECT
@@ -78,9 +78,9 @@ private slots:
         QVERIFY(!form.plateEdit->isReadOnly());
         QVERIFY(form.okButton->isDefault());
         QCOMPARE(QApplication::focusWidget(), form.okButton);
-        QCOMPARE(TabOrder(), (QStringList{"okButton", "cancelButton", "deleteButton", "brandEdit", "modelEdit",
-                                          "yearEdit", "plateEdit", "doorCountEdit", "engineEdit", "litrageEdit",
-                                          "powerEdit"}));
+        QCOMPARE(TabOrder(),
+                 (QStringList{"okButton", "cancelButton", "deleteButton", "brandEdit", "modelEdit", "yearEdit",
+                              "plateEdit", "doorCountEdit", "engineEdit", "litrageEdit", "powerEdit"}));
     }
 
     void okStoresTheEdits_data()
@@ -89,10 +89,14 @@ private slots:
         QTest::addColumn<QString>("plate");
         QTest::addColumn<int>("storedYear");
         QTest::addColumn<QString>("storedPlate");
-        QTest::newRow("nothing changed") << "-5" << "SHOWN 1" << -5 << "SHOWN 1";
-        QTest::newRow("year only") << "2001" << "SHOWN 1" << 2001 << "SHOWN 1";
-        QTest::newRow("plate and year") << " 1999 " << " NEW 3 " << 1999 << "NEW 3";
-        QTest::newRow("year not a number") << "abc" << "SHOWN 1" << 0 << "SHOWN 1";
+        QTest::newRow("nothing changed") << "-5"
+                                         << "SHOWN 1" << -5 << "SHOWN 1";
+        QTest::newRow("year only") << "2001"
+                                   << "SHOWN 1" << 2001 << "SHOWN 1";
+        QTest::newRow("plate and year") << " 1999 "
+                                        << " NEW 3 " << 1999 << "NEW 3";
+        QTest::newRow("year not a number") << "abc"
+                                           << "SHOWN 1" << 0 << "SHOWN 1";
     }
 
     void okStoresTheEdits()
@@ -120,11 +124,16 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString missing = "Please fill in all required fields";
         const QString taken = "A car with this plate number already exists";
-        QTest::newRow("no plate") << "2001" << "" << missing;
-        QTest::newRow("blank plate") << "2001" << "   " << missing;
-        QTest::newRow("blank year") << "  " << "NEW 3" << missing;
-        QTest::newRow("plate of the other car") << "2001" << "OTHER 2" << taken;
-        QTest::newRow("plate of the other car, no year") << "" << "OTHER 2" << taken;
+        QTest::newRow("no plate") << "2001"
+                                  << "" << missing;
+        QTest::newRow("blank plate") << "2001"
+                                     << "   " << missing;
+        QTest::newRow("blank year") << "  "
+                                    << "NEW 3" << missing;
+        QTest::newRow("plate of the other car") << "2001"
+                                                << "OTHER 2" << taken;
+        QTest::newRow("plate of the other car, no year") << ""
+                                                         << "OTHER 2" << taken;
     }
 
     void refusalKeepsTheCarAndTheEdits()
@@ -167,8 +176,7 @@ private slots:
         QCOMPARE(theDatabase.cars.size(), size_t(yes ? 1 : 2));
         QCOMPARE(theDatabase.models[0]->cars.size(), size_t(yes ? 1 : 2));
         QCOMPARE(theDatabase.cars[0]->plate, yes ? u"OTHER 2" : u"SHOWN 1");
-        if (!yes)
-            QCOMPARE(form.plateEdit->text(), QStringLiteral("TYPED 9"));
+        if (!yes) QCOMPARE(form.plateEdit->text(), QStringLiteral("TYPED 9"));
     }
 
     void enterInAnEditActsAsOk_data()

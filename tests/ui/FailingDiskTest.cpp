@@ -67,7 +67,7 @@ private:
     bool mounted_ = false;
     std::string error_;
 };
-}
+}  // namespace
 
 class FailingDiskTest : public QObject {
     Q_OBJECT
@@ -112,13 +112,16 @@ private slots:
         for (Fault fault : {Fault::FailRead, Fault::EndRead}) {
             for (int k = 1;; ++k) {
                 std::optional<FaultDevice> device;
-                const DeviceFilter filter = [&](ByteDevice& file) -> ByteDevice& { return device.emplace(file, fault, k); };
+                const DeviceFilter filter = [&](ByteDevice& file) -> ByteDevice& {
+                    return device.emplace(file, fault, k);
+                };
                 try {
                     theDatabase = LoadDatabaseFile(path, filter);
                 } catch (const ArchiveError& error) {
                     ++points;
                     QVERIFY(device->struck());
-                    QCOMPARE(error.cause(), fault == Fault::FailRead ? ArchiveCause::DeviceError : ArchiveCause::EndOfFile);
+                    QCOMPARE(error.cause(),
+                             fault == Fault::FailRead ? ArchiveCause::DeviceError : ArchiveCause::EndOfFile);
                     QCOMPARE(error.offset(), std::optional<uint64_t>(device->delivered()));
                     QCOMPARE(Stored(theDatabase), before);
                     QCOMPARE(theDatabase.cars[0].get(), firstCar);  // the list's rows still point at live cars
@@ -176,8 +179,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder gone") << "gone/cars.dat" << "No such file or directory";
-        QTest::newRow("parent is a file") << "plain/cars.dat" << "Not a directory";
+        QTest::newRow("folder gone") << "gone/cars.dat"
+                                     << "No such file or directory";
+        QTest::newRow("parent is a file") << "plain/cars.dat"
+                                          << "Not a directory";
     }
 
     void saveWhereNoFileCanBeShowsTheSystemsReason()
@@ -213,7 +218,8 @@ private slots:
         QVERIFY(QDir(folder_->path()).mkdir("small"));
         const SmallFilesystem small(mountPoint, 64 * 1024);
         if (!small.mounted())
-            QSKIP(qPrintable("cannot mount a small tmpfs here (" + small.error() + "); run as root to try a full disk"));
+            QSKIP(
+                qPrintable("cannot mount a small tmpfs here (" + small.error() + "); run as root to try a full disk"));
 
         MainDialog window;
         FillWithCars(theDatabase, 20, u"Old");

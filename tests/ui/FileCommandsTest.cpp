@@ -36,8 +36,7 @@ void WriteContents(const QString& path, const QByteArray& bytes)
 std::vector<Car*> CarsOf(const Database& db)
 {
     std::vector<Car*> cars;
-    for (const auto& car : db.cars)
-        cars.push_back(car.get());
+    for (const auto& car : db.cars) cars.push_back(car.get());
     return cars;
 }
 
@@ -58,7 +57,7 @@ public:
 private:
     rlimit saved_{};
 };
-}
+}  // namespace
 
 class FileCommandsTest : public QObject {
     Q_OBJECT
@@ -154,7 +153,9 @@ private slots:
         const QByteArray bytes = Contents(path);
         if (damage.startsWith("cut:")) {
             const QString where = damage.mid(4);
-            const qsizetype keep = where == "half" ? bytes.size() / 2 : where == "last" ? bytes.size() - 1 : where.toInt();
+            const qsizetype keep = where == "half"   ? bytes.size() / 2
+                                   : where == "last" ? bytes.size() - 1
+                                                     : where.toInt();
             WriteContents(path, bytes.left(keep));
         }
 
@@ -311,7 +312,8 @@ private slots:
         SeenMessageBox box;
         {
             const FileSizeLimit limit(1000);
-            ModalAnswerer answers({ModalAnswerer::ChooseFile(Path("big.dat")), ModalAnswerer::Press(QMessageBox::Ok, &box)});
+            ModalAnswerer answers(
+                {ModalAnswerer::ChooseFile(Path("big.dat")), ModalAnswerer::Press(QMessageBox::Ok, &box)});
             Click(window.saveAsButton);
             QCOMPARE(answers.unanswered(), 0);
             QCOMPARE(answers.unexpected(), 0);

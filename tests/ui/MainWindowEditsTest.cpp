@@ -28,8 +28,7 @@ struct Window {
         AddTestCar(theDatabase, u"Volvo", u"740", 1987, u"THIRD");
         window.RefreshCarList();
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qFatal("main window not shown");
+        if (!QTest::qWaitForWindowExposed(&window)) qFatal("main window not shown");
         window.carList->selectRow(1);
     }
 
@@ -45,8 +44,7 @@ struct Window {
     QList<int> SelectedRows() const
     {
         QList<int> rows;
-        for (const QModelIndex& index : window.carList->selectionModel()->selectedRows())
-            rows << index.row();
+        for (const QModelIndex& index : window.carList->selectionModel()->selectedRows()) rows << index.row();
         return rows;
     }
 
@@ -67,11 +65,10 @@ template <class Dialog>
 Dialog* As(QWidget* modal)
 {
     auto* dialog = qobject_cast<Dialog*>(modal);
-    if (dialog == nullptr)
-        qFatal("the modal window is a %s", modal->metaObject()->className());
+    if (dialog == nullptr) qFatal("the modal window is a %s", modal->metaObject()->className());
     return dialog;
 }
-}
+}  // namespace
 
 class MainWindowEditsTest : public QObject {
     Q_OBJECT

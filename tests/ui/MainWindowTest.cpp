@@ -28,7 +28,8 @@ private slots:
         for (int column = 0; column < headings.size(); ++column) {
             QCOMPARE(rows->headerData(column, Qt::Horizontal).toString(), headings[column]);
             QCOMPARE(window.carList->horizontalHeader()->sectionSize(column), widths[column]);
-            const auto alignment = rows->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+            const auto alignment =
+                rows->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
             QVERIFY(alignment & Qt::AlignLeft);
         }
         QCOMPARE(window.carList->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -40,14 +41,20 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("no file") << "" << "Untitled - Ostrivan";
-        QTest::newRow("in a folder") << "/home/ana/garage/cars.dat" << "cars.dat - Ostrivan";
-        QTest::newRow("no separator") << "cars.dat" << "cars.dat - Ostrivan";
-        QTest::newRow("no extension") << "/tmp/inventory" << "inventory - Ostrivan";
+        QTest::newRow("no file") << ""
+                                 << "Untitled - Ostrivan";
+        QTest::newRow("in a folder") << "/home/ana/garage/cars.dat"
+                                     << "cars.dat - Ostrivan";
+        QTest::newRow("no separator") << "cars.dat"
+                                      << "cars.dat - Ostrivan";
+        QTest::newRow("no extension") << "/tmp/inventory"
+                                      << "inventory - Ostrivan";
 #ifndef Q_OS_WIN
-        QTest::newRow("backslash is part of the name here") << "/tmp/a\\b.dat" << "a\\b.dat - Ostrivan";
+        QTest::newRow("backslash is part of the name here") << "/tmp/a\\b.dat"
+                                                            << "a\\b.dat - Ostrivan";
 #else
-        QTest::newRow("backslash separates here") << "C:\\cars\\b.dat" << "b.dat - Ostrivan";
+        QTest::newRow("backslash separates here") << "C:\\cars\\b.dat"
+                                                  << "b.dat - Ostrivan";
 #endif
     }
     void captionNamesTheFileAfterTheLastSeparator()
@@ -112,15 +119,13 @@ private slots:
         const QSize before = window.size();
         const QRect listBefore = window.carList->geometry();
         const QList<QPushButton*> buttons = {window.addCarButton, window.addModelButton, window.newButton,
-                                             window.openButton, window.saveButton, window.saveAsButton};
+                                             window.openButton,   window.saveButton,     window.saveAsButton};
         QList<QRect> buttonsBefore;
-        for (QPushButton* button : buttons)
-            buttonsBefore.append(button->geometry());
+        for (QPushButton* button : buttons) buttonsBefore.append(button->geometry());
 
         window.resize(before + QSize(300, 200));
         QCOMPARE(window.carList->geometry(), listBefore.adjusted(0, 0, 300, 200));
-        for (int i = 0; i < buttons.size(); ++i)
-            QCOMPARE(buttons[i]->geometry(), buttonsBefore[i]);
+        for (int i = 0; i < buttons.size(); ++i) QCOMPARE(buttons[i]->geometry(), buttonsBefore[i]);
         // The list keeps the template's margins: it fits inside the window.
         QVERIFY(window.rect().contains(window.carList->geometry()));
     }
@@ -128,15 +133,14 @@ private slots:
     void buttonsSitTopLeftInTemplateOrder()
     {
         MainDialog window;
-        const QList<QPushButton*> left_to_right = {window.newButton, window.openButton, window.saveButton,
+        const QList<QPushButton*> left_to_right = {window.newButton,    window.openButton,   window.saveButton,
                                                    window.saveAsButton, window.addCarButton, window.addModelButton};
         for (int i = 1; i < left_to_right.size(); ++i)
             QVERIFY(left_to_right[i - 1]->geometry().right() < left_to_right[i]->geometry().left());
         QVERIFY(left_to_right.last()->geometry().bottom() < window.carList->geometry().top());
         QCOMPARE(window.addCarButton->text(), QStringLiteral("Add car"));
         QCOMPARE(window.addModelButton->text(), QStringLiteral("Add model"));
-        for (QPushButton* button : left_to_right)
-            QVERIFY(!button->isDefault());
+        for (QPushButton* button : left_to_right) QVERIFY(!button->isDefault());
     }
 
     void fileButtonsHavePicturesNamesAndShortcuts_data()
@@ -155,8 +159,7 @@ private slots:
         MainDialog window;
         QPushButton* button = nullptr;
         for (QPushButton* candidate : {window.newButton, window.openButton, window.saveButton, window.saveAsButton})
-            if (candidate->accessibleName() == name)
-                button = candidate;
+            if (candidate->accessibleName() == name) button = candidate;
         QVERIFY(button);
         QCOMPARE(button->toolTip(), name);
         QCOMPARE(button->shortcut(), shortcut);

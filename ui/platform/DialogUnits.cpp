@@ -10,7 +10,7 @@ int AverageCharWidth(const QFontMetrics& metrics)
     static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     return (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
 }
-}
+}  // namespace
 
 DialogUnits::DialogUnits(const QWidget* dialog)
     : baseX_(AverageCharWidth(dialog->fontMetrics())), baseY_(dialog->fontMetrics().height())

@@ -9,11 +9,10 @@ QString RunFileDialog(QFileDialog& dialog, const QString& filter)
     // without an overwrite question of its own.
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(NameFiltersFrom(filter));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
-}
+}  // namespace
 
 QStringList NameFiltersFrom(const QString& filter)
 {

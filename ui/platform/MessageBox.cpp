@@ -9,9 +9,15 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
     box.setText(text);
     const bool yesNo = flags == MB_QUESTION_YESNO || flags == MB_EXCLAMATION_YESNO;
     switch (flags) {
-    case MB_ERROR_OK: box.setIcon(QMessageBox::Critical); break;
-    case MB_QUESTION_YESNO: box.setIcon(QMessageBox::Question); break;
-    default: box.setIcon(QMessageBox::Warning); break;
+        case MB_ERROR_OK:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_QUESTION_YESNO:
+            box.setIcon(QMessageBox::Question);
+            break;
+        default:
+            box.setIcon(QMessageBox::Warning);
+            break;
     }
     if (yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -21,7 +27,6 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
         box.setStandardButtons(QMessageBox::Ok);
     }
     const int pressed = box.exec();
-    if (!yesNo)
-        return IDOK;
+    if (!yesNo) return IDOK;
     return pressed == QMessageBox::Yes ? IDYES : IDNO;
 }

@@ -6,10 +6,10 @@ class QWidget;
 
 // Message box flags and answers as the Windows edition passed them.
 enum MessageBoxFlags : int {
-    MB_ERROR_OK = 16,               // error icon, OK
-    MB_QUESTION_YESNO = 36,         // question icon, Yes and No
-    MB_EXCLAMATION_OK = 48,         // exclamation icon, OK
-    MB_EXCLAMATION_YESNO = 52,      // exclamation icon, Yes and No
+    MB_ERROR_OK = 16,           // error icon, OK
+    MB_QUESTION_YESNO = 36,     // question icon, Yes and No
+    MB_EXCLAMATION_OK = 48,     // exclamation icon, OK
+    MB_EXCLAMATION_YESNO = 52,  // exclamation icon, Yes and No
 };
 
 enum MessageBoxAnswer : int {

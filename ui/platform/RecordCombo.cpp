@@ -14,7 +14,7 @@ bool SortsBefore(const RecordItem& a, const RecordItem& b)
     const int folded = QString::compare(a.first, b.first, Qt::CaseInsensitive);
     return folded != 0 ? folded < 0 : a.first < b.first;
 }
-}
+}  // namespace
 
 void FillSorted(QComboBox& combo, std::vector<RecordItem> items)
 {

@@ -9,11 +9,11 @@ namespace {
 // A template gives a combo box the height of its opened list; closed, it
 // stands as tall as an edit.
 constexpr int kClosedComboHeight = 14;
-}
+}  // namespace
 
 TemplateDialog::TemplateDialog(QWidget* parent, const QString& caption, int width, int height)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       units_(this)
 {
     setWindowTitle(caption);
