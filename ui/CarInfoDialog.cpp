@@ -55,9 +55,9 @@ void CarInfoDialog::OnBnClickedOk()
 
 void CarInfoDialog::OnBnClickedDelete()
 {
-    const int answer = ShowMessageBox(this, QStringLiteral("Are you sure you want to delete this car?"),
-                                      QStringLiteral("Delete car"), MB_QUESTION_YESNO);
-    if (answer != IDYES) return;
+    const MessageBoxAnswer answer = ShowMessageBox(this, QStringLiteral("Are you sure you want to delete this car?"),
+                                                   QStringLiteral("Delete car"), MessageBoxType::QuestionYesNo);
+    if (answer != MessageBoxAnswer::Yes) return;
     theDatabase.DeleteCar(car);
     car = nullptr;
     accept();

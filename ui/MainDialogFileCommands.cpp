@@ -56,7 +56,8 @@ void MainDialog::OnSaveDatabaseAs()
     if (path.isEmpty()) return;
     if (QFileInfo::exists(path) &&
         ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),
-                       QStringLiteral("File already exists"), MB_EXCLAMATION_YESNO) != IDYES)
+                       QStringLiteral("File already exists"),
+                       MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
         return;
     // The window names the new file from here on, whatever the write's outcome.
     currentPath = path;
