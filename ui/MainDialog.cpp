@@ -20,7 +20,7 @@ constexpr int kTemplateHeight = 199;
 QPushButton* MakeButton(QWidget* parent, const DialogUnits& units, const QString& text, QRect place)
 {
     auto* button = new QPushButton(text, parent);
-    // No button is the default one: Enter on the list ends the program.
+    // No button is the default one: Enter on the list opens its car.
     button->setAutoDefault(false);
     units.Place(button, place.x(), place.y(), place.width(), place.height());
     return button;
@@ -136,12 +136,13 @@ void MainDialog::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);  // Esc ends the dialog here
         return;
     }
-    // Enter presses the button that has the focus; anywhere else it ends the
-    // dialog, as OK would.
+    // Enter presses the button that has the focus and opens the current
+    // row's car on the list; it never ends the program, which would lose
+    // unsaved work to one key press.
     if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
         button->click();
-    else
-        accept();
+    else if (focusWidget() == carList)
+        OnCarListDoubleClick(carList->currentIndex());
 }
 
 void MainDialog::resizeEvent(QResizeEvent* event)

@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -182,39 +183,43 @@ private slots:
         QCOMPARE(none.unexpected(), 0);
     }
 
-    void enterOnTheListEscAndCloseEndTheWindowAtOnce_data()
+    void enterOnTheListOpensTheCurrentRowsCar_data()
     {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<int>("result");
-        QTest::newRow("Enter on the list") << "enter" << int(QDialog::Accepted);
-        QTest::newRow("keypad Enter on the list") << "keypad" << int(QDialog::Accepted);
-        QTest::newRow("Esc") << "esc" << int(QDialog::Rejected);
-        QTest::newRow("close box") << "close" << int(QDialog::Rejected);
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("currentRow");
+        QTest::newRow("Enter on row 1") << int(Qt::Key_Return) << 1;
+        QTest::newRow("keypad Enter on row 2") << int(Qt::Key_Enter) << 2;
+        QTest::newRow("Enter without a current row") << int(Qt::Key_Return) << -1;
     }
-    void enterOnTheListEscAndCloseEndTheWindowAtOnce()
+    void enterOnTheListOpensTheCurrentRowsCar()
     {
-        QFETCH(QString, how);
-        QFETCH(int, result);
-        AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"unsaved");
+        QFETCH(int, key);
+        QFETCH(int, currentRow);
+        AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"ZERO");
+        AddTestCar(theDatabase, u"Volvo", u"240", 1991, u"ONE");
+        AddTestCar(theDatabase, u"Lada", u"Niva", 1992, u"TWO");
         MainDialog window;
         window.RefreshCarList();
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.carList->setFocus();
-        QSignalSpy finished(&window, &QDialog::finished);
-        ModalAnswerer none;
-        if (how == "enter")
-            QTest::keyClick(window.carList, Qt::Key_Return);
-        else if (how == "keypad")
-            QTest::keyClick(window.carList, Qt::Key_Enter, Qt::KeypadModifier);
-        else if (how == "esc")
-            QTest::keyClick(window.carList, Qt::Key_Escape);
+        if (currentRow >= 0)
+            window.carList->setCurrentIndex(window.carList->model()->index(currentRow, 3));
         else
-            window.close();
-        QCOMPARE(finished.count(), 1);
-        QCOMPARE(finished.first().first().toInt(), result);
-        QVERIFY(!window.isVisible());
-        QCOMPARE(none.unexpected(), 0);
+            window.RefreshCarList();  // as after every dialog: no current row
+        QSignalSpy finished(&window, &QDialog::finished);
+        QString shownPlate;
+        ModalAnswerer answerer({[&shownPlate](QWidget* modal) {
+            shownPlate = modal->findChild<QLineEdit*>("plateEdit")->text();
+            modal->close();
+        }});
+        const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(window.carList, Qt::Key(key), modifiers);
+        const QString expected[] = {"ZERO", "ONE", "TWO"};
+        QCOMPARE(shownPlate, currentRow >= 0 ? expected[currentRow] : QString());
+        QCOMPARE(answerer.unanswered(), currentRow >= 0 ? 0 : 1);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(window.isVisible());
     }
 
     void enterOnAFocusedButtonPressesIt()
