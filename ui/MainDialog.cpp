@@ -126,7 +126,11 @@ void MainDialog::RefreshCarList()
     carList->scrollToTop();
 }
 
-void MainDialog::UpdateTitle() { setWindowTitle(DisplayName(currentPath) + QStringLiteral(" - Ostrivan")); }
+void MainDialog::UpdateTitle()
+{
+    setWindowTitle(DisplayName(currentPath) +
+                   (modified_ ? QStringLiteral("* - Ostrivan") : QStringLiteral(" - Ostrivan")));
+}
 
 void MainDialog::keyPressEvent(QKeyEvent* event)
 {

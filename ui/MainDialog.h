@@ -14,7 +14,7 @@ struct Car;
 
 // The program's one window: every car of theDatabase in a list, the file
 // commands and the buttons that open the edit dialogs. Closing it (Esc, the
-// close box, Enter on the list) ends the program at once.
+// close box) ends the program; unsaved changes are offered for saving first.
 class MainDialog : public QDialog {
     Q_OBJECT
 public:
@@ -37,8 +37,19 @@ public:
     // Rebuilds the list from theDatabase.cars: row i shows car i, nothing is
     // selected and the first row is in view.
     void RefreshCarList();
-    // Sets the caption from currentPath: "<display name> - Ostrivan".
+    // Sets the caption from currentPath: "<display name> - Ostrivan", with
+    // "*" after the name while there are unsaved changes.
     void UpdateTitle();
+
+    // Whether theDatabase holds changes that no Save has written yet. Edits
+    // through the window set it; New, a completed Open and a completed Save
+    // clear it.
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified);
+    // Before something discards the inventory: with unsaved changes, asks
+    // whether to save them and saves on Yes. Returns whether the inventory
+    // may be discarded now (no changes, No, or Yes and saved).
+    bool SaveChangesFirst();
 
     // What Open does once the user has chosen `path`: loads it whole, or
     // shows why not and changes nothing. Returns whether it was loaded.
@@ -47,12 +58,16 @@ public:
 public slots:
     void OnNewDatabase();
     void OnOpenDatabase();
-    void OnSaveDatabase();
-    void OnSaveDatabaseAs();
+    // Both return whether the inventory was written.
+    bool OnSaveDatabase();
+    bool OnSaveDatabaseAs();
     void OnAddCar();
     void OnAddModel();
     // Opens the details of the car that `row` shows.
     void OnCarListDoubleClick(const QModelIndex& row);
+
+    // Esc, the close box and Alt+F4 end up here.
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +81,7 @@ private:
     void SetUpEditCommands();
 
     CarListModel* carListModel_ = nullptr;
+    bool modified_ = false;
     QSize templateSize_;  // the window as the template lays it out
     QRect listTemplate_;  // the list's place in that layout
 };

@@ -15,14 +15,17 @@ const QString kDefaultExtension = QStringLiteral("dat");
 
 void MainDialog::OnNewDatabase()
 {
+    if (!SaveChangesFirst()) return;
     currentPath.clear();
     theDatabase.Clear();
+    modified_ = false;
     UpdateTitle();
     RefreshCarList();
 }
 
 void MainDialog::OnOpenDatabase()
 {
+    if (!SaveChangesFirst()) return;
     const QString path = ShowOpenFileDialog(this, kFilter);
     if (!path.isEmpty()) OpenDatabaseFile(path);
 }
@@ -35,32 +38,32 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
                                             [&] { theDatabase = LoadDatabaseFile(path); });
     if (!loaded) return false;
     currentPath = path;
+    modified_ = false;
     UpdateTitle();
     RefreshCarList();
     return true;
 }
 
-void MainDialog::OnSaveDatabase()
+bool MainDialog::OnSaveDatabase()
 {
-    if (currentPath.isEmpty()) {
-        OnSaveDatabaseAs();
-        return;
-    }
-    RunReportingFailure(this, QStringLiteral("Failed to save database"),
-                        [&] { SaveDatabaseFile(currentPath, theDatabase); });
+    if (currentPath.isEmpty()) return OnSaveDatabaseAs();
+    const bool saved = RunReportingFailure(this, QStringLiteral("Failed to save database"),
+                                           [&] { SaveDatabaseFile(currentPath, theDatabase); });
+    if (saved) SetModified(false);
+    return saved;
 }
 
-void MainDialog::OnSaveDatabaseAs()
+bool MainDialog::OnSaveDatabaseAs()
 {
     const QString path = ShowSaveFileDialog(this, kFilter, kDefaultExtension, DisplayName(currentPath));
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     if (QFileInfo::exists(path) &&
         ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),
                        QStringLiteral("File already exists"),
                        MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
-        return;
+        return false;
     // The window names the new file from here on, whatever the write's outcome.
     currentPath = path;
     UpdateTitle();
-    OnSaveDatabase();
+    return OnSaveDatabase();
 }
