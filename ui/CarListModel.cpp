@@ -2,6 +2,25 @@
 
 namespace {
 QString FromText(const Text& text) { return QString::fromStdU16String(text); }
+
+QString CellText(const Car& car, int column)
+{
+    switch (column) {
+        case CarListModel::IdColumn:
+            return QString::number(car.id);
+        case CarListModel::BrandColumn:
+            return FromText(car.model->brand->name);
+        case CarListModel::ModelColumn:
+            return FromText(car.model->name);
+        case CarListModel::YearColumn:
+            return QString::number(car.year);
+        case CarListModel::PlateColumn:
+            return FromText(car.plate);
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 CarListModel::CarListModel(const std::vector<std::unique_ptr<Car>>& cars, QObject* parent)
@@ -12,15 +31,27 @@ CarListModel::CarListModel(const std::vector<std::unique_ptr<Car>>& cars, QObjec
 void CarListModel::Reload()
 {
     beginResetModel();
+    filtered_ = false;
+    shown_ = {};
     rows_ = static_cast<int>(cars_.size());
+    endResetModel();
+}
+
+void CarListModel::ShowOnly(std::vector<int32_t> indices)
+{
+    beginResetModel();
+    filtered_ = true;
+    shown_ = std::move(indices);
+    rows_ = static_cast<int>(shown_.size());
     endResetModel();
 }
 
 Car* CarListModel::CarAt(int row) const
 {
+    if (row < 0 || row >= rows_) return nullptr;
+    const size_t car = filtered_ ? static_cast<size_t>(shown_[static_cast<size_t>(row)]) : static_cast<size_t>(row);
     // The cars may change before the next Reload; never reach past them.
-    if (row < 0 || row >= rows_ || static_cast<size_t>(row) >= cars_.size()) return nullptr;
-    return cars_[static_cast<size_t>(row)].get();
+    return car < cars_.size() ? cars_[car].get() : nullptr;
 }
 
 int CarListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -33,20 +64,7 @@ QVariant CarListModel::data(const QModelIndex& index, int role) const
     if (!car) return {};
     if (role == CarRole) return QVariant::fromValue(car);
     if (role != Qt::DisplayRole) return {};
-    switch (index.column()) {
-        case IdColumn:
-            return QString::number(car->id);
-        case BrandColumn:
-            return FromText(car->model->brand->name);
-        case ModelColumn:
-            return FromText(car->model->name);
-        case YearColumn:
-            return QString::number(car->year);
-        case PlateColumn:
-            return FromText(car->plate);
-        default:
-            return {};
-    }
+    return CellText(*car, index.column());
 }
 
 QVariant CarListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -8,6 +8,7 @@
 #include "CarListModel.h"
 #include "Database.h"
 #include "DisplayName.h"
+#include "FindBar.h"
 #include "Resources.h"
 #include "platform/ButtonImage.h"
 #include "platform/DialogUnits.h"
@@ -38,6 +39,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     SetUpCarList();
     SetUpFileButtons();
     SetUpEditCommands();
+    SetUpFindBar();
     OnGetMinMaxInfo();
     resize(templateSize_.expandedTo(minimumSize()));
     UpdateTitle();
@@ -121,7 +123,7 @@ Car* MainDialog::CarOfRow(int row) const { return carListModel_->CarAt(row); }
 
 void MainDialog::RefreshCarList()
 {
-    carListModel_->Reload();
+    ShowCars(true);
     carList->clearSelection();
     carList->scrollToTop();
 }
@@ -152,7 +154,19 @@ void MainDialog::keyPressEvent(QKeyEvent* event)
 void MainDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    LayOutList();
+}
+
+void MainDialog::LayOutList()
+{
     // The list takes the whole change of the window's size; the buttons stay.
     const QSize growth = size() - templateSize_;
-    carList->setGeometry(listTemplate_.adjusted(0, 0, growth.width(), growth.height()));
+    QRect list = listTemplate_.adjusted(0, 0, growth.width(), growth.height());
+    if (!findBar->isHidden()) {
+        const int height = findBar->sizeHint().height();
+        const int gap = DialogUnits(this).ToPixelsY(3);
+        findBar->setGeometry(list.left(), list.bottom() + 1 - height, list.width(), height);
+        list.setBottom(list.bottom() - height - gap);
+    }
+    carList->setGeometry(list);
 }

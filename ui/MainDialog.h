@@ -6,7 +6,10 @@
 #include <QSize>
 #include <QString>
 
+#include "CarFinder.h"
+
 class CarListModel;
+class FindBar;
 class QModelIndex;
 class QPushButton;
 class QTableView;
@@ -30,12 +33,14 @@ public:
     QPushButton* openButton = nullptr;      // IDC_OPEN
     QPushButton* saveButton = nullptr;      // IDC_SAVE
     QPushButton* saveAsButton = nullptr;    // IDC_SAVE_AS
+    FindBar* findBar = nullptr;             // hidden until Ctrl+F
 
     // The car that row `row` of the list shows, or nullptr.
     Car* CarOfRow(int row) const;
 
-    // Rebuilds the list from theDatabase.cars: row i shows car i, nothing is
-    // selected and the first row is in view.
+    // Rebuilds the list from theDatabase.cars: row i shows car i (while the
+    // find bar filters, the i-th car that matches), nothing is selected and
+    // the first row is in view.
     void RefreshCarList();
     // Sets the caption from currentPath: "<display name> - Ostrivan", with
     // "*" after the name while there are unsaved changes.
@@ -65,6 +70,9 @@ public slots:
     void OnAddModel();
     // Opens the details of the car that `row` shows.
     void OnCarListDoubleClick(const QModelIndex& row);
+    // Shows the find bar with its field focused; closing it shows every car.
+    void ShowFindBar();
+    void CloseFindBar();
 
     // Esc, the close box and Alt+F4 end up here.
     void reject() override;
@@ -79,8 +87,15 @@ private:
     void SetUpCarList();
     void SetUpFileButtons();
     void SetUpEditCommands();
+    void SetUpFindBar();
+    // Shows the cars that the find bar's words match, or every car.
+    // `carsChanged`: theDatabase.cars changed since the last time.
+    void ShowCars(bool carsChanged);
+    // Places the list, and the find bar under it while it shows.
+    void LayOutList();
 
     CarListModel* carListModel_ = nullptr;
+    CarFinder carFinder_;
     bool modified_ = false;
     QSize templateSize_;  // the window as the template lays it out
     QRect listTemplate_;  // the list's place in that layout

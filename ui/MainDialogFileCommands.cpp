@@ -19,6 +19,7 @@ void MainDialog::OnNewDatabase()
     currentPath.clear();
     theDatabase.Clear();
     modified_ = false;
+    CloseFindBar();
     UpdateTitle();
     RefreshCarList();
 }
@@ -39,6 +40,7 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
     if (!loaded) return false;
     currentPath = path;
     modified_ = false;
+    CloseFindBar();
     UpdateTitle();
     RefreshCarList();
     return true;

@@ -1,0 +1,46 @@
+#include "FindBar.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+FindBar::FindBar(QWidget* parent)
+    : QWidget(parent), findEdit(new QLineEdit(this)), countLabel(new QLabel(this)), closeButton(new QToolButton(this))
+{
+    findEdit->setObjectName(QStringLiteral("findEdit"));
+    findEdit->setAccessibleName(QStringLiteral("Find"));
+    findEdit->setPlaceholderText(QStringLiteral("Find"));
+    findEdit->setClearButtonEnabled(true);
+    countLabel->setObjectName(QStringLiteral("countLabel"));
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeButton->setAutoRaise(true);
+    closeButton->setToolTip(QStringLiteral("Close"));
+    closeButton->setAccessibleName(QStringLiteral("Close"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(findEdit, 1);
+    layout->addWidget(countLabel);
+    layout->addWidget(closeButton);
+
+    connect(closeButton, &QToolButton::clicked, this, &FindBar::closeRequested);
+}
+
+void FindBar::ShowCount(qsizetype shown, qsizetype total)
+{
+    countLabel->setText(QStringLiteral("%1 of %2 cars").arg(shown).arg(total));
+}
+
+void FindBar::keyPressEvent(QKeyEvent* event)
+{
+    // Esc here closes the bar, never the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        emit closeRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
