@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "CarDeletion.h"
 #include "Database.h"
 #include "EditOutcome.h"
-#include "platform/MessageBox.h"
 
 CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
     : TemplateDialog(parent, QStringLiteral("Car Info"), 241, 122), car(&shownCar)
@@ -55,10 +55,7 @@ void CarInfoDialog::OnBnClickedOk()
 
 void CarInfoDialog::OnBnClickedDelete()
 {
-    const MessageBoxAnswer answer = ShowMessageBox(this, QStringLiteral("Are you sure you want to delete this car?"),
-                                                   QStringLiteral("Delete car"), MessageBoxType::QuestionYesNo);
-    if (answer != MessageBoxAnswer::Yes) return;
-    theDatabase.DeleteCar(car);
+    if (!DeleteCarAfterAsking(this, car)) return;
     car = nullptr;
     accept();
 }

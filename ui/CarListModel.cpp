@@ -1,26 +1,39 @@
 #include "CarListModel.h"
 
 namespace {
-QString FromText(const Text& text) { return QString::fromStdU16String(text); }
+void AppendText(QString& out, const Text& text) { out.append(QStringView(text.data(), qsizetype(text.size()))); }
 
-QString CellText(const Car& car, int column)
+// Appends what `column` shows of `car`; no temporary texts, so a million
+// rows copy quickly.
+void AppendCell(QString& out, const Car& car, int column)
 {
     switch (column) {
         case CarListModel::IdColumn:
-            return QString::number(car.id);
+            out.append(QString::number(car.id));
+            break;
         case CarListModel::BrandColumn:
-            return FromText(car.model->brand->name);
+            AppendText(out, car.model->brand->name);
+            break;
         case CarListModel::ModelColumn:
-            return FromText(car.model->name);
+            AppendText(out, car.model->name);
+            break;
         case CarListModel::YearColumn:
-            return QString::number(car.year);
+            out.append(QString::number(car.year));
+            break;
         case CarListModel::PlateColumn:
-            return FromText(car.plate);
+            AppendText(out, car.plate);
+            break;
         default:
-            return {};
+            break;
     }
 }
 
+// A tab or a line break inside a cell would split it when pasted.
+void BlankSeparators(QString& out, qsizetype from)
+{
+    for (qsizetype i = from; i < out.size(); ++i)
+        if (out[i] == u'\t' || out[i] == u'\n' || out[i] == u'\r') out[i] = u' ';
+}
 }  // namespace
 
 CarListModel::CarListModel(const std::vector<std::unique_ptr<Car>>& cars, QObject* parent)
@@ -54,6 +67,24 @@ Car* CarListModel::CarAt(int row) const
     return car < cars_.size() ? cars_[car].get() : nullptr;
 }
 
+QString CarListModel::RowsAsText(const std::vector<int>& rows) const
+{
+    QString text;
+    const auto appendLine = [&text](const auto& appendCell) {
+        for (int column = 0; column < ColumnCount; ++column) {
+            if (column > 0) text.append(u'\t');
+            const qsizetype start = text.size();
+            appendCell(column);
+            BlankSeparators(text, start);
+        }
+        text.append(u'\n');
+    };
+    appendLine([&](int column) { text.append(headerData(column, Qt::Horizontal).toString()); });
+    for (int row : rows)
+        if (const Car* car = CarAt(row)) appendLine([&](int column) { AppendCell(text, *car, column); });
+    return text;
+}
+
 int CarListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int CarListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
@@ -64,7 +95,9 @@ QVariant CarListModel::data(const QModelIndex& index, int role) const
     if (!car) return {};
     if (role == CarRole) return QVariant::fromValue(car);
     if (role != Qt::DisplayRole) return {};
-    return CellText(*car, index.column());
+    QString text;
+    AppendCell(text, *car, index.column());
+    return text;
 }
 
 QVariant CarListModel::headerData(int section, Qt::Orientation orientation, int role) const

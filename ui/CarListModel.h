@@ -31,6 +31,10 @@ public:
     // The car of `row`, or nullptr when there is no such row.
     Car* CarAt(int row) const;
 
+    // The rows as text for the clipboard: the heading line, then one line per
+    // row, cells separated by tabs. `rows` ascending.
+    QString RowsAsText(const std::vector<int>& rows) const;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -40,6 +40,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     SetUpFileButtons();
     SetUpEditCommands();
     SetUpFindBar();
+    SetUpListCommands();
     OnGetMinMaxInfo();
     resize(templateSize_.expandedTo(minimumSize()));
     UpdateTitle();
@@ -142,13 +143,10 @@ void MainDialog::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);  // Esc ends the dialog here
         return;
     }
-    // Enter presses the button that has the focus and opens the current
-    // row's car on the list; it never ends the program, which would lose
+    // Enter presses the button that has the focus (on the list it opens the
+    // current row's car); it never ends the program, which would lose
     // unsaved work to one key press.
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-        button->click();
-    else if (focusWidget() == carList)
-        OnCarListDoubleClick(carList->currentIndex());
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
 }
 
 void MainDialog::resizeEvent(QResizeEvent* event)

@@ -9,6 +9,7 @@
 #include "CarFinder.h"
 
 class CarListModel;
+class QAction;
 class FindBar;
 class QModelIndex;
 class QPushButton;
@@ -34,6 +35,10 @@ public:
     QPushButton* saveButton = nullptr;      // IDC_SAVE
     QPushButton* saveAsButton = nullptr;    // IDC_SAVE_AS
     FindBar* findBar = nullptr;             // hidden until Ctrl+F
+    // The commands on the list's rows, in its context menu and on its keys.
+    QAction* detailsAction = nullptr;  // Enter
+    QAction* deleteAction = nullptr;   // Del
+    QAction* copyAction = nullptr;     // Ctrl+C
 
     // The car that row `row` of the list shows, or nullptr.
     Car* CarOfRow(int row) const;
@@ -73,6 +78,11 @@ public slots:
     // Shows the find bar with its field focused; closing it shows every car.
     void ShowFindBar();
     void CloseFindBar();
+    // Deletes the current row's car once the user confirms.
+    void OnDeleteCar();
+    // Puts the selected rows on the clipboard as tab-separated text, the
+    // heading line first.
+    void OnCopyCars();
 
     // Esc, the close box and Alt+F4 end up here.
     void reject() override;
@@ -88,6 +98,8 @@ private:
     void SetUpFileButtons();
     void SetUpEditCommands();
     void SetUpFindBar();
+    void SetUpListCommands();
+    void ShowCarListMenu(QPoint inViewport);
     // Shows the cars that the find bar's words match, or every car.
     // `carsChanged`: theDatabase.cars changed since the last time.
     void ShowCars(bool carsChanged);

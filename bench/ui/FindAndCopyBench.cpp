@@ -94,4 +94,19 @@ void BM_FindBarOpen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FindBarOpen)->Unit(benchmark::kMillisecond);
+
+// Ctrl+A, Ctrl+C: every row onto the clipboard as tab-separated text.
+void BM_CopyAllRows(benchmark::State& state)
+{
+    BigWindow big;
+    MainDialog& window = big.window;
+    window.carList->selectAll();
+    qsizetype copied = 0;
+    for (auto _ : state) {
+        window.OnCopyCars();
+        copied = QApplication::clipboard()->text().size();
+    }
+    state.counters["characters"] = double(copied);
+}
+BENCHMARK(BM_CopyAllRows)->Unit(benchmark::kMillisecond);
 }  // namespace
