@@ -55,6 +55,7 @@ void MainDialog::CreateControls()
 
     // Created in the template's order, which is also the tab order.
     carList = new QTableView(this);
+    carList->setAccessibleName(QStringLiteral("Cars"));
     carList->setGeometry(listTemplate_);
     addCarButton = MakeButton(this, units, QStringLiteral("Add car"), {78, 3, 50, 14});
     addModelButton = MakeButton(this, units, QStringLiteral("Add model"), {132, 3, 50, 14});

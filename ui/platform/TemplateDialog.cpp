@@ -54,6 +54,15 @@ QLabel* TemplateDialog::AddLabel(const QString& text, Qt::Alignment vertical, in
     return label;
 }
 
+void TemplateDialog::SetBuddy(QLabel* label, QWidget* field)
+{
+    label->setBuddy(field);
+    QString name = label->text();
+    name.remove(u'&');
+    if (name.endsWith(u':')) name.chop(1);
+    field->setAccessibleName(name);
+}
+
 QLineEdit* TemplateDialog::AddEdit(const QString& name, int x, int y, int width, int height)
 {
     auto* edit = new QLineEdit(this);
