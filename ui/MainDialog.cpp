@@ -35,6 +35,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     setWindowIcon(windowIcon);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
+    setAcceptDrops(true);
     CreateControls();
     SetUpCarList();
     SetUpFileButtons();

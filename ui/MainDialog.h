@@ -64,6 +64,9 @@ public:
     // What Open does once the user has chosen `path`: loads it whole, or
     // shows why not and changes nothing. Returns whether it was loaded.
     bool OpenDatabaseFile(const QString& path);
+    // A file dropped on the window: Open without the dialog, unsaved
+    // changes offered for saving first.
+    void OpenDroppedFile(const QString& path);
 
 public slots:
     void OnNewDatabase();
@@ -89,6 +92,9 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // One local file may be dropped on the window; anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

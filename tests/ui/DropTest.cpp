@@ -1,0 +1,160 @@
+#include <memory>
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "Database.h"
+#include "DatabaseFile.h"
+#include "DialogDriver.h"
+#include "MainDialog.h"
+#include "ModalAnswerer.h"
+#include "TestInventory.h"
+
+namespace {
+struct Dropped {
+    bool entered;  // the drag was welcome
+    bool dropped;  // the drop was taken
+};
+
+// Drags `data` over the list and drops it there, as the system delivers a
+// drag and drop to the window.
+Dropped DragAndDrop(MainDialog& window, QMimeData& data)
+{
+    const QPoint where = window.carList->geometry().center();
+    QDragEnterEvent enter(where, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(where, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return {enter.isAccepted(), drop.isAccepted()};
+}
+}  // namespace
+
+class DropTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<MainDialog> window_;
+
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+
+    MainDialog& Show()
+    {
+        AddTestCar(theDatabase, u"Volvo", u"240", 1988, u"MINE");
+        window_ = std::make_unique<MainDialog>();
+        window_->currentPath = Path("mine.dat");
+        window_->UpdateTitle();
+        window_->RefreshCarList();
+        window_->show();
+        if (!QTest::qWaitForWindowExposed(window_.get())) qFatal("main window not shown");
+        return *window_;
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        theDatabase.Clear();
+        Database two;
+        AddTestCar(two, u"Tatra", u"603", 1962, u"T 603");
+        AddTestCar(two, u"Lada", u"Niva", 1977, u"L 1977");
+        SaveDatabaseFile(Path("cars.dat"), two);
+        QFile damaged(Path("damaged.dat"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray("\x03\x00\x00", 3));
+        QVERIFY(QDir(folder_->path()).mkdir("folder.dat"));
+    }
+    void cleanup() { window_.reset(); }
+
+    // A dropped file goes the way Open goes after its dialog.
+    void oneDroppedFileOpensLikeOpen_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<QString>("answer");  // to the unsaved-changes question
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("cars");
+        QTest::newRow("good file") << "cars.dat" << false << ""
+                                   << "cars.dat - Ostrivan" << 2;
+        QTest::newRow("damaged file: error, nothing changes") << "damaged.dat" << false << ""
+                                                              << "mine.dat - Ostrivan" << 1;
+        QTest::newRow("unsaved changes, No") << "cars.dat" << true << "no"
+                                             << "cars.dat - Ostrivan" << 2;
+        QTest::newRow("unsaved changes, Cancel") << "cars.dat" << true << "cancel"
+                                                 << "mine.dat* - Ostrivan" << 1;
+    }
+    void oneDroppedFileOpensLikeOpen()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, unsaved);
+        QFETCH(QString, answer);
+        QFETCH(QString, caption);
+        QFETCH(int, cars);
+        MainDialog& window = Show();
+        if (unsaved) window.SetModified(true);
+
+        SeenMessageBox question;
+        SeenMessageBox error;
+        std::vector<ModalAnswerer::Step> steps;
+        if (unsaved)
+            steps.push_back(ModalAnswerer::Press(answer == "no" ? QMessageBox::No : QMessageBox::Cancel, &question));
+        if (file == "damaged.dat") steps.push_back(ModalAnswerer::Press(QMessageBox::Ok, &error));
+        ModalAnswerer answerer(std::move(steps));
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(Path(file))});
+        const Dropped result = DragAndDrop(window, data);
+        QVERIFY(result.entered);
+        QVERIFY(result.dropped);
+        QTRY_COMPARE(window.windowTitle(), caption);
+        QTRY_COMPARE(answerer.unanswered(), 0);
+        QCOMPARE(answerer.unexpected(), 0);
+        if (unsaved) QCOMPARE(question.text, QStringLiteral("Do you want to save the changes to mine.dat?"));
+        if (file == "damaged.dat") {
+            QCOMPARE(error.caption, QStringLiteral("Error"));
+            QVERIFY2(error.text.startsWith("Failed to load database\n\n"), qPrintable(error.text));
+        }
+        QCOMPARE(window.carList->model()->rowCount(), cars);
+        QCOMPARE(int(theDatabase.cars.size()), cars);
+    }
+
+    void everythingElseIsRefused_data()
+    {
+        // Local file names, or whole addresses.
+        QTest::addColumn<QStringList>("dragged");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two files") << QStringList{"cars.dat", "damaged.dat"} << "";
+        QTest::newRow("a folder") << QStringList{"folder.dat"} << "";
+        QTest::newRow("a web address") << QStringList{"https://example.org/cars.dat"} << "";
+        QTest::newRow("text, no file") << QStringList{} << "cars.dat";
+    }
+    void everythingElseIsRefused()
+    {
+        QFETCH(QStringList, dragged);
+        QFETCH(QString, text);
+        QList<QUrl> urls;
+        for (const QString& name : dragged) urls << (name.contains(':') ? QUrl(name) : QUrl::fromLocalFile(Path(name)));
+        MainDialog& window = Show();
+        ModalAnswerer none;
+        QMimeData data;
+        if (!urls.isEmpty()) data.setUrls(urls);
+        if (!text.isEmpty()) data.setText(text);
+        const Dropped result = DragAndDrop(window, data);
+        QVERIFY(!result.entered);
+        QVERIFY(!result.dropped);
+        QTest::qWait(20);  // a queued open would have run by now
+        QCOMPARE(none.unexpected(), 0);
+        QCOMPARE(window.windowTitle(), QStringLiteral("mine.dat - Ostrivan"));
+        QCOMPARE(theDatabase.cars.size(), size_t(1));
+    }
+};
+
+QTEST_MAIN(DropTest)
+#include "DropTest.moc"
