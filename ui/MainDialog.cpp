@@ -86,8 +86,12 @@ void MainDialog::SetUpCarList()
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
+    // The Windows edition's widths, scaled with the font like the window, so
+    // a larger font does not cut the names.
+    const DialogUnits units(this);
     const int widths[CarListModel::ColumnCount] = {30, 100, 100, 100, 100};
-    for (int column = 0; column < CarListModel::ColumnCount; ++column) header->resizeSection(column, widths[column]);
+    for (int column = 0; column < CarListModel::ColumnCount; ++column)
+        header->resizeSection(column, units.FromDialogFontPixelsX(widths[column]));
 }
 
 void MainDialog::SetUpFileButtons()

@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QHeaderView>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,6 +13,7 @@
 #include "DisplayName.h"
 #include "MainDialog.h"
 #include "ModalAnswerer.h"
+#include "platform/DialogUnits.h"
 #include "TestInventory.h"
 
 class MainWindowTest : public QObject {
@@ -24,11 +28,9 @@ private slots:
         QAbstractItemModel* rows = window.carList->model();
         QCOMPARE(rows->rowCount(), 0);
         const QStringList headings = {"ID", "Brand", "Model", "Year", "Plate no."};
-        const int widths[] = {30, 100, 100, 100, 100};
         QCOMPARE(rows->columnCount(), headings.size());
         for (int column = 0; column < headings.size(); ++column) {
             QCOMPARE(rows->headerData(column, Qt::Horizontal).toString(), headings[column]);
-            QCOMPARE(window.carList->horizontalHeader()->sectionSize(column), widths[column]);
             const auto alignment =
                 rows->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
             QVERIFY(alignment & Qt::AlignLeft);
@@ -36,6 +38,43 @@ private slots:
         QCOMPARE(window.carList->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(window.carList->selectionMode(), QAbstractItemView::ExtendedSelection);
         QVERIFY(!window.carList->isSortingEnabled());
+    }
+
+    // The Windows edition's column widths (30, then 100 pixels for its 8-point
+    // dialog font) keep their share of the window at any font, so names
+    // that fit at the default font fit at a larger one too.
+    void columnsScaleWithTheFont_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("12 points") << 12;
+        QTest::newRow("16 points") << 16;
+    }
+    void columnsScaleWithTheFont()
+    {
+        QFETCH(int, points);
+        const QFont standard = QApplication::font();
+        QFont font = standard;
+        if (points > 0) font.setPointSize(points);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(standard); });
+
+        MainDialog window;
+        const QHeaderView* header = window.carList->horizontalHeader();
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column) total += header->sectionSize(column);
+        // 430 of the 469.5 pixels that the list's 313 dialog units are wide
+        // with that font.
+        const double share = total / (313 * DialogUnits(&window).ToPixelsX(4) / 4.0);
+        QVERIFY2(share > 0.90 && share < 0.935, qPrintable(QString::number(share)));
+        for (int column = 2; column < header->count(); ++column)
+            QCOMPARE(header->sectionSize(column), header->sectionSize(1));
+        QVERIFY(qAbs(header->sectionSize(1) * 3 - header->sectionSize(0) * 10) <= 10);
+
+        const QFontMetrics metrics(font);
+        const int padding = 2 * window.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+        for (const char* text : {"Volkswagen", "Octavia Combi", "AB 123 CD"})
+            QVERIFY2(metrics.horizontalAdvance(text) + padding <= header->sectionSize(1), text);
     }
 
     void captionNamesTheFileAfterTheLastSeparator_data()
