@@ -12,6 +12,7 @@
 #include "Resources.h"
 #include "platform/ButtonImage.h"
 #include "platform/DialogUnits.h"
+#include "platform/ListHeader.h"
 
 namespace {
 // The template of the window, in dialog units.
@@ -69,6 +70,7 @@ void MainDialog::CreateControls()
 void MainDialog::SetUpCarList()
 {
     carListModel_ = new CarListModel(theDatabase.cars, this);
+    carList->setHorizontalHeader(new ListHeader(carList));
     carList->setModel(carListModel_);
     carList->setSelectionBehavior(QAbstractItemView::SelectRows);
     carList->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -77,6 +77,24 @@ private slots:
             QVERIFY2(metrics.horizontalAdvance(text) + padding <= header->sectionSize(1), text);
     }
 
+    void headerRightOfTheLastColumnIsDrawnAsHeader()
+    {
+        MainDialog window;
+        window.resize(window.width() + 200, window.height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QHeaderView* header = window.carList->horizontalHeader();
+        const int end = header->length();
+        QVERIFY(end + 20 < header->width());
+        const QImage picture = header->grab().toImage();
+        const int middle = picture.height() / 2;
+        // The last column is wider than its heading: its right end is bare
+        // header, as the area beyond it must be.
+        const QColor section = picture.pixelColor(end - 6, middle);
+        QCOMPARE(picture.pixelColor((end + header->width()) / 2, middle), section);
+        QVERIFY(section != window.carList->palette().color(QPalette::Base));
+    }
+
     void captionNamesTheFileAfterTheLastSeparator_data()
     {
         QTest::addColumn<QString>("path");
