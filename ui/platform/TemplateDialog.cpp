@@ -75,6 +75,13 @@ QLineEdit* TemplateDialog::AddReadOnlyEdit(const QString& name, int x, int y, in
 {
     QLineEdit* edit = AddEdit(name, x, y, width, height);
     edit->setReadOnly(true);
+    // The platform's read-only look: the dialog's face colour behind the
+    // text, so the user sees at once what cannot change. The text stays
+    // selectable and copyable.
+    QPalette palette = edit->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    edit->setPalette(palette);
     return edit;
 }
 
