@@ -223,6 +223,8 @@ private slots:
         QCOMPARE(button->shortcut(), shortcut);
         QVERIFY(!button->icon().isNull());
         QCOMPARE(button->icon().pixmap(16, 16).size(), QSize(16, 16));
+        // Drawn again for a screen scaled to 200 %, not blown up.
+        QCOMPARE(button->icon().pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
     }
 
     void ctrlNRunsNewWithoutAQuestion()
