@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "Database.h"
 #include "DatabaseFile.h"
@@ -11,6 +13,15 @@
 namespace {
 const QString kFilter = QStringLiteral("Inventory data files (*.dat)|*.dat|");
 const QString kDefaultExtension = QStringLiteral("dat");
+
+// Where the file dialogs start: the current file's folder; for an inventory
+// without a file the user's documents, or home while there is no such folder.
+QString StartFolder(const QString& currentPath)
+{
+    if (!currentPath.isEmpty()) return QFileInfo(currentPath).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 }  // namespace
 
 void MainDialog::OnNewDatabase()
@@ -27,7 +38,7 @@ void MainDialog::OnNewDatabase()
 void MainDialog::OnOpenDatabase()
 {
     if (!SaveChangesFirst()) return;
-    const QString path = ShowOpenFileDialog(this, kFilter);
+    const QString path = ShowOpenFileDialog(this, kFilter, StartFolder(currentPath));
     if (!path.isEmpty()) OpenDatabaseFile(path);
 }
 
@@ -57,7 +68,8 @@ bool MainDialog::OnSaveDatabase()
 
 bool MainDialog::OnSaveDatabaseAs()
 {
-    const QString path = ShowSaveFileDialog(this, kFilter, kDefaultExtension, DisplayName(currentPath));
+    const QString path =
+        ShowSaveFileDialog(this, kFilter, kDefaultExtension, StartFolder(currentPath), DisplayName(currentPath));
     if (path.isEmpty()) return false;
     if (QFileInfo::exists(path) &&
         ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),

@@ -24,6 +24,7 @@ struct SeenMessageBox {
 struct SeenFileDialog {
     bool saving = false;
     QString initialName;  // the file name the dialog offered
+    QString folder;       // the folder it opened in
     QString defaultSuffix;
     QStringList nameFilters;
 };
@@ -31,7 +32,8 @@ struct SeenFileDialog {
 // Answers the modal windows a command opens, one step per window in the
 // order they appear, from a timer that runs inside their modal loops.
 // A modal window no step was planned for is recorded and closed, so a
-// test that expects none fails instead of hanging.
+// test that expects none fails instead of hanging. File dialogs are Qt's own
+// in every program that links it: a platform's dialog is out of its reach.
 class ModalAnswerer : public QObject {
 public:
     using Step = std::function<void(QWidget* modal)>;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -230,15 +231,34 @@ private slots:
         QCOMPARE(LoadDatabaseFile(Path("inventory.dat")).cars.size(), size_t(2));
     }
 
-    void saveAsOffersTheCurrentName()
+    // Both dialogs start in the current file's folder, Save As with its
+    // name; without a file, in the user's documents (home while there is
+    // no such folder).
+    void dialogsStartWhereTheFileIs_data()
     {
-        const QString path = MakeTwoCarFile("cars.dat");
+        QTest::addColumn<bool>("saving");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("Open, a file") << false << true;
+        QTest::newRow("Open, Untitled") << false << false;
+        QTest::newRow("Save As, a file") << true << true;
+        QTest::newRow("Save As, Untitled") << true << false;
+    }
+    void dialogsStartWhereTheFileIs()
+    {
+        QFETCH(bool, saving);
+        QFETCH(bool, named);
+        QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));  // the tests drive Qt's dialog
         MainDialog window;
-        window.currentPath = path;
+        if (named) window.currentPath = MakeTwoCarFile("cars.dat");
         SeenFileDialog seen;
         ModalAnswerer answers({ModalAnswerer::CancelFileDialog(&seen)});
-        Click(window.saveAsButton);
-        QCOMPARE(seen.initialName, QStringLiteral("cars.dat"));
+        Click(saving ? window.saveAsButton : window.openButton);
+        QCOMPARE(answers.unanswered(), 0);
+        QCOMPARE(seen.saving, saving);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString untitledFolder = QDir(documents).exists() ? documents : QDir::homePath();
+        QCOMPARE(seen.folder, QDir(named ? folder_->path() : untitledFolder).absolutePath());
+        if (saving) QCOMPARE(seen.initialName, named ? QStringLiteral("cars.dat") : QStringLiteral("Untitled"));
     }
 
     void saveAsOntoAnExistingFileAsksFirst_data()
