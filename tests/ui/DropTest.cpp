@@ -14,6 +14,7 @@
 #include "DatabaseFile.h"
 #include "DialogDriver.h"
 #include "MainDialog.h"
+#include "MainWindowDriver.h"
 #include "ModalAnswerer.h"
 #include "TestInventory.h"
 
@@ -47,12 +48,7 @@ private:
     MainDialog& Show()
     {
         AddTestCar(theDatabase, u"Volvo", u"240", 1988, u"MINE");
-        window_ = std::make_unique<MainDialog>();
-        window_->currentPath = Path("mine.dat");
-        window_->UpdateTitle();
-        window_->RefreshCarList();
-        window_->show();
-        if (!QTest::qWaitForWindowExposed(window_.get())) qFatal("main window not shown");
+        window_ = ShowMainWindow(Path("mine.dat"));
         return *window_;
     }
 

@@ -12,6 +12,7 @@
 #include "DialogDriver.h"
 #include "FindBar.h"
 #include "MainDialog.h"
+#include "MainWindowDriver.h"
 #include "ModalAnswerer.h"
 #include "TestInventory.h"
 
@@ -46,14 +47,6 @@ void Type(QWidget* field, const QString& text)
     }
 }
 
-QStringList Plates(const MainDialog& window)
-{
-    QStringList plates;
-    const QAbstractItemModel* rows = window.carList->model();
-    for (int row = 0; row < rows->rowCount(); ++row)
-        plates << rows->index(row, CarListModel::PlateColumn).data().toString();
-    return plates;
-}
 }  // namespace
 
 class FindBarTest : public QObject {
@@ -64,11 +57,7 @@ private:
     MainDialog& Show(const Inventory& inventory)
     {
         for (const Row& row : inventory) AddTestCar(theDatabase, row.brand, row.model, row.year, row.plate);
-        window_ = std::make_unique<MainDialog>();
-        window_->RefreshCarList();
-        window_->show();
-        if (!QTest::qWaitForWindowActive(window_.get())) qFatal("main window not active");
-        window_->carList->setFocus();
+        window_ = ShowMainWindow();
         return *window_;
     }
 
@@ -125,7 +114,7 @@ private slots:
         QFETCH(QStringList, plates);
         MainDialog& window = Show(kGarage);
         Find(window, query);
-        QCOMPARE(Plates(window), plates);
+        QCOMPARE(ShownPlates(window), plates);
         QCOMPARE(window.findBar->countLabel->text(), QStringLiteral("%1 of 6 cars").arg(plates.size()));
         for (int row = 0; row < plates.size(); ++row)
             QCOMPARE(QString::fromStdU16String(window.CarOfRow(row)->plate), plates[row]);
@@ -162,7 +151,7 @@ private slots:
                 QTest::keyClick(field, Qt::Key_Backspace);
             else
                 QTest::keyClicks(field, QString(QChar(*key == '+' ? '3' : *key)));
-            QCOMPARE(Plates(window), expect(field->text()));
+            QCOMPARE(ShownPlates(window), expect(field->text()));
         }
     }
 
@@ -210,7 +199,7 @@ private slots:
             QTest::keyClick(window.carList, Qt::Key_Return);
             QCOMPARE(edit.unanswered(), 0);
             QCOMPARE(shown, QStringLiteral("xy 77"));
-            QCOMPARE(Plates(window), (QStringList{"AB 123", "CHANGED"}));
+            QCOMPARE(ShownPlates(window), (QStringList{"AB 123", "CHANGED"}));
         }
 
         const QRect first = window.carList->visualRect(window.carList->model()->index(0, 2));
@@ -225,7 +214,7 @@ private slots:
         QTest::mouseDClick(window.carList->viewport(), Qt::LeftButton, {}, first.center());
         QTRY_COMPARE(remove.unanswered(), 0);
         QCOMPARE(shown, QStringLiteral("AB 123"));
-        QCOMPARE(Plates(window), QStringList{"CHANGED"});
+        QCOMPARE(ShownPlates(window), QStringList{"CHANGED"});
         QCOMPARE(window.findBar->countLabel->text(), QStringLiteral("1 of 5 cars"));
         QCOMPARE(window.findBar->findEdit->text(), QStringLiteral("volvo"));
     }
@@ -238,7 +227,7 @@ private slots:
         QVERIFY(window.findBar->isHidden());
         AddTestCar(theDatabase, u"Zaz", u"968", 1980, u"Z");
         window.RefreshCarList();
-        QCOMPARE(Plates(window), QStringList{"Z"});
+        QCOMPARE(ShownPlates(window), QStringList{"Z"});
     }
 };
 

@@ -14,20 +14,12 @@
 #include "DialogDriver.h"
 #include "FindBar.h"
 #include "MainDialog.h"
+#include "MainWindowDriver.h"
 #include "ModalAnswerer.h"
 #include "TestInventory.h"
 
 namespace {
 const QString kHeading = QStringLiteral("ID\tBrand\tModel\tYear\tPlate no.\n");
-
-QStringList Plates(const MainDialog& window)
-{
-    QStringList plates;
-    const QAbstractItemModel* rows = window.carList->model();
-    for (int row = 0; row < rows->rowCount(); ++row)
-        plates << rows->index(row, CarListModel::PlateColumn).data().toString();
-    return plates;
-}
 
 // What a test saw of a context menu: its items with their shortcuts.
 struct SeenMenu {
@@ -70,11 +62,7 @@ private:
         AddTestCar(theDatabase, u"Tatra", u"603", -1962, u"ONE\tTAB");
         AddTestCar(theDatabase, u"Škoda", u"Octavia", 2019, u"TWO");
         AddTestCar(theDatabase, u"Volvo", u"740", 1990, u"THREE");
-        window_ = std::make_unique<MainDialog>();
-        window_->RefreshCarList();
-        window_->show();
-        if (!QTest::qWaitForWindowActive(window_.get())) qFatal("main window not active");
-        window_->carList->setFocus();
+        window_ = ShowMainWindow();
         return *window_;
     }
 
@@ -126,7 +114,7 @@ private slots:
                                            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No}));
         QStringList plates = filtered ? QStringList{"ZERO", "THREE"} : QStringList{"ZERO", "ONE\tTAB", "TWO", "THREE"};
         if (yes) plates.removeAll(doomed);
-        QCOMPARE(Plates(window), plates);
+        QCOMPARE(ShownPlates(window), plates);
         QCOMPARE(theDatabase.cars.size(), size_t(yes ? 3 : 4));
         QCOMPARE(window.IsModified(), yes);
     }
@@ -190,7 +178,7 @@ private slots:
         QCOMPARE(answerer.unexpected(), 0);
         QCOMPARE(menu.items, (QStringList{"Details…|Enter", "Delete|Del", "Copy|Ctrl+C"}));
         if (choice == "Details…") QCOMPARE(opened, QStringLiteral("ONE\tTAB"));
-        if (choice == "Delete") QCOMPARE(Plates(window), (QStringList{"ZERO", "TWO", "THREE"}));
+        if (choice == "Delete") QCOMPARE(ShownPlates(window), (QStringList{"ZERO", "TWO", "THREE"}));
         if (choice == "Copy") QCOMPARE(QApplication::clipboard()->text(), kHeading + "1\tTatra\t603\t-1962\tONE TAB\n");
         if (choice.isEmpty()) QCOMPARE(theDatabase.cars.size(), size_t(4));
     }

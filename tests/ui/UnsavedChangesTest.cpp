@@ -17,6 +17,7 @@
 #include "DatabaseFile.h"
 #include "DialogDriver.h"
 #include "MainDialog.h"
+#include "MainWindowDriver.h"
 #include "ModalAnswerer.h"
 #include "TestInventory.h"
 
@@ -77,13 +78,7 @@ private:
         AddTestCar(theDatabase, u"Volvo", u"240", 1988, u"V 240");
         AddTestCar(theDatabase, u"Tatra", u"603", 1962, u"T 603");
         if (!path.isEmpty()) SaveDatabaseFile(path, theDatabase);
-        window_ = std::make_unique<MainDialog>();
-        window_->currentPath = path;
-        window_->UpdateTitle();
-        window_->RefreshCarList();
-        window_->show();
-        if (!QTest::qWaitForWindowActive(window_.get())) qFatal("main window not active");
-        window_->carList->setFocus();
+        window_ = ShowMainWindow(path);
         return *window_;
     }
 
