@@ -58,6 +58,8 @@ void CarFinder::Invalidate()
     carStart_ = {};
     modelOf_ = {};
     modelText_ = {};
+    lastWords_ = {};
+    result_ = {};
 }
 
 void CarFinder::Build(const std::vector<std::unique_ptr<Car>>& cars)

@@ -22,7 +22,8 @@ public:
     // The words of `query`: folded, split at blanks.
     static std::vector<std::u16string> WordsOf(const QString& query);
 
-    // Forgets the index and the previous result: the cars have changed.
+    // Forgets the index and the previous result, and frees their memory: the
+    // cars have changed, or finding is over.
     void Invalidate();
     // Builds the index of `cars` now unless it is built; Find would do it.
     void Prepare(const std::vector<std::unique_ptr<Car>>& cars);

@@ -9,8 +9,8 @@
 #include "CarFinder.h"
 
 class CarListModel;
-class QAction;
 class FindBar;
+class QAction;
 class QModelIndex;
 class QPushButton;
 class QTableView;

@@ -39,6 +39,8 @@ void MainDialog::CloseFindBar()
     findBar->hide();
     LayOutList();
     ShowCars(false);
+    // The index of a large inventory is worth its memory only while finding.
+    carFinder_.Invalidate();
     carList->setFocus(Qt::OtherFocusReason);
 }
 
