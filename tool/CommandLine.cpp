@@ -103,7 +103,9 @@ QString HelpText()
         "  -o, --output FILE    The file to write. Files are replaced only once the new\n"
         "                       contents are complete.\n"
         "  -f, --format FORMAT  export: json or csv.\n"
-        "  --into FILE          import: the inventory to add the rows to.\n"
+        "  --into FILE          import: the inventory to add the rows to. It is locked\n"
+        "                       while the rows are added (a lock file beside it), so\n"
+        "                       two imports into one inventory take turns.\n"
         "  -h, --help           Show this help.\n"
         "  --version            Show the version.\n"
         "\n"
@@ -119,5 +121,9 @@ QString HelpText()
         "  1  check: the file is damaged. import: some rows were rejected; the output\n"
         "     was still written with the rows taken.\n"
         "  2  Usage error: unknown command or option, missing or extra argument.\n"
-        "  3  A file could not be read, loaded or written; nothing was written.\n");
+        "  3  A file could not be read, loaded or written, or is not a regular file\n"
+        "     (a FIFO, a device, a folder); nothing was written. Also when standard\n"
+        "     output or standard error cannot be written (a full disk, a file size\n"
+        "     limit), and when import --into finds the inventory locked by another\n"
+        "     writer for 30 seconds.\n");
 }

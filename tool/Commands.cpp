@@ -1,7 +1,5 @@
 #include "Commands.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <exception>
@@ -18,8 +16,19 @@
 namespace {
 
 const QString kStandardOutput = QStringLiteral("standard output");
+const QString kStandardError = QStringLiteral("standard error");
 
-void WriteLine(QIODevice& device, const QString& line) { device.write((line + u'\n').toUtf8()); }
+void WriteLine(QIODevice& out, const QString& line) { WriteAll(out, kStandardOutput, (line + u'\n').toUtf8()); }
+
+// The last word of a failed run. When standard error itself fails there is
+// nowhere left to say it; the exit status still tells.
+void ReportError(QIODevice& err, const QString& line)
+{
+    try {
+        WriteAll(err, kStandardError, (line + u'\n').toUtf8());
+    } catch (const ToolError&) {
+    }
+}
 
 void Show(const Invocation& invocation, QIODevice& out)
 {
@@ -53,23 +62,15 @@ void Export(const Invocation& invocation, QIODevice& out)
         WriteExport(db, invocation.format, buffer);
         return;
     }
-    QSaveFile file(invocation.output);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ToolError{QStringLiteral("%1: cannot create: %2").arg(invocation.output, file.errorString())};
-    OutputBuffer buffer(file, invocation.output);
-    WriteExport(db, invocation.format, buffer);
-    if (!file.commit())
-        throw ToolError{QStringLiteral("%1: cannot save: %2").arg(invocation.output, file.errorString())};
+    WriteOutputFile(invocation.output, [&](QIODevice& file) {
+        OutputBuffer buffer(file, invocation.output);
+        WriteExport(db, invocation.format, buffer);
+    });
 }
 
 std::u16string ReadUtf8File(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ToolError{QStringLiteral("%1: cannot open: %2").arg(path, file.errorString())};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ToolError{QStringLiteral("%1: cannot read: %2").arg(path, file.errorString())};
+    const QByteArray bytes = ReadInputFile(path);
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(bytes);
     if (decoder.hasError()) throw ToolError{QStringLiteral("%1: is not UTF-8 text; save it as CSV UTF-8").arg(path)};
@@ -79,6 +80,10 @@ std::u16string ReadUtf8File(const QString& path)
 ExitCode Import(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     const std::u16string csv = ReadUtf8File(invocation.file);
+    // Locked from before the inventory is read until it is written back, so
+    // that two imports into it take turns and both keep their rows.
+    const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;
+    const auto lock = LockInventory(target);
     Database db;
     if (!invocation.into.isEmpty()) LoadInventory(db, invocation.into, ExitCode::FileError);
 
@@ -91,9 +96,8 @@ ExitCode Import(const Invocation& invocation, QIODevice& out, QIODevice& err)
     QByteArray report;
     for (const RejectedRow& row : result.rejected)
         report += QStringLiteral("%1:%2: %3\n").arg(invocation.file).arg(row.line).arg(row.message).toUtf8();
-    err.write(report);
+    WriteAll(err, kStandardError, report);
 
-    const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;
     SaveInventory(db, target);
     const size_t rows = static_cast<size_t>(result.taken) + result.rejected.size();
     WriteLine(out, QStringLiteral("%1: %2 of %3 rows taken; now %4")
@@ -108,7 +112,7 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     switch (invocation.command) {
         case Command::Help:
-            out.write(HelpText().toUtf8());
+            WriteAll(out, kStandardOutput, HelpText().toUtf8());
             break;
         case Command::Version:
             WriteLine(out, QStringLiteral("ostrivan-dat " OSTRIVAN_VERSION));
@@ -135,15 +139,15 @@ int RunOstrivanDat(const QStringList& arguments, QIODevice& out, QIODevice& err)
     try {
         return static_cast<int>(Run(ParseCommandLine(arguments), out, err));
     } catch (const ToolError& error) {
-        WriteLine(err, error.message);
+        ReportError(err, error.message);
         return static_cast<int>(error.exitCode);
     } catch (const std::bad_alloc&) {
-        WriteLine(err, QStringLiteral("ostrivan-dat: out of memory"));
+        ReportError(err, QStringLiteral("ostrivan-dat: out of memory"));
         return static_cast<int>(ExitCode::FileError);
     } catch (const std::exception& error) {
         // Anything the core may throw in future still ends in one line and
         // a failure status rather than an abort.
-        WriteLine(err, QStringLiteral("ostrivan-dat: %1").arg(QString::fromUtf8(error.what())));
+        ReportError(err, QStringLiteral("ostrivan-dat: %1").arg(QString::fromUtf8(error.what())));
         return static_cast<int>(ExitCode::FileError);
     }
 }
