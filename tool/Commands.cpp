@@ -1,7 +1,5 @@
 #include "Commands.h"
 
-#include <QStringDecoder>
-
 #include <exception>
 
 #include "CommandLine.h"
@@ -71,10 +69,11 @@ void Export(const Invocation& invocation, QIODevice& out)
 std::u16string ReadUtf8File(const QString& path)
 {
     const QByteArray bytes = ReadInputFile(path);
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError()) throw ToolError{QStringLiteral("%1: is not UTF-8 text; save it as CSV UTF-8").arg(path)};
-    return text.toStdU16String();
+    try {
+        return DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    } catch (const CsvError& error) {
+        throw ToolError{QStringLiteral("%1:%2: %3").arg(path).arg(error.line).arg(error.message)};
+    }
 }
 
 ExitCode Import(const Invocation& invocation, QIODevice& out, QIODevice& err)
