@@ -43,27 +43,40 @@ void Check(const Invocation& invocation, QIODevice& out)
     WriteLine(out, QStringLiteral("%1: sound: %2").arg(invocation.file, QString::fromStdString(InventoryCounts(db))));
 }
 
-void WriteExport(const Database& db, ExportFormat format, OutputBuffer& buffer)
+// Returns the cells the format could not carry exactly; JSON carries all.
+std::vector<InexactCell> WriteExport(const Database& db, ExportFormat format, OutputBuffer& buffer)
 {
-    if (format == ExportFormat::Json)
-        WriteJson(db, buffer);
-    else
-        WriteCsv(db, buffer);
+    if (format == ExportFormat::Csv) return WriteCsv(db, buffer);
+    WriteJson(db, buffer);
+    return {};
 }
 
-void Export(const Invocation& invocation, QIODevice& out)
+// A lone surrogate has no UTF-8 form: the CSV gets U+FFFD, so two texts can
+// become one and the export no longer imports back as it was. Each such
+// cell is named, and the run ends with status 1.
+ExitCode Export(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     Database db;
     LoadInventory(db, invocation.file, ExitCode::FileError);
+    std::vector<InexactCell> inexact;
     if (invocation.output.isEmpty()) {
         OutputBuffer buffer(out, kStandardOutput);
-        WriteExport(db, invocation.format, buffer);
-        return;
+        inexact = WriteExport(db, invocation.format, buffer);
+    } else {
+        WriteOutputFile(invocation.output, [&](QIODevice& file) {
+            OutputBuffer buffer(file, invocation.output);
+            inexact = WriteExport(db, invocation.format, buffer);
+        });
     }
-    WriteOutputFile(invocation.output, [&](QIODevice& file) {
-        OutputBuffer buffer(file, invocation.output);
-        WriteExport(db, invocation.format, buffer);
-    });
+    QByteArray report;
+    for (const InexactCell& cell : inexact)
+        report += QStringLiteral("%1: car %2: %3 holds a lone UTF-16 surrogate, written as U+FFFD\n")
+                      .arg(invocation.file)
+                      .arg(cell.carId)
+                      .arg(QLatin1String(cell.column.data(), static_cast<qsizetype>(cell.column.size())))
+                      .toUtf8();
+    WriteAll(err, kStandardError, report);
+    return inexact.empty() ? ExitCode::Success : ExitCode::Faults;
 }
 
 std::u16string ReadUtf8File(const QString& path)
@@ -123,8 +136,7 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
             Check(invocation, out);
             break;
         case Command::Export:
-            Export(invocation, out);
-            break;
+            return Export(invocation, out, err);
         case Command::Import:
             return Import(invocation, out, err);
     }
