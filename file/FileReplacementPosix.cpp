@@ -70,7 +70,7 @@ QByteArray SiblingName(const QByteArray& name, const char* tag)
     const QByteArray suffix =
         QByteArray(".") + tag + '-' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
     qsizetype keep = std::min<qsizetype>(name.size(), 255 - 1 - suffix.size());
-    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
     return '.' + name.left(keep) + suffix;
 }
 
