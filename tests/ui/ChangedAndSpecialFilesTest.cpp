@@ -34,8 +34,9 @@ const QString kChangedText = QStringLiteral(
 }  // namespace
 
 // Save notices a file that another program changed or replaced since the
-// window opened or saved it, and asks before overwriting it.
-class ChangedFileTest : public QObject {
+// window opened or saved it, and asks before overwriting it; Open and Save
+// leave FIFOs, devices and folders alone.
+class ChangedAndSpecialFilesTest : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -174,7 +175,26 @@ private slots:
         QCOMPARE(window.currentPath, Path("cars.dat"));
         QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
     }
+
+    // Save As may name a FIFO or a device, and the user may say Yes to
+    // overwriting it: the save still refuses, and the node stays what it is.
+    void saveNeverReplacesWhatIsNotARegularFile()
+    {
+        const QString node = Path("node.dat");
+        QVERIFY(MakeNode(node.toStdString(), NodeKind::Fifo).empty());
+        MainDialog window;
+        AddTestCar(theDatabase, u"Saab", u"900", 1985, u"S 900");
+        SeenMessageBox seen;
+        ModalAnswerer answers({ModalAnswerer::ChooseFile(node), ModalAnswerer::Press(QMessageBox::Yes),
+                               ModalAnswerer::Press(QMessageBox::Ok, &seen)});
+        Click(window.saveAsButton);
+        QCOMPARE(answers.unanswered(), 0);
+        QCOMPARE(answers.unexpected(), 0);
+        QCOMPARE(seen.text, "Failed to save database\n\n\u201c" + node + "\u201d is not a regular file.");
+        QCOMPARE(NodeType(node.toStdString()), mode_t(S_IFIFO));
+        QCOMPARE(theDatabase.cars.size(), size_t(1));
+    }
 };
 
-QTEST_MAIN(ChangedFileTest)
-#include "ChangedFileTest.moc"
+QTEST_MAIN(ChangedAndSpecialFilesTest)
+#include "ChangedAndSpecialFilesTest.moc"
