@@ -21,17 +21,6 @@
 
 namespace {
 
-Database& Inventory(int32_t carCount)
-{
-    static std::map<int32_t, std::unique_ptr<Database>> cache;
-    auto& db = cache[carCount];
-    if (!db) {
-        db = std::make_unique<Database>();
-        GenerateInventory(*db, carCount);
-    }
-    return *db;
-}
-
 QTemporaryDir& Scratch()
 {
     static QTemporaryDir dir;
@@ -45,7 +34,7 @@ void SetBytes(benchmark::State& state, const QString& path)
 
 void BM_QSaveFile(benchmark::State& state)
 {
-    Database& db = Inventory(static_cast<int32_t>(state.range(0)));
+    Database& db = GeneratedInventory(static_cast<int32_t>(state.range(0)));
     const QString path = Scratch().filePath("floor.dat");
     for (auto _ : state) {
         QSaveFile file(path);
@@ -61,7 +50,7 @@ void BM_QSaveFile(benchmark::State& state)
 
 void BM_SaveRenamed(benchmark::State& state)
 {
-    Database& db = Inventory(static_cast<int32_t>(state.range(0)));
+    Database& db = GeneratedInventory(static_cast<int32_t>(state.range(0)));
     const QString path = Scratch().filePath("renamed.dat");
     for (auto _ : state) SaveDatabaseFile(path, db);
     SetBytes(state, path);
@@ -69,7 +58,7 @@ void BM_SaveRenamed(benchmark::State& state)
 
 void BM_SaveInPlace(benchmark::State& state)
 {
-    Database& db = Inventory(static_cast<int32_t>(state.range(0)));
+    Database& db = GeneratedInventory(static_cast<int32_t>(state.range(0)));
     const QString path = Scratch().filePath("linked.dat");
     SaveDatabaseFile(path, db);
     ::link(QFile::encodeName(path).constData(), QFile::encodeName(Scratch().filePath("second name.dat")).constData());

@@ -21,6 +21,22 @@ QByteArray CsvOfPlates(const QString& prefix, int count)
     return csv;
 }
 
+// A sample inventory and a CSV of three rows, for runs that must fail.
+class SafeWritesOfSample : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FillSampleInventory(sample);
+        dat = dir.WriteInventory("sample.dat", sample);
+        csv = dir.Write("rows.csv", CsvOfPlates("P", 3));
+    }
+
+    ScratchDir dir;
+    Database sample;
+    QString dat;
+    QString csv;
+};
+
 // Both imports read, change and write the same inventory; the lock makes
 // them take turns, so neither writes over the other's rows.
 TEST(SafeWrites, TwoImportsIntoOneFileAtOnceKeepEveryRow)
@@ -50,13 +66,8 @@ TEST(SafeWrites, TwoImportsIntoOneFileAtOnceKeepEveryRow)
 
 // Every write to standard output is checked: a full device makes the run
 // fail with status 3 and say so on standard error.
-TEST(SafeWrites, AFullStandardOutputIsReportedWithStatus3)
+TEST_F(SafeWritesOfSample, AFullStandardOutputIsReportedWithStatus3)
 {
-    ScratchDir dir;
-    Database sample;
-    FillSampleInventory(sample);
-    const QString dat = dir.WriteInventory("sample.dat", sample);
-    const QString csv = dir.Write("rows.csv", CsvOfPlates("P", 3));
     const QStringList runs[] = {{"export", dat}, {"export", dat, "-f", "csv"},
                                 {"show", dat},   {"check", dat},
                                 {"--help"},      {"import", csv, "-o", dir.Path("out.dat")}};
@@ -99,13 +110,8 @@ TEST(SafeWrites, AFileSizeLimitIsAFailedWrite)
 
 // Nothing that is not a regular file is read or written, and the refusal
 // comes at once: a FIFO without a writer must not make the tool wait.
-TEST(SafeWrites, FifosAndDevicesAreNeitherReadNorReplaced)
+TEST_F(SafeWritesOfSample, FifosAndDevicesAreNeitherReadNorReplaced)
 {
-    ScratchDir dir;
-    Database sample;
-    FillSampleInventory(sample);
-    const QString dat = dir.WriteInventory("sample.dat", sample);
-    const QString csv = dir.Write("rows.csv", CsvOfPlates("P", 3));
     for (const NodeKind kind : {NodeKind::Fifo, NodeKind::CharDevice, NodeKind::Folder}) {
         SCOPED_TRACE(NodeName(kind));
         const QString node = dir.Path(QString("node-%1").arg(static_cast<int>(kind)));
