@@ -29,9 +29,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
