@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "CsvExport.h"
 #include "CsvImport.h"
+#include "InventoryGenerator.h"
 #include "JsonExport.h"
 
 namespace {
@@ -30,21 +31,6 @@ protected:
     }
 };
 
-// Distinct plates of 7 to 10 characters: "CAR-" and the number in base 36.
-std::string Plate(int number)
-{
-    static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string plate = "CAR-";
-    std::string tail;
-    do {
-        tail.push_back(digits[number % 36]);
-        number /= 36;
-    } while (number > 0);
-    while (tail.size() < 3) tail.push_back('0');
-    plate.append(tail.rbegin(), tail.rend());
-    return plate;
-}
-
 // 1,000 brands with 20 models each and a million cars spread over them.
 QByteArray MillionRowCsv()
 {
@@ -54,7 +40,8 @@ QByteArray MillionRowCsv()
         const int model = i % (kBrandCount * kModelsPerBrand);
         csv += "Brand " + QByteArray::number(model / kModelsPerBrand) + ",Model " +
                QByteArray::number(model % kModelsPerBrand) + "," + QByteArray::number(2 + i % 4) + "," +
-               QByteArray::number(1950 + i % 70) + "," + QByteArray::fromStdString(Plate(i)) + "\r\n";
+               QByteArray::number(1950 + i % 70) + "," + QString::fromStdU16String(Plate(uint32_t(i))).toLatin1() +
+               "\r\n";
     }
     return csv;
 }
