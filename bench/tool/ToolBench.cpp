@@ -1,7 +1,6 @@
 // Throughput of ostrivan-dat on a million cars: the import command from a
 // CSV file to a .dat file, and the JSON and CSV writers.
 #include <QBuffer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "Commands.h"
@@ -9,6 +8,7 @@
 #include "CsvImport.h"
 #include "InventoryGenerator.h"
 #include "JsonExport.h"
+#include "QtScratchFolder.h"
 
 namespace {
 
@@ -47,16 +47,14 @@ QByteArray MillionRowCsv()
 }
 
 struct Sample {
-    QTemporaryDir dir;
-    QString csvPath = dir.filePath("cars.csv");
+    QtScratchFolder dir;
+    QString csvPath;
     Database db;
 
     Sample()
     {
         const QByteArray csv = MillionRowCsv();
-        QFile file(csvPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size())
-            throw std::runtime_error("cannot write the sample CSV");
+        csvPath = dir.Write("cars.csv", csv);
         const QString text = QString::fromUtf8(csv);
         if (ImportCsv(text.toStdU16String(), db).taken != kCarCount)
             throw std::runtime_error("the sample CSV was not taken whole");
@@ -72,7 +70,7 @@ const Sample& TheSample()
 void BM_ImportCommand(benchmark::State& state)
 {
     const Sample& sample = TheSample();
-    const QString out = sample.dir.filePath("imported.dat");
+    const QString out = sample.dir.Path("imported.dat");
     for (auto _ : state) {
         QBuffer stdoutBuffer, stderrBuffer;
         stdoutBuffer.open(QIODevice::WriteOnly);

@@ -1,5 +1,5 @@
 #include <csignal>
-#include <memory>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -8,30 +8,18 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "Database.h"
 #include "DatabaseFile.h"
+#include "FileContents.h"
 #include "MainDialog.h"
 #include "ModalAnswerer.h"
+#include "QtScratchFolder.h"
 #include "TestInventory.h"
 
 namespace {
 using Step = ModalAnswerer::Step;
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteContents(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 std::vector<Car*> CarsOf(const Database& db)
 {
@@ -62,9 +50,9 @@ private:
 class FileCommandsTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> folder_;  // a fresh one for each test
+    std::optional<QtScratchFolder> folder_;  // a fresh one for each test
 
-    QString Path(const QString& name) const { return folder_->filePath(name); }
+    QString Path(const QString& name) const { return folder_->Path(name); }
 
     // A file of two cars, written by the program's own save.
     QString MakeTwoCarFile(const QString& name)
@@ -89,8 +77,7 @@ private:
 private slots:
     void init()
     {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
+        folder_.emplace();
         theDatabase.Clear();
     }
 
@@ -156,7 +143,7 @@ private slots:
             const qsizetype keep = where == "half"   ? bytes.size() / 2
                                    : where == "last" ? bytes.size() - 1
                                                      : where.toInt();
-            WriteContents(path, bytes.left(keep));
+            QCOMPARE(WriteContents(path, bytes.left(keep)), QString());
         }
 
         MainDialog window;
@@ -300,7 +287,7 @@ private slots:
         QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
         QVERIFY2(box.text.contains("File too large"), qPrintable(box.text));  // the system's reason
         QCOMPARE(Contents(path), before);
-        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"cars.dat"});  // no leftovers
+        QCOMPARE(folder_->Files(), QStringList{"cars.dat"});  // no leftovers
         QCOMPARE(theDatabase.cars.size(), size_t(500));
         QCOMPARE(window.currentPath, path);
     }
