@@ -63,9 +63,10 @@ private:
     static QString SaveShowingFailure(MainDialog& window)
     {
         SeenMessageBox box;
-        ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
-        QTest::mouseClick(window.saveButton, Qt::LeftButton);
-        if (answers.unanswered() != 0) return QString();
+        {
+            ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
+            QTest::mouseClick(window.saveButton, Qt::LeftButton);
+        }
         return box.text;
     }
 

@@ -90,8 +90,6 @@ private slots:
         ModalAnswerer answers({ModalAnswerer::ChooseFile(path, &seen)});
         Click(window.openButton);
 
-        QCOMPARE(answers.unanswered(), 0);
-        QCOMPARE(answers.unexpected(), 0);
         QVERIFY(!seen.saving);
         QCOMPARE(seen.nameFilters, QStringList{"Inventory data files (*.dat)"});
         QCOMPARE(window.currentPath, path);
@@ -113,8 +111,6 @@ private slots:
         for (QPushButton* button : {window.openButton, window.saveAsButton}) {
             ModalAnswerer answers({ModalAnswerer::CancelFileDialog()});
             Click(button);
-            QCOMPARE(answers.unanswered(), 0);
-            QCOMPARE(answers.unexpected(), 0);
         }
         QCOMPARE(CarsOf(theDatabase), cars);
         QCOMPARE(window.currentPath, path);
@@ -164,8 +160,6 @@ private slots:
         ModalAnswerer answers({choose, ModalAnswerer::Press(QMessageBox::Ok, &box)});
         Click(window.openButton);
 
-        QCOMPARE(answers.unanswered(), 0);
-        QCOMPARE(answers.unexpected(), 0);
         QCOMPARE(box.caption, QStringLiteral("Error"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QVERIFY2(box.text.startsWith("Failed to load database\n\n"), qPrintable(box.text));
@@ -190,7 +184,6 @@ private slots:
 
         ModalAnswerer none;
         Click(window.saveButton);
-        QCOMPARE(none.unexpected(), 0);
         QCOMPARE(window.currentPath, path);
         QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
         const Database reread = LoadDatabaseFile(path);
@@ -203,11 +196,10 @@ private slots:
         MainDialog window;
         FillInventory(window, 2);
         SeenFileDialog seen;
+        // Only the file dialog: a new name asks nothing more.
         ModalAnswerer answers({ModalAnswerer::ChooseFile(Path("inventory"), &seen)});
         Click(window.saveButton);
 
-        QCOMPARE(answers.unanswered(), 0);
-        QCOMPARE(answers.unexpected(), 0);  // a new name asks nothing more
         QVERIFY(seen.saving);
         QCOMPARE(seen.initialName, QStringLiteral("Untitled"));
         QCOMPARE(seen.defaultSuffix, QStringLiteral("dat"));
@@ -249,8 +241,6 @@ private slots:
                                ModalAnswerer::Press(overwrite ? QMessageBox::Yes : QMessageBox::No, &box)});
         Click(window.saveAsButton);
 
-        QCOMPARE(answers.unanswered(), 0);
-        QCOMPARE(answers.unexpected(), 0);
         QCOMPARE(box.caption, QStringLiteral("File already exists"));
         QCOMPARE(box.text, QStringLiteral("File already exists. Do you want to overwrite it?"));
         QCOMPARE(box.icon, QMessageBox::Warning);
@@ -280,7 +270,6 @@ private slots:
             const FileSizeLimit limit(before.size() + 100);
             ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
             Click(window.saveButton);
-            QCOMPARE(answers.unanswered(), 0);
         }
         QCOMPARE(box.caption, QStringLiteral("Error"));
         QCOMPARE(box.icon, QMessageBox::Critical);
@@ -302,8 +291,6 @@ private slots:
             ModalAnswerer answers(
                 {ModalAnswerer::ChooseFile(Path("big.dat")), ModalAnswerer::Press(QMessageBox::Ok, &box)});
             Click(window.saveAsButton);
-            QCOMPARE(answers.unanswered(), 0);
-            QCOMPARE(answers.unexpected(), 0);
         }
         QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
         QCOMPARE(window.currentPath, Path("big.dat"));
@@ -312,7 +299,6 @@ private slots:
 
         ModalAnswerer none;
         Click(window.saveButton);
-        QCOMPARE(none.unexpected(), 0);
         QCOMPARE(LoadDatabaseFile(Path("big.dat")).cars.size(), size_t(500));
     }
 
@@ -324,7 +310,6 @@ private slots:
         SeenMessageBox box;
         ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
         Click(window.saveButton);
-        QCOMPARE(answers.unanswered(), 0);
         QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
         QVERIFY2(box.text.size() > 30, qPrintable(box.text));
         QCOMPARE(theDatabase.cars.size(), size_t(1));
@@ -338,7 +323,6 @@ private slots:
         window.UpdateTitle();
         ModalAnswerer none;
         Click(window.newButton);
-        QCOMPARE(none.unexpected(), 0);
         QVERIFY(window.currentPath.isEmpty());
         QCOMPARE(window.windowTitle(), QStringLiteral("Untitled - Ostrivan"));
         QCOMPARE(window.carList->model()->rowCount(), 0);

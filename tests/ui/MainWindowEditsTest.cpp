@@ -96,8 +96,6 @@ private slots:
         }});
         QTest::mouseClick(main.window.addModelButton, Qt::LeftButton);
 
-        QCOMPARE(answerer.unanswered(), 0);
-        QCOMPARE(answerer.unexpected(), 0);
         QCOMPARE(theDatabase.models.size(), size_t(ok ? 4 : 3));
         QCOMPARE(main.Plates(), (QStringList{"FIRST", "SECOND", "THIRD"}));
         QCOMPARE(main.SelectedRows(), QList<int>{1});
@@ -135,8 +133,6 @@ private slots:
         }});
         QTest::mouseClick(main.window.addCarButton, Qt::LeftButton);
 
-        QCOMPARE(answerer.unanswered(), 0);
-        QCOMPARE(answerer.unexpected(), 0);
         QCOMPARE(main.Plates(), plates);
         QCOMPARE(main.window.CarOfRow(int(plates.size()) - 1), theDatabase.cars.back().get());
         QCOMPARE(main.SelectedRows(), QList<int>{});
@@ -169,8 +165,6 @@ private slots:
                                 ModalAnswerer::Press(QMessageBox::Yes, &question)});
         main.DoubleClick(main.CellCentre(1, column));
 
-        QCOMPARE(answerer.unanswered(), 0);
-        QCOMPARE(answerer.unexpected(), 0);
         QCOMPARE(shownPlate, QStringLiteral("SECOND"));
         // The rows below the deleted car move up.
         QCOMPARE(main.Plates(), (QStringList{"FIRST", "THIRD"}));
@@ -187,7 +181,6 @@ private slots:
         }});
         main.DoubleClick(main.CellCentre(2, CarListModel::BrandColumn));
 
-        QCOMPARE(answerer.unanswered(), 0);
         QCOMPARE(main.Plates(), (QStringList{"FIRST", "SECOND", "THIRD"}));
         QCOMPARE(main.SelectedRows(), QList<int>{});
     }
@@ -213,7 +206,6 @@ private slots:
         main.DoubleClick(belowRows);
         QTest::qWait(50);
 
-        QCOMPARE(none.unexpected(), 0);
         QCOMPARE(theDatabase.cars.size(), size_t(empty ? 0 : 3));
     }
 };

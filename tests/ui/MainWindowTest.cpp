@@ -179,7 +179,6 @@ private slots:
         QTest::keyClick(window.windowHandle(), Qt::Key_N, Qt::ControlModifier);  // as the system delivers it
         QTRY_COMPARE(theDatabase.cars.size(), size_t(0));  // a shortcut presses the button visibly, briefly
         QCOMPARE(window.windowTitle(), QStringLiteral("Untitled - Ostrivan"));
-        QCOMPARE(none.unexpected(), 0);
     }
 
     void enterOnTheListEscAndCloseEndTheWindowAtOnce_data()
@@ -214,7 +213,6 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), result);
         QVERIFY(!window.isVisible());
-        QCOMPARE(none.unexpected(), 0);
     }
 
     void enterOnAFocusedButtonPressesIt()
