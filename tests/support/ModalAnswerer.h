@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
-
-class QWidget;
+#include <QWidget>
 
 // What a test saw of a message box before answering it.
 struct SeenMessageBox {
@@ -48,6 +48,17 @@ public:
     static Step ChooseFile(const QString& path, SeenFileDialog* seen = nullptr);
     static Step CancelFileDialog(SeenFileDialog* seen = nullptr);
     static Step Press(QMessageBox::StandardButton button, SeenMessageBox* seen = nullptr);
+    // Runs `drive` on the modal window, which must be a `Dialog`.
+    template <class Dialog>
+    static Step Drive(std::function<void(Dialog&)> drive)
+    {
+        return [drive](QWidget* modal) {
+            auto* dialog = qobject_cast<Dialog*>(modal);
+            QVERIFY2(dialog,
+                     qPrintable(QStringLiteral("the modal window is of class ") + modal->metaObject()->className()));
+            drive(*dialog);
+        };
+    }
 
 private:
     void Poll();

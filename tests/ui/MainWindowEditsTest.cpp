@@ -28,7 +28,7 @@ struct Window {
         AddTestCar(theDatabase, u"Volvo", u"740", 1987, u"THIRD");
         window.RefreshCarList();
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) qFatal("main window not shown");
+        if (!QTest::qWaitForWindowExposed(&window)) QTest::qFail("the main window was not shown", __FILE__, __LINE__);
         window.carList->selectRow(1);
     }
 
@@ -61,13 +61,6 @@ struct Window {
     }
 };
 
-template <class Dialog>
-Dialog* As(QWidget* modal)
-{
-    auto* dialog = qobject_cast<Dialog*>(modal);
-    if (dialog == nullptr) qFatal("the modal window is a %s", modal->metaObject()->className());
-    return dialog;
-}
 }  // namespace
 
 class MainWindowEditsTest : public QObject {
@@ -87,13 +80,12 @@ private slots:
     {
         QFETCH(bool, ok);
         Window main;
-        ModalAnswerer answerer({[ok](QWidget* modal) {
-            auto* dialog = As<AddCarModelDialog>(modal);
-            QTest::keyClicks(Child<QComboBox>(*dialog, "brandCombo")->lineEdit(), "Lada");
-            QTest::keyClicks(Child<QLineEdit>(*dialog, "nameEdit"), "2107");
-            QTest::keyClicks(Child<QLineEdit>(*dialog, "doorCountEdit"), "4");
-            QTest::mouseClick(Child<QPushButton>(*dialog, ok ? "okButton" : "cancelButton"), Qt::LeftButton);
-        }});
+        ModalAnswerer answerer({ModalAnswerer::Drive<AddCarModelDialog>([ok](AddCarModelDialog& dialog) {
+            QTest::keyClicks(Child<QComboBox>(dialog, "brandCombo")->lineEdit(), "Lada");
+            QTest::keyClicks(Child<QLineEdit>(dialog, "nameEdit"), "2107");
+            QTest::keyClicks(Child<QLineEdit>(dialog, "doorCountEdit"), "4");
+            QTest::mouseClick(Child<QPushButton>(dialog, ok ? "okButton" : "cancelButton"), Qt::LeftButton);
+        })});
         QTest::mouseClick(main.window.addModelButton, Qt::LeftButton);
 
         QCOMPARE(theDatabase.models.size(), size_t(ok ? 4 : 3));
@@ -117,20 +109,17 @@ private slots:
         QFETCH(QString, closing);
         QFETCH(QStringList, plates);
         Window main;
-        ModalAnswerer answerer({[closing](QWidget* modal) {
-            auto* dialog = As<AddCarDialog>(modal);
-            auto* brandCombo = Child<QComboBox>(*dialog, "brandCombo");
-            PickItem(brandCombo, brandCombo->findText("Volvo"));
-            auto* modelCombo = Child<QComboBox>(*dialog, "modelCombo");
-            PickItem(modelCombo, modelCombo->findText("740"));
-            QTest::keyClicks(Child<QLineEdit>(*dialog, "yearEdit"), "2003");
-            QTest::keyClicks(Child<QLineEdit>(*dialog, "plateEdit"), "NEW");
-            QWidget* control = Child<QWidget>(*dialog, closing.toLatin1().constData());
+        ModalAnswerer answerer({ModalAnswerer::Drive<AddCarDialog>([closing](AddCarDialog& dialog) {
+            PickItem(Child<QComboBox>(dialog, "brandCombo"), "Volvo");
+            PickItem(Child<QComboBox>(dialog, "modelCombo"), "740");
+            QTest::keyClicks(Child<QLineEdit>(dialog, "yearEdit"), "2003");
+            QTest::keyClicks(Child<QLineEdit>(dialog, "plateEdit"), "NEW");
+            QWidget* control = Child<QWidget>(dialog, closing.toLatin1().constData());
             if (auto* button = qobject_cast<QPushButton*>(control))
                 QTest::mouseClick(button, Qt::LeftButton);
             else
                 QTest::keyClick(control, Qt::Key_Return);
-        }});
+        })});
         QTest::mouseClick(main.window.addCarButton, Qt::LeftButton);
 
         QCOMPARE(main.Plates(), plates);
@@ -152,16 +141,15 @@ private slots:
         Window main;
         QString shownPlate;
         SeenMessageBox question;
-        ModalAnswerer answerer({[&shownPlate](QWidget* modal) {
-                                    auto* dialog = As<CarInfoDialog>(modal);
-                                    shownPlate = Child<QLineEdit>(*dialog, "plateEdit")->text();
+        ModalAnswerer answerer({ModalAnswerer::Drive<CarInfoDialog>([&shownPlate](CarInfoDialog& dialog) {
+                                    shownPlate = Child<QLineEdit>(dialog, "plateEdit")->text();
                                     // Clicked once this step has returned, so the
                                     // answerer sees the question that follows.
-                                    auto* deleteButton = Child<QPushButton>(*dialog, "deleteButton");
+                                    auto* deleteButton = Child<QPushButton>(dialog, "deleteButton");
                                     QTimer::singleShot(0, deleteButton, [deleteButton] {
                                         QTest::mouseClick(deleteButton, Qt::LeftButton);
                                     });
-                                },
+                                }),
                                 ModalAnswerer::Press(QMessageBox::Yes, &question)});
         main.DoubleClick(main.CellCentre(1, column));
 
@@ -174,11 +162,10 @@ private slots:
     void detailsClosedWithCancelRebuildTheList()
     {
         Window main;
-        ModalAnswerer answerer({[](QWidget* modal) {
-            auto* dialog = As<CarInfoDialog>(modal);
-            QTest::keyClicks(Child<QLineEdit>(*dialog, "plateEdit"), "TYPED");
-            QTest::keyClick(Child<QLineEdit>(*dialog, "plateEdit"), Qt::Key_Escape);
-        }});
+        ModalAnswerer answerer({ModalAnswerer::Drive<CarInfoDialog>([](CarInfoDialog& dialog) {
+            QTest::keyClicks(Child<QLineEdit>(dialog, "plateEdit"), "TYPED");
+            QTest::keyClick(Child<QLineEdit>(dialog, "plateEdit"), Qt::Key_Escape);
+        })});
         main.DoubleClick(main.CellCentre(2, CarListModel::BrandColumn));
 
         QCOMPARE(main.Plates(), (QStringList{"FIRST", "SECOND", "THIRD"}));
