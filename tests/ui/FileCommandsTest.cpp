@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -86,6 +87,8 @@ private slots:
         const QString path = MakeTwoCarFile("cars.dat");
         MainDialog window;
         FillInventory(window, 3);
+        QAbstractItemModelTester tester(window.carList->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         SeenFileDialog seen;
         ModalAnswerer answers({ModalAnswerer::ChooseFile(path, &seen)});
         Click(window.openButton);
@@ -321,6 +324,8 @@ private slots:
         FillInventory(window, 3);
         window.currentPath = Path("cars.dat");
         window.UpdateTitle();
+        QAbstractItemModelTester tester(window.carList->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         ModalAnswerer none;
         Click(window.newButton);
         QVERIFY(window.currentPath.isEmpty());

@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -20,6 +21,9 @@ namespace {
 // The main window on three cars, open, with row 1 selected.
 struct Window {
     MainDialog window;
+    // Every change of the list below keeps the model contract.
+    QAbstractItemModelTester rowsChecked{window.carList->model(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     Window()
     {
