@@ -9,3 +9,7 @@
 // (4 doors) on the way when they are new. Fails the test if it is refused.
 Car* AddTestCar(Database& db, const std::u16string& brand, const std::u16string& model, int32_t year,
                 const std::u16string& plate);
+
+// Adds `count` cars of `brand` through the edit operations, spread over
+// seven models, with distinct plates.
+void AddTestCars(Database& db, int count, const std::u16string& brand);

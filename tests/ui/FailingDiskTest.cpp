@@ -20,14 +20,6 @@
 namespace {
 using Fault = FaultDevice::Fault;
 
-// Enough cars that the file takes many blocks of the archive.
-void FillWithCars(Database& db, int count, const char16_t* brand)
-{
-    for (int i = 0; i < count; ++i)
-        AddTestCar(db, brand, u"Model " + std::u16string(1, char16_t(u'A' + i % 7)), 1960 + i % 60,
-                   QString("%1-%2").arg(i).arg(i * 7919 % 1000).toStdU16String());
-}
-
 // A tmpfs of `bytes` mounted at `path` while it lives, where the system lets
 // the test mount one.
 class SmallFilesystem {
@@ -83,10 +75,10 @@ private slots:
     void openFailsCleanlyAtEveryRead()
     {
         Database onDisk;
-        FillWithCars(onDisk, 3000, u"Disk");
+        AddTestCars(onDisk, 3000, u"Disk");  // the file takes many blocks of the archive
         const QString path = Path("cars.dat");
         SaveDatabaseFile(path, onDisk);
-        FillWithCars(theDatabase, 5, u"Memory");
+        AddTestCars(theDatabase, 5, u"Memory");
         const QByteArray before = StoredContents(theDatabase);
         const Car* firstCar = theDatabase.cars[0].get();
 
@@ -112,7 +104,7 @@ private slots:
                 QVERIFY(!device->struck());
                 QCOMPARE(StoredContents(theDatabase), StoredContents(onDisk));
                 theDatabase.Clear();
-                FillWithCars(theDatabase, 5, u"Memory");
+                AddTestCars(theDatabase, 5, u"Memory");
                 firstCar = theDatabase.cars[0].get();
                 break;
             }
@@ -126,12 +118,12 @@ private slots:
     void saveFailsCleanlyAtEveryWrite()
     {
         Database old;
-        FillWithCars(old, 50, u"Old");
+        AddTestCars(old, 50, u"Old");
         const QString path = Path("cars.dat");
         SaveDatabaseFile(path, old);
         const QByteArray before = Contents(path);
         Database larger;
-        FillWithCars(larger, 3000, u"New");
+        AddTestCars(larger, 3000, u"New");
 
         int points = 0;
         for (int k = 1;; ++k) {
@@ -202,14 +194,14 @@ private slots:
                 qPrintable("cannot mount a small tmpfs here (" + small.error() + "); run as root to try a full disk"));
 
         MainDialog window;
-        FillWithCars(theDatabase, 20, u"Old");
+        AddTestCars(theDatabase, 20, u"Old");
         window.currentPath = mountPoint + "/cars.dat";
         SaveDatabaseFile(window.currentPath, theDatabase);
         const QByteArray before = Contents(window.currentPath);
         // Most of the disk goes to another file; the old one fits, the new one will not.
         QCOMPARE(WriteContents(mountPoint + "/filler", QByteArray(40 * 1024, 'x')), QString());
 
-        FillWithCars(theDatabase, 2000, u"Many");
+        AddTestCars(theDatabase, 2000, u"Many");
         window.RefreshCarList();
         const QByteArray inMemory = StoredContents(theDatabase);
         const QString text = SaveShowingFailure(window);

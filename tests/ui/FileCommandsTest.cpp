@@ -68,8 +68,7 @@ private:
     // Fills theDatabase with `count` cars and shows them.
     static void FillInventory(MainDialog& window, int count)
     {
-        for (int i = 0; i < count; ++i)
-            AddTestCar(theDatabase, u"Lada", u"Niva", 1977 + i % 40, QString("L %1").arg(i).toStdU16String());
+        AddTestCars(theDatabase, count, u"Lada");
         window.RefreshCarList();
     }
 
