@@ -6,7 +6,8 @@
 #include "Database.h"
 
 // Adds a car through the edit operations, creating its brand and model
-// (4 doors) on the way when they are new. Fails the test if it is refused.
+// (4 doors) on the way when they are new. Returns the car, or nullptr when
+// the edit refuses it.
 Car* AddTestCar(Database& db, const std::u16string& brand, const std::u16string& model, int32_t year,
                 const std::u16string& plate);
 
