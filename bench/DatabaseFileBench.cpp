@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <vector>
@@ -16,31 +15,17 @@
 #include "Database.h"
 #include "InventoryGenerator.h"
 #include "FileDevice.h"
+#include "ScratchFolder.h"
 
 namespace {
 
 constexpr size_t kBlock = 4096;
 
-// One temporary folder per run, removed at exit.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrivan-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-ScratchDir& Scratch()
+// One scratch folder per run, removed at exit.
+ScratchFolder& Scratch()
 {
-    static ScratchDir dir;
-    return dir;
+    static ScratchFolder folder;
+    return folder;
 }
 
 const Database& Inventory(int32_t carCount)

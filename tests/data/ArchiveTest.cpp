@@ -83,6 +83,7 @@ TEST(ArchiveString, ReadsTheEightBitFormAsWindows1252)
         {{0x03, 0x96, 0x85, 0x99}, u"\u2013\u2026\u2122"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
         MemoryDevice device(c.bytes);
         Archive ar(device, Archive::Direction::Load);
         EXPECT_EQ(ar.ReadString(), c.text);

@@ -13,7 +13,7 @@ protected:
         dat = dir.WriteInventory("sample.dat", sample);
     }
 
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database sample;
     QString dat;
 };
