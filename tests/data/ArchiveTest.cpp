@@ -129,6 +129,44 @@ TEST(ArchiveString, ALengthBeyondFourGigabytesIsAnOverflow)
     }
 }
 
+TEST(Archive, OffsetsPastFourGigabytesAreExact)
+{
+    // Where a 32-bit byte count would wrap to 0; the large buffer keeps the
+    // four gigabytes quick.
+    constexpr uint64_t kFourGigabytes = uint64_t{1} << 32;
+    constexpr size_t kBuffer = 1 << 20;
+    std::vector<uint8_t> chunk(kBuffer);
+
+    ZeroTailDevice file({}, kFourGigabytes + 6);
+    Archive in(file, Archive::Direction::Load, kBuffer);
+    for (uint64_t skipped = 0; skipped < kFourGigabytes + 4;) {
+        const auto want = static_cast<size_t>(std::min<uint64_t>(kFourGigabytes + 4 - skipped, kBuffer));
+        const size_t got = in.Read(chunk.data(), want);
+        ASSERT_EQ(got, want);
+        skipped += got;
+    }
+    EXPECT_EQ(in.Position(), kFourGigabytes + 4);
+    EXPECT_EQ(in.BytesLeft(), 2u);
+    try {
+        in.ReadInt32();
+        FAIL();
+    } catch (const ArchiveError& error) {
+        EXPECT_EQ(error.cause(), ArchiveCause::EndOfFile);
+        EXPECT_EQ(error.offset(), kFourGigabytes + 6);
+    }
+
+    FullDevice disk(kFourGigabytes + 6);
+    Archive out(disk, Archive::Direction::Store, kBuffer);
+    try {
+        for (uint64_t written = 0; written <= kFourGigabytes; written += kBuffer) out.Write(chunk.data(), kBuffer);
+        out.Close();
+        FAIL();
+    } catch (const ArchiveError& error) {
+        EXPECT_EQ(error.cause(), ArchiveCause::DeviceError);
+        EXPECT_STREQ(error.what(), "The file could not be written (No space left on device) at byte 4294967296.");
+    }
+}
+
 TEST(Archive, IntegersAreLittleEndianAndACutOneFails)
 {
     MemoryDevice device;
