@@ -129,6 +129,40 @@ TEST(ArchiveString, ALengthBeyondFourGigabytesIsAnOverflow)
     }
 }
 
+TEST(ArchiveString, ALengthTheFileHoldsButATextCannotIsAnOverflow)
+{
+    // Only where a text holds fewer code units than a length prefix can
+    // claim (2^32 - 2 in the 8-bit form): a 32-bit system.
+    const uint64_t limit = Text().max_size();
+    if (limit >= 0xFFFFFFFE) GTEST_SKIP() << "every length a file can claim fits in a text here";
+    const struct {
+        const char* name;
+        Bytes prefix;
+        uint64_t length;
+        int charSize;
+    } cases[] = {
+        {"8-bit, the longest", Bytes().List({0xFF, 0xFF, 0xFF}).Raw(0xFFFFFFFE, 4), 0xFFFFFFFE, 1},
+        {"UTF-16, the longest", Bytes().List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).Raw(0x7FFFFFFF, 4), 0x7FFFFFFF, 2},
+        {"UTF-16, one too many", Bytes().List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).Raw(limit + 1, 4), limit + 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The file holds every byte of the text, so only the text's own
+        // limit stops it, before a byte of it is read.
+        ZeroTailDevice file(c.prefix.data, c.prefix.data.size() + c.length * c.charSize);
+        Archive ar(file, Archive::Direction::Load);
+        try {
+            ar.ReadString();
+            FAIL() << "loaded a text longer than a text can be";
+        } catch (const ArchiveError& error) {
+            EXPECT_EQ(error.cause(), ArchiveCause::Overflow);
+            EXPECT_EQ(error.what(),
+                      "Too large to be held: a text length of " + std::to_string(c.length) + " characters at byte 0.");
+            EXPECT_EQ(ar.Position(), c.prefix.data.size());
+        }
+    }
+}
+
 TEST(Archive, OffsetsPastFourGigabytesAreExact)
 {
     // Where a 32-bit byte count would wrap to 0; the large buffer keeps the
