@@ -229,6 +229,41 @@ TEST(DatabaseFile, HostileCountsAndLengthsCostNoMemory)
     }
 }
 
+TEST(DatabaseFile, HugeCountsInAHugeFileFailOnTheirFirstRecordNotOnTheReservation)
+{
+    // A sparse file of 8 GB claims two billion records of each kind; the
+    // lists are reserved for what its bytes could hold. Only a 32-bit
+    // system cannot reserve that much, and the load must still reach the
+    // first record's fault.
+    if (std::vector<std::unique_ptr<Car>>().max_size() >= uint64_t{8} << 30)
+        GTEST_SKIP() << "lists here can be reserved for every record such a file holds";
+    const int32_t max = 2147483647;
+    const struct {
+        const char* name;
+        Bytes head;
+        uint64_t offset;
+        const char* fault;
+    } cases[] = {
+        {"brands", Bytes().Int(0).Int(0).Int(0).Int(max), 16, "the brand id 0 is out of range"},
+        {"models", Bytes().Int(0).Int(0).Int(0).Int(0).Int(max), 20, "the model id 0 is out of range"},
+        {"cars", Bytes().Int(0).Int(0).Int(0).Int(0).Int(0).Int(max), 28, "a car refers to model 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZeroTailDevice file(c.head.data, uint64_t{8} << 30);
+        Archive ar(file, Archive::Direction::Load);
+        Database db;
+        try {
+            db.Serialize(ar);
+            ADD_FAILURE() << "the load succeeded";
+        } catch (const ArchiveError& error) {
+            EXPECT_EQ(error.cause(), ArchiveCause::BadFormat);
+            EXPECT_EQ(error.offset(), c.offset);
+            EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST(DatabaseFile, LaterRecordWithTheSameIdWins)
 {
     // Two brands with id 0; the model attaches to the second.
