@@ -27,15 +27,22 @@ Database WorkedExample()
     return db;
 }
 
-ArchiveError LoadFailure(Database& db, const std::vector<uint8_t>& bytes)
+ArchiveError LoadFailure(Database& db, ByteDevice& device)
 {
     try {
-        Load(db, bytes);
+        Archive ar(device, Archive::Direction::Load);
+        db.Serialize(ar);
     } catch (const ArchiveError& error) {
         return error;
     }
     ADD_FAILURE() << "the load succeeded";
     return ArchiveError(ArchiveCause::DeviceError, "", std::nullopt);
+}
+
+ArchiveError LoadFailure(Database& db, const std::vector<uint8_t>& bytes)
+{
+    MemoryDevice device(bytes);
+    return LoadFailure(db, device);
 }
 
 TEST(DatabaseFile, EmptyInventoryIsTwentyFourZeroBytes)
@@ -235,9 +242,9 @@ TEST(DatabaseFile, HugeCountsInAHugeFileFailOnTheirFirstRecordNotOnTheReservatio
     // lists are reserved for what its bytes could hold. Only a 32-bit
     // system cannot reserve that much, and the load must still reach the
     // first record's fault.
-    if (std::vector<std::unique_ptr<Car>>().max_size() >= uint64_t{8} << 30)
-        GTEST_SKIP() << "lists here can be reserved for every record such a file holds";
     const int32_t max = 2147483647;
+    if (std::vector<std::unique_ptr<Car>>().max_size() >= static_cast<uint64_t>(max))
+        GTEST_SKIP() << "lists here can be reserved for two billion records";
     const struct {
         const char* name;
         Bytes head;
@@ -251,16 +258,11 @@ TEST(DatabaseFile, HugeCountsInAHugeFileFailOnTheirFirstRecordNotOnTheReservatio
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ZeroTailDevice file(c.head.data, uint64_t{8} << 30);
-        Archive ar(file, Archive::Direction::Load);
         Database db;
-        try {
-            db.Serialize(ar);
-            ADD_FAILURE() << "the load succeeded";
-        } catch (const ArchiveError& error) {
-            EXPECT_EQ(error.cause(), ArchiveCause::BadFormat);
-            EXPECT_EQ(error.offset(), c.offset);
-            EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos) << error.what();
-        }
+        const ArchiveError error = LoadFailure(db, file);
+        EXPECT_EQ(error.cause(), ArchiveCause::BadFormat);
+        EXPECT_EQ(error.offset(), c.offset);
+        EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos) << error.what();
     }
 }
 
