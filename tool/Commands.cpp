@@ -10,6 +10,7 @@
 #include "InventoryTable.h"
 #include "JsonExport.h"
 #include "ToolError.h"
+#include "Version.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
             WriteAll(out, kStandardOutput, HelpText().toUtf8());
             break;
         case Command::Version:
-            WriteLine(out, QStringLiteral("ostrivan-dat " OSTRIVAN_VERSION));
+            WriteLine(out, QStringLiteral("ostrivan-dat ") + QLatin1String(kOstrivanVersion));
             break;
         case Command::Show:
             Show(invocation, out);

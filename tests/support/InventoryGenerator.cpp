@@ -11,8 +11,8 @@ constexpr int32_t kModels = 20000;
 
 Text Ascii(const std::string& text) { return Text(text.begin(), text.end()); }
 
-// Distinct for distinct indices: the digits of `index` in base 36, padded
-// with '0' to 7 to 10 characters (the length varies with the index).
+}  // namespace
+
 Text Plate(uint32_t index)
 {
     static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -21,8 +21,6 @@ Text Plate(uint32_t index)
     for (size_t at = length; index != 0; index /= 36) plate[--at] = kDigits[index % 36];
     return plate;
 }
-
-}  // namespace
 
 void GenerateInventory(Database& db, int32_t carCount)
 {

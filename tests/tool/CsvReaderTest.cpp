@@ -59,6 +59,8 @@ struct ErrorCase {
     int line;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class CsvReadError : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(CsvReadError, NamesTheLine)

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExportText,
 // a pair of surrogates as its character and a leading "=" as it is.
 TEST(Export, CsvNamesEveryCellWithALoneSurrogate)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database db;
     ASSERT_EQ(db.AddModel(u"Lone\xD800", u"4", u"=1+1"), AddResult::Added);
     ASSERT_EQ(db.AddModel(u"Fine", u"4", u"\U0001F697"), AddResult::Added);

@@ -41,7 +41,7 @@ Database Loaded(const QString& path)
 
 TEST(Import, AnExportComesBackAsTheSameCars)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database sample;
     FillSampleInventory(sample);
     const QString dat = dir.WriteInventory("sample.dat", sample);
@@ -56,7 +56,7 @@ TEST(Import, AnExportComesBackAsTheSameCars)
 
 TEST(Import, ReportsEveryRejectedRowWithItsLineAndKeepsTheRest)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     const QString csv = dir.Write("rows.csv",
                                   "Brand,Model,Door count,Year,Plate no.\r\n"
                                   "Audi,A4,4,2001,P1\r\n"                     // 2: taken
@@ -98,7 +98,7 @@ TEST(Import, ReportsEveryRejectedRowWithItsLineAndKeepsTheRest)
 
 TEST(Import, IntoAnExistingInventoryUsesItsModelsAndPlates)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database sample;
     FillSampleInventory(sample);
     const QString dat = dir.WriteInventory("inventory.dat", sample);
@@ -121,7 +121,7 @@ TEST(Import, IntoAnExistingInventoryUsesItsModelsAndPlates)
 
 TEST(Import, IntoAnInventoryWhoseCarIdsAreUsedUpSaysSoAndWritesNothing)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database full;
     FillSampleInventory(full);
     full.nextCarId = std::numeric_limits<int32_t>::max();
@@ -160,7 +160,7 @@ TEST(Import, RefusesAFileItCannotReadAndWritesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchDir dir;
+        QtScratchFolder dir;
         const QString csv = dir.Write("in.csv", c.csv);
         const ToolRun run = RunTool({"import", csv, "-o", dir.Path("out.dat")});
         EXPECT_EQ(run.exitCode, 3);

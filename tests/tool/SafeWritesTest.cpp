@@ -31,7 +31,7 @@ protected:
         csv = dir.Write("rows.csv", CsvOfPlates("P", 3));
     }
 
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database sample;
     QString dat;
     QString csv;
@@ -41,7 +41,7 @@ protected:
 // them take turns, so neither writes over the other's rows.
 TEST(SafeWrites, TwoImportsIntoOneFileAtOnceKeepEveryRow)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     const QString a = dir.Write("a.csv", CsvOfPlates("A", 400));
     const QString b = dir.Write("b.csv", CsvOfPlates("B", 400));
     for (int round = 0; round < 5; ++round) {
@@ -84,7 +84,7 @@ TEST_F(SafeWritesOfSample, AFullStandardOutputIsReportedWithStatus3)
 // leaves no partial file; it is not killed by SIGXFSZ.
 TEST(SafeWrites, AFileSizeLimitIsAFailedWrite)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database many;
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(many.AddModel(u"Brand " + QString::number(i).toStdU16String(), u"4", u"Model"), AddResult::Added);

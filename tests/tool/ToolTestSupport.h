@@ -6,9 +6,9 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "Database.h"
+#include "QtScratchFolder.h"
 
 // What one run of ostrivan-dat gave.
 struct ToolRun {
@@ -28,15 +28,3 @@ ToolRun RunToolProcess(const QStringList& arguments, const std::function<void(QP
 // need quoting and escaping: a comma, quotes, a line break, text beyond
 // ASCII, a character outside the BMP, and a brand without models.
 void FillSampleInventory(Database& db);
-
-// A scratch folder with helpers to put files into it.
-class ScratchDir {
-public:
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-    QString Write(const QString& name, const QByteArray& bytes) const;
-    QString WriteInventory(const QString& name, Database& db) const;
-    QByteArray Read(const QString& name) const;
-
-private:
-    QTemporaryDir dir_;
-};

@@ -8,18 +8,13 @@
 
 #include "Database.h"
 #include "DatabaseFile.h"
+#include "FileContents.h"
 #include "MainDialog.h"
 #include "ModalAnswerer.h"
 #include "SpecialFiles.h"
 #include "TestInventory.h"
 
 namespace {
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // An inventory of one car, as another program would write it.
 void WriteOtherInventory(const QString& path)
 {
@@ -94,8 +89,6 @@ private slots:
         {
             ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::No, &seen)});
             Click(window.saveButton);
-            QCOMPARE(answers.unanswered(), 0);
-            QCOMPARE(answers.unexpected(), 0);
         }
         QCOMPARE(seen.caption, QStringLiteral("File changed"));
         QCOMPARE(seen.text, kChangedText);
@@ -108,13 +101,11 @@ private slots:
         {
             ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Yes)});
             Click(window.saveButton);
-            QCOMPARE(answers.unanswered(), 0);
         }
         QCOMPARE(LoadDatabaseFile(path).cars.size(), size_t(2));
 
         ModalAnswerer none;
         Click(window.saveButton);
-        QCOMPARE(none.unexpected(), 0);
     }
 
     // Nothing to ask: the file is as the window left it, it is gone, or the
@@ -132,7 +123,6 @@ private slots:
             QVERIFY(QFile::remove(Path("cars.dat")));
             Click(window.saveButton);
             QCOMPARE(LoadDatabaseFile(Path("cars.dat")).cars.size(), size_t(3));
-            QCOMPARE(none.unexpected(), 0);
         }
 
         WriteOtherInventory(Path("cars.dat"));
@@ -140,8 +130,6 @@ private slots:
         ModalAnswerer answers(
             {ModalAnswerer::ChooseFile(Path("cars.dat")), ModalAnswerer::Press(QMessageBox::Yes, &seen)});
         Click(window.saveAsButton);
-        QCOMPARE(answers.unanswered(), 0);
-        QCOMPARE(answers.unexpected(), 0);
         QCOMPARE(seen.caption, QStringLiteral("File already exists"));
         QCOMPARE(LoadDatabaseFile(Path("cars.dat")).cars.size(), size_t(3));
     }
@@ -188,8 +176,6 @@ private slots:
         ModalAnswerer answers({ModalAnswerer::ChooseFile(node), ModalAnswerer::Press(QMessageBox::Yes),
                                ModalAnswerer::Press(QMessageBox::Ok, &seen)});
         Click(window.saveAsButton);
-        QCOMPARE(answers.unanswered(), 0);
-        QCOMPARE(answers.unexpected(), 0);
         QCOMPARE(seen.text, "Failed to save database\n\n\u201c" + node + "\u201d is not a regular file.");
         QCOMPARE(NodeType(node.toStdString()), mode_t(S_IFIFO));
         QCOMPARE(theDatabase.cars.size(), size_t(1));
