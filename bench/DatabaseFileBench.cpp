@@ -32,16 +32,7 @@ ScratchFolder& Scratch()
     return folder;
 }
 
-const Database& Inventory(int32_t carCount)
-{
-    static std::map<int32_t, std::unique_ptr<Database>> cache;
-    auto& db = cache[carCount];
-    if (!db) {
-        db = std::make_unique<Database>();
-        GenerateInventory(*db, carCount);
-    }
-    return *db;
-}
+const Database& Inventory(int32_t carCount) { return GeneratedInventory(carCount); }
 
 void StoreTo(const std::string& path, const Database& db)
 {

@@ -81,7 +81,7 @@ void BM_ImportCommand(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCarCount);
 }
 
-template <void (*Write)(const Database&, OutputBuffer&)>
+template <auto Write>
 void BM_Export(benchmark::State& state)
 {
     const Sample& sample = TheSample();

@@ -1,5 +1,7 @@
 #include "InventoryGenerator.h"
 
+#include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -36,4 +38,15 @@ void GenerateInventory(Database& db, int32_t carCount)
         db.AddCar(model->brand, model, Ascii(std::to_string(1950 + c % 75)), Plate(static_cast<uint32_t>(c)),
                   noDuplicate);
     }
+}
+
+Database& GeneratedInventory(int32_t carCount)
+{
+    static std::map<int32_t, std::unique_ptr<Database>> cache;
+    auto& db = cache[carCount];
+    if (!db) {
+        db = std::make_unique<Database>();
+        GenerateInventory(*db, carCount);
+    }
+    return *db;
 }

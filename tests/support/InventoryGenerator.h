@@ -14,3 +14,7 @@ Text Plate(uint32_t index);
 // cars with distinct plates of 7 to 10 characters, built through the edit
 // operations' invariants (ids in creation order, per-parent lists linked).
 void GenerateInventory(Database& db, int32_t carCount);
+
+// The generated inventory of `carCount` cars, made on first use and kept
+// for the run, so benchmarks of the same size share one.
+Database& GeneratedInventory(int32_t carCount);

@@ -154,7 +154,9 @@ TEST(Import, RefusesAFileItCannotReadAndWritesNothing)
         {"UnclosedQuote", "Brand,Model,Door count,Year,Plate no.\r\nA,\"B,4,1,P\r\n",
          ":2: a quoted field is not closed"},
         {"NotUtf8", "Brand,Model,Door count,Year,Plate no.\r\n\x8Akoda,B,4,1,P\r\n",
-         ": is not UTF-8 text; save it as CSV UTF-8"},
+         ":2: is not UTF-8 text; save it as CSV UTF-8"},
+        {"EndsInsideACharacter", "Brand,Model,Door count,Year,Plate no.\r\nA,B,4,1,P\r\nA,B,4,1,\xC5",
+         ":3: is not UTF-8 text; save it as CSV UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,9 +19,10 @@ ToolRun RunTool(const QStringList& arguments)
     return run;
 }
 
-ToolRun RunToolProcess(const QStringList& arguments)
+ToolRun RunToolProcess(const QStringList& arguments, const std::function<void(QProcess&)>& prepare)
 {
     QProcess process;
+    if (prepare) prepare(process);
     process.start(QStringLiteral(OSTRIVAN_DAT_PATH), arguments);
     EXPECT_TRUE(process.waitForFinished(60000)) << "ostrivan-dat did not finish";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);

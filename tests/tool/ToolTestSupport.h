@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +20,9 @@ struct ToolRun {
 // Runs the commands in-process with `arguments` after the program name.
 ToolRun RunTool(const QStringList& arguments);
 
-// Runs the built executable as a process.
-ToolRun RunToolProcess(const QStringList& arguments);
+// Runs the built executable as a process; `prepare` may redirect its
+// streams or limit it before it starts.
+ToolRun RunToolProcess(const QStringList& arguments, const std::function<void(QProcess&)>& prepare = {});
 
 // A small inventory built through the edit operations, with texts that
 // need quoting and escaping: a comma, quotes, a line break, text beyond

@@ -113,7 +113,7 @@ private slots:
         QVERIFY(points > 20);
     }
 
-    // QSaveFile writes a new file beside the old one; at every write that
+    // The save writes a new file beside the old one; at every write that
     // fails the old file stays byte for byte and nothing is left beside it.
     void saveFailsCleanlyAtEveryWrite()
     {
