@@ -1,25 +1,42 @@
 #include "InventoryFile.h"
 
+#include <QFile>
+
 #include "ArchiveError.h"
 #include "DatabaseFile.h"
+#include "FileReplacement.h"
+#include "RegularFile.h"
 
 namespace {
 // The program's file layer words its errors for a message box; a command
 // line names the file first and keeps to one line.
 ToolError Worded(const FileAccessError& error)
 {
+    using Step = FileAccessError::Step;
+    if (error.step() == Step::NotRegular)
+        return ToolError{QStringLiteral("%1: is not a regular file").arg(error.path())};
+    if (error.step() == Step::Lock)
+        return ToolError{QStringLiteral("%1: in use: %2").arg(error.path(), error.reason())};
     static const char* const kCannot[] = {"open", "create", "save"};
     return ToolError{QStringLiteral("%1: cannot %2: %3")
                          .arg(error.path(), QLatin1String(kCannot[static_cast<int>(error.step())]), error.reason())};
+}
+
+template <class Work>
+auto Worded(Work work)
+{
+    try {
+        return work();
+    } catch (const FileAccessError& error) {
+        throw Worded(error);
+    }
 }
 }  // namespace
 
 void LoadInventory(Database& db, const QString& path, ExitCode damagedExit)
 {
     try {
-        db = LoadDatabaseFile(path);
-    } catch (const FileAccessError& error) {
-        throw Worded(error);
+        db = Worded([&] { return LoadDatabaseFile(path); });
     } catch (const ArchiveError& error) {
         throw ToolError{QStringLiteral("%1: %2").arg(path, QString::fromStdString(error.what())), damagedExit};
     }
@@ -28,10 +45,28 @@ void LoadInventory(Database& db, const QString& path, ExitCode damagedExit)
 void SaveInventory(Database& db, const QString& path)
 {
     try {
-        SaveDatabaseFile(path, db);
-    } catch (const FileAccessError& error) {
-        throw Worded(error);
+        Worded([&] { return SaveDatabaseFile(path, db); });
     } catch (const ArchiveError& error) {
         throw ToolError{QStringLiteral("%1: cannot write: %2").arg(path, QString::fromStdString(error.what()))};
     }
+}
+
+std::unique_ptr<InventoryLock> LockInventory(const QString& path)
+{
+    return Worded([&] { return std::make_unique<InventoryLock>(path); });
+}
+
+QByteArray ReadInputFile(const QString& path)
+{
+    QFile file;
+    Worded([&] { return OpenRegularFile(file, path); });
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ToolError{QStringLiteral("%1: cannot read: %2").arg(path, file.errorString())};
+    return bytes;
+}
+
+void WriteOutputFile(const QString& path, const std::function<void(QIODevice& file)>& write)
+{
+    Worded([&] { return ReplaceFileContents(path, write); });
 }

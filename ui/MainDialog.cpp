@@ -9,7 +9,6 @@
 #include "Database.h"
 #include "DisplayName.h"
 #include "FindBar.h"
-#include "Resources.h"
 #include "platform/ButtonImage.h"
 #include "platform/DialogUnits.h"
 #include "platform/ListHeader.h"
@@ -31,7 +30,6 @@ QPushButton* MakeButton(QWidget* parent, const DialogUnits& units, const QString
 
 MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
 {
-    InitResources();
     windowIcon = QIcon(QStringLiteral(":/icons/ostrivan.png"));
     setWindowIcon(windowIcon);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |

@@ -28,6 +28,7 @@ void MainDialog::OnNewDatabase()
 {
     if (!SaveChangesFirst()) return;
     currentPath.clear();
+    fileIdentity.reset();
     theDatabase.Clear();
     modified_ = false;
     CloseFindBar();
@@ -46,10 +47,12 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
 {
     // Read into a fresh inventory: a damaged file leaves the current one,
     // the path, the caption and the list as they were.
+    FileIdentity identity;
     const bool loaded = RunReportingFailure(this, QStringLiteral("Failed to load database"),
-                                            [&] { theDatabase = LoadDatabaseFile(path); });
+                                            [&] { theDatabase = LoadDatabaseFile(path, {}, &identity); });
     if (!loaded) return false;
     currentPath = path;
+    fileIdentity = identity;
     modified_ = false;
     CloseFindBar();
     UpdateTitle();
@@ -60,8 +63,15 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
 bool MainDialog::OnSaveDatabase()
 {
     if (currentPath.isEmpty()) return OnSaveDatabaseAs();
+    if (ChangedSince(currentPath, fileIdentity) &&
+        ShowMessageBox(this,
+                       QStringLiteral("\u201c%1\u201d has been changed by another program since it was opened or "
+                                      "saved. Do you want to overwrite it?")
+                           .arg(DisplayName(currentPath)),
+                       QStringLiteral("File changed"), MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
+        return false;
     const bool saved = RunReportingFailure(this, QStringLiteral("Failed to save database"),
-                                           [&] { SaveDatabaseFile(currentPath, theDatabase); });
+                                           [&] { fileIdentity = SaveDatabaseFile(currentPath, theDatabase); });
     if (saved) SetModified(false);
     return saved;
 }
@@ -76,8 +86,10 @@ bool MainDialog::OnSaveDatabaseAs()
                        QStringLiteral("File already exists"),
                        MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
         return false;
-    // The window names the new file from here on, whatever the write's outcome.
+    // The window names the new file from here on, whatever the write's
+    // outcome; overwriting it was the user's own choice just now.
     currentPath = path;
+    fileIdentity.reset();
     UpdateTitle();
     return OnSaveDatabase();
 }

@@ -1,13 +1,14 @@
 // Throughput of ostrivan-dat on a million cars: the import command from a
 // CSV file to a .dat file, and the JSON and CSV writers.
 #include <QBuffer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "Commands.h"
 #include "CsvExport.h"
 #include "CsvImport.h"
+#include "InventoryGenerator.h"
 #include "JsonExport.h"
+#include "QtScratchFolder.h"
 
 namespace {
 
@@ -30,21 +31,6 @@ protected:
     }
 };
 
-// Distinct plates of 7 to 10 characters: "CAR-" and the number in base 36.
-std::string Plate(int number)
-{
-    static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string plate = "CAR-";
-    std::string tail;
-    do {
-        tail.push_back(digits[number % 36]);
-        number /= 36;
-    } while (number > 0);
-    while (tail.size() < 3) tail.push_back('0');
-    plate.append(tail.rbegin(), tail.rend());
-    return plate;
-}
-
 // 1,000 brands with 20 models each and a million cars spread over them.
 QByteArray MillionRowCsv()
 {
@@ -54,22 +40,21 @@ QByteArray MillionRowCsv()
         const int model = i % (kBrandCount * kModelsPerBrand);
         csv += "Brand " + QByteArray::number(model / kModelsPerBrand) + ",Model " +
                QByteArray::number(model % kModelsPerBrand) + "," + QByteArray::number(2 + i % 4) + "," +
-               QByteArray::number(1950 + i % 70) + "," + QByteArray::fromStdString(Plate(i)) + "\r\n";
+               QByteArray::number(1950 + i % 70) + "," + QString::fromStdU16String(Plate(uint32_t(i))).toLatin1() +
+               "\r\n";
     }
     return csv;
 }
 
 struct Sample {
-    QTemporaryDir dir;
-    QString csvPath = dir.filePath("cars.csv");
+    QtScratchFolder dir;
+    QString csvPath;
     Database db;
 
     Sample()
     {
         const QByteArray csv = MillionRowCsv();
-        QFile file(csvPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size())
-            throw std::runtime_error("cannot write the sample CSV");
+        csvPath = dir.Write("cars.csv", csv);
         const QString text = QString::fromUtf8(csv);
         if (ImportCsv(text.toStdU16String(), db).taken != kCarCount)
             throw std::runtime_error("the sample CSV was not taken whole");
@@ -85,7 +70,7 @@ const Sample& TheSample()
 void BM_ImportCommand(benchmark::State& state)
 {
     const Sample& sample = TheSample();
-    const QString out = sample.dir.filePath("imported.dat");
+    const QString out = sample.dir.Path("imported.dat");
     for (auto _ : state) {
         QBuffer stdoutBuffer, stderrBuffer;
         stdoutBuffer.open(QIODevice::WriteOnly);
@@ -96,7 +81,7 @@ void BM_ImportCommand(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCarCount);
 }
 
-template <void (*Write)(const Database&, OutputBuffer&)>
+template <auto Write>
 void BM_Export(benchmark::State& state)
 {
     const Sample& sample = TheSample();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ToolTestSupport.h"
+#include "Version.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ protected:
         dat = dir.WriteInventory("sample.dat", sample);
     }
 
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database sample;
     QString dat;
 };
@@ -132,7 +133,7 @@ TEST_F(Commands, HelpAndVersion)
 
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "ostrivan-dat 1.0.0\n");
+    EXPECT_EQ(version.out.toStdString(), std::string("ostrivan-dat ") + kOstrivanVersion + "\n");
 }
 
 }  // namespace

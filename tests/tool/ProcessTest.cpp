@@ -8,7 +8,7 @@ namespace {
 
 TEST(Process, ExportImportAndCheckRoundTrip)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database sample;
     FillSampleInventory(sample);
     const QString dat = dir.WriteInventory("sample.dat", sample);
@@ -27,7 +27,7 @@ TEST(Process, ExportImportAndCheckRoundTrip)
 
 TEST(Process, RejectedRowsGoToStandardErrorWithExitStatus1)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     const QString csv = dir.Write("rows.csv", "Brand,Model,Door count,Year,Plate no.\nA,B,4,2000,P\nA,B,4,2001,P\n");
     const ToolRun run = RunToolProcess({"import", csv, "-o", dir.Path("out.dat")});
     EXPECT_EQ(run.exitCode, 1);
@@ -37,7 +37,7 @@ TEST(Process, RejectedRowsGoToStandardErrorWithExitStatus1)
 
 TEST(Process, DamagedFileAndUsageError)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     const ToolRun damaged = RunToolProcess({"check", dir.Write("short.dat", QByteArray(10, '\0'))});
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_TRUE(damaged.err.startsWith(dir.Path("short.dat").toUtf8() + ": ")) << damaged.err.toStdString();

@@ -110,8 +110,7 @@ private slots:
         QVERIFY(result.entered);
         QVERIFY(result.dropped);
         QTRY_COMPARE(window.windowTitle(), caption);
-        QTRY_COMPARE(answerer.unanswered(), 0);
-        QCOMPARE(answerer.unexpected(), 0);
+        QTRY_VERIFY(answerer.AllAnswered());
         if (unsaved) QCOMPARE(question.text, QStringLiteral("Do you want to save the changes to mine.dat?"));
         if (file == "damaged.dat") {
             QCOMPARE(error.caption, QStringLiteral("Error"));
@@ -146,7 +145,6 @@ private slots:
         QVERIFY(!result.entered);
         QVERIFY(!result.dropped);
         QTest::qWait(20);  // a queued open would have run by now
-        QCOMPARE(none.unexpected(), 0);
         QCOMPARE(window.windowTitle(), QStringLiteral("mine.dat - Ostrivan"));
         QCOMPARE(theDatabase.cars.size(), size_t(1));
     }

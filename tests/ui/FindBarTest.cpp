@@ -197,7 +197,7 @@ private slots:
                 QTest::mouseClick(Child<QPushButton>(*modal, "okButton"), Qt::LeftButton);
             }});
             QTest::keyClick(window.carList, Qt::Key_Return);
-            QCOMPARE(edit.unanswered(), 0);
+            QVERIFY(edit.AllAnswered());
             QCOMPARE(shown, QStringLiteral("xy 77"));
             QCOMPARE(ShownPlates(window), (QStringList{"AB 123", "CHANGED"}));
         }
@@ -212,7 +212,7 @@ private slots:
                               ModalAnswerer::Press(QMessageBox::Yes)});
         QTest::mouseClick(window.carList->viewport(), Qt::LeftButton, {}, first.center());
         QTest::mouseDClick(window.carList->viewport(), Qt::LeftButton, {}, first.center());
-        QTRY_COMPARE(remove.unanswered(), 0);
+        QTRY_VERIFY(remove.AllAnswered());
         QCOMPARE(shown, QStringLiteral("AB 123"));
         QCOMPARE(ShownPlates(window), QStringList{"CHANGED"});
         QCOMPARE(window.findBar->countLabel->text(), QStringLiteral("1 of 5 cars"));

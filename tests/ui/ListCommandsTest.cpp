@@ -108,8 +108,7 @@ private slots:
         SeenMessageBox seen;
         ModalAnswerer answerer({ModalAnswerer::Press(yes ? QMessageBox::Yes : QMessageBox::No, &seen)});
         QTest::keyClick(window.carList, Qt::Key_Delete);
-        QCOMPARE(answerer.unanswered(), 0);
-        QCOMPARE(answerer.unexpected(), 0);
+        QVERIFY(answerer.AllAnswered());
         QCOMPARE(Describe(seen), Describe({"Delete car", "Are you sure you want to delete this car?",
                                            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No}));
         QStringList plates = filtered ? QStringList{"ZERO", "THREE"} : QStringList{"ZERO", "ONE\tTAB", "TWO", "THREE"};
@@ -125,7 +124,6 @@ private slots:
         window.RefreshCarList();
         ModalAnswerer none;
         QTest::keyClick(window.carList, Qt::Key_Delete);
-        QCOMPARE(none.unexpected(), 0);
         QCOMPARE(theDatabase.cars.size(), size_t(4));
     }
 
@@ -174,8 +172,7 @@ private slots:
                 QTest::keyClick(window.carList, Qt::Key_F10, Qt::ShiftModifier);
         }
         QTRY_VERIFY(menu.opened);
-        QTRY_COMPARE(answerer.unanswered(), 0);
-        QCOMPARE(answerer.unexpected(), 0);
+        QTRY_VERIFY(answerer.AllAnswered());
         QCOMPARE(menu.items, (QStringList{"Details…|Enter", "Delete|Del", "Copy|Ctrl+C"}));
         if (choice == "Details…") QCOMPARE(opened, QStringLiteral("ONE\tTAB"));
         if (choice == "Delete") QCOMPARE(ShownPlates(window), (QStringList{"ZERO", "TWO", "THREE"}));

@@ -1,8 +1,9 @@
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QStyle>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -134,6 +135,8 @@ private slots:
         AddTestCar(theDatabase, u"Tatra", u"603", 1962, u"T 603");
         QCOMPARE(theDatabase.cars.size(), size_t(4));
         MainDialog window;
+        QAbstractItemModelTester tester(window.carList->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         window.RefreshCarList();
         window.carList->selectRow(1);
         theDatabase.DeleteCar(doomed);
@@ -155,6 +158,30 @@ private slots:
         }
         QCOMPARE(window.CarOfRow(3), nullptr);
         QVERIFY(!window.carList->selectionModel()->hasSelection());
+    }
+
+    // The model contract, checked by Qt's own tester on every change: rows
+    // come and go only through Reload, and a car deleted before it is no
+    // row the view can reach.
+    void carListKeepsTheModelContractThroughReloads()
+    {
+        Database db;
+        CarListModel rows(db.cars);
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        for (int i = 0; i < 3; ++i) AddTestCar(db, u"Volvo", u"240", 1990 + i, QString("V %1").arg(i).toStdU16String());
+        QCOMPARE(rows.rowCount(), 0);
+        rows.Reload();
+        QCOMPARE(rows.rowCount(), 3);
+        db.DeleteCar(db.cars[2].get());
+        QCOMPARE(rows.CarAt(2), nullptr);
+        QVERIFY(!rows.index(2, CarListModel::PlateColumn).data().isValid());
+        rows.Reload();
+        QCOMPARE(rows.rowCount(), 2);
+        db.Clear();
+        rows.Reload();
+        QCOMPARE(rows.rowCount(), 0);
+        QCOMPARE(resets.count(), 3);
     }
 
     void zeroYearShowsZero()
@@ -239,7 +266,6 @@ private slots:
         QTest::keyClick(window.windowHandle(), Qt::Key_N, Qt::ControlModifier);  // as the system delivers it
         QTRY_COMPARE(theDatabase.cars.size(), size_t(0));  // a shortcut presses the button visibly, briefly
         QCOMPARE(window.windowTitle(), QStringLiteral("Untitled - Ostrivan"));
-        QCOMPARE(none.unexpected(), 0);
     }
 
     void enterOnTheListOpensTheCurrentRowsCar_data()
@@ -268,15 +294,17 @@ private slots:
             window.RefreshCarList();  // as after every dialog: no current row
         QSignalSpy finished(&window, &QDialog::finished);
         QString shownPlate;
-        ModalAnswerer answerer({[&shownPlate](QWidget* modal) {
-            shownPlate = modal->findChild<QLineEdit*>("plateEdit")->text();
-            modal->close();
-        }});
+        std::vector<ModalAnswerer::Step> steps;
+        if (currentRow >= 0)
+            steps.push_back([&shownPlate](QWidget* modal) {
+                shownPlate = modal->findChild<QLineEdit*>("plateEdit")->text();
+                modal->close();
+            });
+        ModalAnswerer answerer(std::move(steps));
         const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
         QTest::keyClick(window.carList, Qt::Key(key), modifiers);
         const QString expected[] = {"ZERO", "ONE", "TWO"};
         QCOMPARE(shownPlate, currentRow >= 0 ? expected[currentRow] : QString());
-        QCOMPARE(answerer.unanswered(), currentRow >= 0 ? 0 : 1);
         QCOMPARE(finished.count(), 0);
         QVERIFY(window.isVisible());
     }

@@ -97,7 +97,7 @@ private:
             ClickLater(Child<QPushButton>(*dialog, "okButton"));
         }});
         QTest::keyClick(window.carList, Qt::Key_Return);
-        QTRY_COMPARE(answerer.unanswered(), 0);
+        QTRY_VERIFY(answerer.AllAnswered());
         QCOMPARE(theDatabase.cars[2]->year, 1980);
         // As the system does once the dialog has gone; offscreen needs help.
         QApplication::setActiveWindow(&window);
@@ -189,9 +189,8 @@ private slots:
             Click(opener);
         else
             QTest::keyClick(window.carList, Qt::Key_Enter, Qt::KeypadModifier);
-        QTRY_COMPARE(answerer.unanswered(), 0);
+        QTRY_VERIFY(answerer.AllAnswered());
         QVERIFY(planned > 0);
-        QCOMPARE(answerer.unexpected(), 0);
 
         QCOMPARE(window.IsModified(), changed);
         QCOMPARE(window.windowTitle(), changed ? QStringLiteral("cars.dat* - Ostrivan") : "cars.dat - Ostrivan");
@@ -232,8 +231,7 @@ private slots:
             window.close();
         else
             Click(act == "New" ? window.newButton : window.openButton);
-        QTRY_COMPARE(answerer.unanswered(), 0);
-        QCOMPARE(answerer.unexpected(), 0);
+        QTRY_VERIFY(answerer.AllAnswered());
         QCOMPARE(Describe(seen), Describe(SaveQuestion("cars.dat")));
 
         // Yes wrote the changes; nothing else touched the file.
@@ -270,7 +268,6 @@ private slots:
             ChangeAYear(window);
             ModalAnswerer none;
             Click(window.saveButton);
-            QCOMPARE(none.unexpected(), 0);
             QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
         }
         QSignalSpy finished(&window, &QDialog::finished);
@@ -280,7 +277,6 @@ private slots:
         else
             QTest::keyClick(window.carList, Qt::Key_Escape);
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(none.unexpected(), 0);
     }
 
     // Yes on an inventory without a file runs Save As; cancelling it, or a
@@ -315,8 +311,7 @@ private slots:
         if (how == "fails") steps.push_back(ModalAnswerer::Press(QMessageBox::Ok, &error));
         ModalAnswerer answerer(std::move(steps));
         QTest::keyClick(window.carList, Qt::Key_Escape);
-        QTRY_COMPARE(answerer.unanswered(), 0);
-        QCOMPARE(answerer.unexpected(), 0);
+        QTRY_VERIFY(answerer.AllAnswered());
 
         QCOMPARE(Describe(question), Describe(SaveQuestion(file.isEmpty() ? "Untitled" : "cars.dat")));
         if (how != "fails") QCOMPARE(saveAs.initialName, QStringLiteral("Untitled"));
@@ -361,8 +356,7 @@ private slots:
         if (damaged) steps.push_back(ModalAnswerer::Press(QMessageBox::Ok));
         ModalAnswerer answerer(std::move(steps));
         QTest::keyClick(window.windowHandle(), Qt::Key_O, Qt::ControlModifier);
-        QTRY_COMPARE(answerer.unanswered(), 0);
-        QCOMPARE(answerer.unexpected(), 0);
+        QTRY_VERIFY(answerer.AllAnswered());
         QCOMPARE(window.IsModified(), damaged);
         QCOMPARE(window.windowTitle(), damaged ? QStringLiteral("cars.dat* - Ostrivan") : "other.dat - Ostrivan");
     }
