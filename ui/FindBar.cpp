@@ -38,9 +38,17 @@ void FindBar::ShowCount(qsizetype shown, qsizetype total)
 void FindBar::keyPressEvent(QKeyEvent* event)
 {
     // Esc here closes the bar, never the window.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        emit closeRequested();
-        return;
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    switch (plain ? event->key() : 0) {
+        case Qt::Key_Escape:
+            emit closeRequested();
+            return;
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit resultsRequested();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
 }

@@ -7,7 +7,8 @@ class QLineEdit;
 class QToolButton;
 
 // The find bar under the car list: one text field, how many cars it shows
-// ("N of M cars") and a close button. Esc in the field closes it too.
+// ("N of M cars") and a close button. Esc in the field closes it too;
+// Down or Enter there goes on to the cars found.
 class FindBar : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
 
 signals:
     void closeRequested();
+    void resultsRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

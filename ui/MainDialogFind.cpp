@@ -15,6 +15,11 @@ void MainDialog::SetUpFindBar()
     connect(find, &QShortcut::activated, this, &MainDialog::ShowFindBar);
     connect(findBar->findEdit, &QLineEdit::textChanged, this, [this] { ShowCars(false); });
     connect(findBar, &FindBar::closeRequested, this, &MainDialog::CloseFindBar);
+    connect(findBar, &FindBar::resultsRequested, this, [this] {
+        // The first car found becomes the current row, so Enter opens it.
+        carList->setFocus(Qt::OtherFocusReason);
+        if (carListModel_->rowCount() > 0) carList->selectRow(0);
+    });
 }
 
 void MainDialog::ShowFindBar()

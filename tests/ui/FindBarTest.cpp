@@ -219,6 +219,30 @@ private slots:
         QCOMPARE(window.findBar->findEdit->text(), QStringLiteral("volvo"));
     }
 
+    void downOrEnterInTheFieldGoesOnToTheFirstCarFound_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Down") << int(Qt::Key_Down);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void downOrEnterInTheFieldGoesOnToTheFirstCarFound()
+    {
+        QFETCH(int, key);
+        MainDialog& window = Show(kGarage);
+        Find(window, "74");
+        QTest::keyClick(window.findBar->findEdit, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), window.carList);
+        QCOMPARE(window.CarOfRow(window.carList->currentIndex().row())->plate, u"xy 77");
+        QString opened;
+        ModalAnswerer answerer({[&opened](QWidget* modal) {
+            opened = Child<QLineEdit>(*modal, "plateEdit")->text();
+            modal->close();
+        }});
+        QTest::keyClick(window.carList, Qt::Key_Return);
+        QCOMPARE(opened, QStringLiteral("xy 77"));
+        QVERIFY(window.isVisible());
+    }
+
     void newClearsTheFilter()
     {
         MainDialog& window = Show(kGarage);
