@@ -18,25 +18,35 @@ QString DraggedFile(const QMimeData* data)
     if (path.isEmpty() || QFileInfo(path).isDir()) return {};
     return path;
 }
+
+// Takes the drag as a copy: opening reads the file, it must never tell the
+// program it came from to take it away (a move). Refuses what only moves.
+bool AcceptAsCopy(QDropEvent* event)
+{
+    const Qt::DropActions possible = event->possibleActions();
+    const Qt::DropAction action = possible & Qt::CopyAction   ? Qt::CopyAction
+                                  : possible & Qt::LinkAction ? Qt::LinkAction
+                                                              : Qt::IgnoreAction;
+    if (action == Qt::IgnoreAction || DraggedFile(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(action);
+    event->accept();
+    return true;
+}
 }  // namespace
 
 void MainDialog::dragEnterEvent(QDragEnterEvent* event)
 {
     // Refused, the pointer shows that the drop would do nothing.
-    if (DraggedFile(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    AcceptAsCopy(event);
 }
 
 void MainDialog::dropEvent(QDropEvent* event)
 {
+    if (!AcceptAsCopy(event)) return;
     const QString path = DraggedFile(event->mimeData());
-    if (path.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
     // The program the file came from waits until the drop has ended; the
     // question and the error box come after that.
     QMetaObject::invokeMethod(

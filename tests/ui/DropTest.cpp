@@ -22,18 +22,22 @@ namespace {
 struct Dropped {
     bool entered;  // the drag was welcome
     bool dropped;  // the drop was taken
+    Qt::DropAction action;
 };
 
 // Drags `data` over the list and drops it there, as the system delivers a
-// drag and drop to the window.
-Dropped DragAndDrop(MainDialog& window, QMimeData& data)
+// drag and drop to the window; the source offers `actions` and proposes a
+// move when it may (Shift held in a file manager).
+Dropped DragAndDrop(MainDialog& window, QMimeData& data,
+                    Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
 {
     const QPoint where = window.carList->geometry().center();
-    QDragEnterEvent enter(where, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const auto modifiers = actions & Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier;
+    QDragEnterEvent enter(where, actions, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(&window, &enter);
-    QDropEvent drop(where, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(where, actions, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(&window, &drop);
-    return {enter.isAccepted(), drop.isAccepted()};
+    return {enter.isAccepted(), drop.isAccepted(), drop.dropAction()};
 }
 }  // namespace
 
@@ -109,6 +113,7 @@ private slots:
         const Dropped result = DragAndDrop(window, data);
         QVERIFY(result.entered);
         QVERIFY(result.dropped);
+        QCOMPARE(result.action, Qt::CopyAction);  // never a move: the file stays where it was
         QTRY_COMPARE(window.windowTitle(), caption);
         QTRY_VERIFY(answerer.AllAnswered());
         if (unsaved) QCOMPARE(question.text, QStringLiteral("Do you want to save the changes to mine.dat?"));
@@ -129,11 +134,13 @@ private slots:
         QTest::newRow("a folder") << QStringList{"folder.dat"} << "";
         QTest::newRow("a web address") << QStringList{"https://example.org/cars.dat"} << "";
         QTest::newRow("text, no file") << QStringList{} << "cars.dat";
+        QTest::newRow("a file that may only be moved") << QStringList{"cars.dat", "move only"} << "";
     }
     void everythingElseIsRefused()
     {
         QFETCH(QStringList, dragged);
         QFETCH(QString, text);
+        const bool moveOnly = dragged.removeAll("move only") > 0;
         QList<QUrl> urls;
         for (const QString& name : dragged) urls << (name.contains(':') ? QUrl(name) : QUrl::fromLocalFile(Path(name)));
         MainDialog& window = Show();
@@ -141,7 +148,7 @@ private slots:
         QMimeData data;
         if (!urls.isEmpty()) data.setUrls(urls);
         if (!text.isEmpty()) data.setText(text);
-        const Dropped result = DragAndDrop(window, data);
+        const Dropped result = moveOnly ? DragAndDrop(window, data, Qt::MoveAction) : DragAndDrop(window, data);
         QVERIFY(!result.entered);
         QVERIFY(!result.dropped);
         QTest::qWait(20);  // a queued open would have run by now
