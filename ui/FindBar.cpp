@@ -14,6 +14,8 @@ FindBar::FindBar(QWidget* parent)
     findEdit->setAccessibleName(QStringLiteral("Find"));
     findEdit->setPlaceholderText(QStringLiteral("Find"));
     findEdit->setClearButtonEnabled(true);
+    // A file dropped here opens like one dropped anywhere on the window.
+    findEdit->setAcceptDrops(false);
     countLabel->setObjectName(QStringLiteral("countLabel"));
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));

@@ -98,6 +98,11 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, cars);
         MainDialog& window = Show();
+        window.ShowFindBar();
+        // The system hands a drop to the widget under the pointer, or to the
+        // first one up its parents that takes drops: none but the window.
+        for (QWidget* child : window.findChildren<QWidget*>())
+            QVERIFY2(!child->acceptDrops(), qPrintable(child->objectName()));
         if (unsaved) window.SetModified(true);
 
         SeenMessageBox question;
