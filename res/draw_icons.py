@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program's pictures into icons/*.png: the 256 x 256 application
-icon and the four 16 x 16 button images. Standard library only, so anyone
-can redraw them: python3 res/draw_icons.py"""
+icon and the four 16 x 16 button images, these also at twice the size
+(name@2x.png) for screens scaled to 200 %, drawn from the same shapes.
+Standard library only, so anyone can redraw them: python3 res/draw_icons.py"""
 
 import math
 import os
@@ -49,14 +50,16 @@ def colour(hex_rgb, alpha=255):
     return tuple(int(hex_rgb[i:i + 2], 16) for i in (1, 3, 5)) + (alpha,)
 
 
-def render(size, layers):
-    """Paints (colour, shape) layers in order over a transparent canvas."""
+def render(size, layers, scale=1):
+    """Paints (colour, shape) layers in order over a transparent canvas of
+    size x size pixels; the shapes' coordinates are multiplied by scale."""
     pixels = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]  # premultiplied
     step = 1.0 / SUBSAMPLES
     for rgba, ((bx0, by0, bx1, by1), inside) in layers:
+        bx0, by0, bx1, by1 = bx0 * scale, by0 * scale, bx1 * scale, by1 * scale
         for py in range(max(0, int(by0)), min(size, int(math.ceil(by1)) + 1)):
             for px in range(max(0, int(bx0)), min(size, int(math.ceil(bx1)) + 1)):
-                hits = sum(inside(px + (i + 0.5) * step, py + (j + 0.5) * step)
+                hits = sum(inside((px + (i + 0.5) * step) / scale, (py + (j + 0.5) * step) / scale)
                            for i in range(SUBSAMPLES) for j in range(SUBSAMPLES))
                 if not hits:
                     continue
@@ -178,8 +181,14 @@ PICTURES = {
     "save-as.png": (16, floppy_with_pencil),
 }
 
+# Drawn again at twice the size; Qt picks "name@2x.png" on a scaled screen.
+DOUBLED = ("new.png", "open.png", "save.png", "save-as.png")
+
 if __name__ == "__main__":
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "icons")
     os.makedirs(folder, exist_ok=True)
     for name, (size, draw) in PICTURES.items():
         write_png(os.path.join(folder, name), size, render(size, draw()))
+    for name in DOUBLED:
+        size, draw = PICTURES[name]
+        write_png(os.path.join(folder, name.replace(".png", "@2x.png")), 2 * size, render(2 * size, draw(), 2))

@@ -1,6 +1,7 @@
 #include "AddCarDialog.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -13,14 +14,18 @@ AddCarDialog::AddCarDialog(QWidget* parent) : TemplateDialog(parent, QStringLite
 {
     QPushButton* okButton = AddOkButton(68, 80, 50, 14);
     AddCancelButton(14, 80, 50, 14);
-    AddLabel(QStringLiteral("Brand:"), Qt::AlignTop, 7, 8, 40, 8);
-    AddLabel(QStringLiteral("Model:"), Qt::AlignTop, 7, 24, 40, 8);
-    AddLabel(QStringLiteral("Prod. year:"), Qt::AlignTop, 7, 40, 40, 8);
-    AddLabel(QStringLiteral("Plate no.:"), Qt::AlignTop, 7, 56, 40, 8);
+    QLabel* brandLabel = AddLabel(QStringLiteral("&Brand:"), Qt::AlignTop, 7, 8, 40, 8);
+    QLabel* modelLabel = AddLabel(QStringLiteral("&Model:"), Qt::AlignTop, 7, 24, 40, 8);
+    QLabel* yearLabel = AddLabel(QStringLiteral("Prod. &year:"), Qt::AlignTop, 7, 40, 40, 8);
+    QLabel* plateLabel = AddLabel(QStringLiteral("&Plate no.:"), Qt::AlignTop, 7, 56, 40, 8);
     brandCombo = AddDropDownList(QStringLiteral("brandCombo"), 54, 7, 64);
     modelCombo = AddDropDownList(QStringLiteral("modelCombo"), 54, 23, 64);
     yearEdit = AddEdit(QStringLiteral("yearEdit"), 54, 39, 64, 14);
     plateEdit = AddEdit(QStringLiteral("plateEdit"), 54, 55, 64, 14);
+    SetBuddy(brandLabel, brandCombo);
+    SetBuddy(modelLabel, modelCombo);
+    SetBuddy(yearLabel, yearEdit);
+    SetBuddy(plateLabel, plateEdit);
 
     // Only digits can be typed; empty stays allowed so the user can clear it.
     yearEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), yearEdit));

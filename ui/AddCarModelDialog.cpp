@@ -1,6 +1,7 @@
 #include "AddCarModelDialog.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -13,12 +14,15 @@ AddCarModelDialog::AddCarModelDialog(QWidget* parent)
 {
     QPushButton* okButton = AddOkButton(66, 78, 50, 14);
     AddCancelButton(12, 78, 50, 14);
-    AddLabel(QStringLiteral("Brand:"), Qt::AlignTop, 8, 9, 40, 8);
-    AddLabel(QStringLiteral("Name:"), Qt::AlignTop, 8, 25, 40, 8);
-    AddLabel(QStringLiteral("Door count:"), Qt::AlignTop, 8, 41, 40, 8);
+    QLabel* brandLabel = AddLabel(QStringLiteral("&Brand:"), Qt::AlignTop, 8, 9, 40, 8);
+    QLabel* nameLabel = AddLabel(QStringLiteral("&Name:"), Qt::AlignTop, 8, 25, 40, 8);
+    QLabel* doorCountLabel = AddLabel(QStringLiteral("&Door count:"), Qt::AlignTop, 8, 41, 40, 8);
     brandCombo = AddEditableDropDown(QStringLiteral("brandCombo"), 52, 8, 64);
     nameEdit = AddEdit(QStringLiteral("nameEdit"), 52, 24, 64, 14);
     doorCountEdit = AddEdit(QStringLiteral("doorCountEdit"), 52, 40, 64, 14);
+    SetBuddy(brandLabel, brandCombo);
+    SetBuddy(nameLabel, nameEdit);
+    SetBuddy(doorCountLabel, doorCountEdit);
 
     FillSortedByName(*brandCombo, theDatabase.brands);
 

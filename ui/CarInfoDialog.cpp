@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "CarDeletion.h"
 #include "Database.h"
 #include "EditOutcome.h"
-#include "platform/MessageBox.h"
 
 CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
     : TemplateDialog(parent, QStringLiteral("Car Info"), 241, 122), car(&shownCar)
@@ -19,18 +19,18 @@ CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
     yearEdit = AddEdit(QStringLiteral("yearEdit"), 54, 43, 64, 14);
     plateEdit = AddEdit(QStringLiteral("plateEdit"), 54, 61, 64, 14);
     doorCountEdit = AddReadOnlyEdit(QStringLiteral("doorCountEdit"), 54, 80, 64, 14);
-    AddLabel(QStringLiteral("Brand:"), Qt::AlignVCenter, 7, 7, 43, 14);
-    AddLabel(QStringLiteral("Model:"), Qt::AlignVCenter, 7, 25, 43, 14);
-    AddLabel(QStringLiteral("Prod. year:"), Qt::AlignVCenter, 7, 43, 43, 14);
-    AddLabel(QStringLiteral("Plate no.:"), Qt::AlignVCenter, 7, 61, 43, 14);
-    AddLabel(QStringLiteral("Door count:"), Qt::AlignVCenter, 7, 80, 43, 14);
+    SetBuddy(AddLabel(QStringLiteral("&Brand:"), Qt::AlignVCenter, 7, 7, 43, 14), brandEdit);
+    SetBuddy(AddLabel(QStringLiteral("&Model:"), Qt::AlignVCenter, 7, 25, 43, 14), modelEdit);
+    SetBuddy(AddLabel(QStringLiteral("Prod. &year:"), Qt::AlignVCenter, 7, 43, 43, 14), yearEdit);
+    SetBuddy(AddLabel(QStringLiteral("&Plate no.:"), Qt::AlignVCenter, 7, 61, 43, 14), plateEdit);
+    SetBuddy(AddLabel(QStringLiteral("&Door count:"), Qt::AlignVCenter, 7, 80, 43, 14), doorCountEdit);
     // The records hold no engine data: these fields always stay empty.
-    AddReadOnlyEdit(QStringLiteral("engineEdit"), 169, 7, 64, 14);
-    AddReadOnlyEdit(QStringLiteral("litrageEdit"), 169, 25, 64, 14);
-    AddReadOnlyEdit(QStringLiteral("powerEdit"), 169, 43, 64, 14);
-    AddLabel(QStringLiteral("Engine:"), Qt::AlignVCenter, 122, 7, 43, 14);
-    AddLabel(QStringLiteral("Litrage:"), Qt::AlignVCenter, 122, 25, 43, 14);
-    AddLabel(QStringLiteral("Power:"), Qt::AlignVCenter, 122, 43, 43, 14);
+    QLineEdit* engineEdit = AddReadOnlyEdit(QStringLiteral("engineEdit"), 169, 7, 64, 14);
+    QLineEdit* litrageEdit = AddReadOnlyEdit(QStringLiteral("litrageEdit"), 169, 25, 64, 14);
+    QLineEdit* powerEdit = AddReadOnlyEdit(QStringLiteral("powerEdit"), 169, 43, 64, 14);
+    SetBuddy(AddLabel(QStringLiteral("&Engine:"), Qt::AlignVCenter, 122, 7, 43, 14), engineEdit);
+    SetBuddy(AddLabel(QStringLiteral("&Litrage:"), Qt::AlignVCenter, 122, 25, 43, 14), litrageEdit);
+    SetBuddy(AddLabel(QStringLiteral("Po&wer:"), Qt::AlignVCenter, 122, 43, 43, 14), powerEdit);
 
     const CarModel& model = *car->model;
     brandEdit->setText(QString::fromStdU16String(model.brand->name));
@@ -55,10 +55,7 @@ void CarInfoDialog::OnBnClickedOk()
 
 void CarInfoDialog::OnBnClickedDelete()
 {
-    const int answer = ShowMessageBox(this, QStringLiteral("Are you sure you want to delete this car?"),
-                                      QStringLiteral("Delete car"), MB_QUESTION_YESNO);
-    if (answer != IDYES) return;
-    theDatabase.DeleteCar(car);
+    if (!DeleteCarAfterAsking(this, car)) return;
     car = nullptr;
     accept();
 }

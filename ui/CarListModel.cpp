@@ -1,7 +1,39 @@
 #include "CarListModel.h"
 
 namespace {
-QString FromText(const Text& text) { return QString::fromStdU16String(text); }
+void AppendText(QString& out, const Text& text) { out.append(QStringView(text.data(), qsizetype(text.size()))); }
+
+// Appends what `column` shows of `car`; no temporary texts, so a million
+// rows copy quickly.
+void AppendCell(QString& out, const Car& car, int column)
+{
+    switch (column) {
+        case CarListModel::IdColumn:
+            out.append(QString::number(car.id));
+            break;
+        case CarListModel::BrandColumn:
+            AppendText(out, car.model->brand->name);
+            break;
+        case CarListModel::ModelColumn:
+            AppendText(out, car.model->name);
+            break;
+        case CarListModel::YearColumn:
+            out.append(QString::number(car.year));
+            break;
+        case CarListModel::PlateColumn:
+            AppendText(out, car.plate);
+            break;
+        default:
+            break;
+    }
+}
+
+// A tab or a line break inside a cell would split it when pasted.
+void BlankSeparators(QString& out, qsizetype from)
+{
+    for (qsizetype i = from; i < out.size(); ++i)
+        if (out[i] == u'\t' || out[i] == u'\n' || out[i] == u'\r') out[i] = u' ';
+}
 }  // namespace
 
 CarListModel::CarListModel(const std::vector<std::unique_ptr<Car>>& cars, QObject* parent)
@@ -12,15 +44,45 @@ CarListModel::CarListModel(const std::vector<std::unique_ptr<Car>>& cars, QObjec
 void CarListModel::Reload()
 {
     beginResetModel();
+    filtered_ = false;
+    shown_ = {};
     rows_ = static_cast<int>(cars_.size());
+    endResetModel();
+}
+
+void CarListModel::ShowOnly(std::vector<int32_t> indices)
+{
+    beginResetModel();
+    filtered_ = true;
+    shown_ = std::move(indices);
+    rows_ = static_cast<int>(shown_.size());
     endResetModel();
 }
 
 Car* CarListModel::CarAt(int row) const
 {
+    if (row < 0 || row >= rows_) return nullptr;
+    const size_t car = filtered_ ? static_cast<size_t>(shown_[static_cast<size_t>(row)]) : static_cast<size_t>(row);
     // The cars may change before the next Reload; never reach past them.
-    if (row < 0 || row >= rows_ || static_cast<size_t>(row) >= cars_.size()) return nullptr;
-    return cars_[static_cast<size_t>(row)].get();
+    return car < cars_.size() ? cars_[car].get() : nullptr;
+}
+
+QString CarListModel::RowsAsText(const std::vector<int>& rows) const
+{
+    QString text;
+    const auto appendLine = [&text](const auto& appendCell) {
+        for (int column = 0; column < ColumnCount; ++column) {
+            if (column > 0) text.append(u'\t');
+            const qsizetype start = text.size();
+            appendCell(column);
+            BlankSeparators(text, start);
+        }
+        text.append(u'\n');
+    };
+    appendLine([&](int column) { text.append(headerData(column, Qt::Horizontal).toString()); });
+    for (int row : rows)
+        if (const Car* car = CarAt(row)) appendLine([&](int column) { AppendCell(text, *car, column); });
+    return text;
 }
 
 int CarListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -33,20 +95,9 @@ QVariant CarListModel::data(const QModelIndex& index, int role) const
     if (!car) return {};
     if (role == CarRole) return QVariant::fromValue(car);
     if (role != Qt::DisplayRole) return {};
-    switch (index.column()) {
-        case IdColumn:
-            return QString::number(car->id);
-        case BrandColumn:
-            return FromText(car->model->brand->name);
-        case ModelColumn:
-            return FromText(car->model->name);
-        case YearColumn:
-            return QString::number(car->year);
-        case PlateColumn:
-            return FromText(car->plate);
-        default:
-            return {};
-    }
+    QString text;
+    AppendCell(text, *car, index.column());
+    return text;
 }
 
 QVariant CarListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -11,7 +11,8 @@ Q_DECLARE_METATYPE(Car*)
 
 // The rows of the main window's car list, read straight from the cars of the
 // database, so even a million cars cost nothing until rows are painted.
-// The row count changes only through Reload, as the view expects.
+// The row count changes only through Reload and the filter, as the view
+// expects.
 class CarListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -22,9 +23,17 @@ public:
 
     // Shows the cars as they are now: row i is car i.
     void Reload();
+    // Shows only the cars at `indices` (ascending, into the cars as they are
+    // now), in the order of the cars.
+    void ShowOnly(std::vector<int32_t> indices);
+    bool IsFiltered() const { return filtered_; }
 
     // The car of `row`, or nullptr when there is no such row.
     Car* CarAt(int row) const;
+
+    // The rows as text for the clipboard: the heading line, then one line per
+    // row, cells separated by tabs. `rows` ascending.
+    QString RowsAsText(const std::vector<int>& rows) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -34,4 +43,6 @@ public:
 private:
     const std::vector<std::unique_ptr<Car>>& cars_;
     int rows_ = 0;
+    bool filtered_ = false;
+    std::vector<int32_t> shown_;  // while filtered: the car of each row
 };

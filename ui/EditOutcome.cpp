@@ -15,10 +15,11 @@ void ApplyEdit(QDialog& dialog, const std::function<AddResult()>& edit, const QS
             dialog.accept();
             break;
         case AddResult::MissingField:
-            ShowMessageBox(&dialog, QStringLiteral("Please fill in all required fields"), caption, MB_EXCLAMATION_OK);
+            ShowMessageBox(&dialog, QStringLiteral("Please fill in all required fields"), caption,
+                           MessageBoxType::ExclamationOk);
             break;
         case AddResult::Duplicate:
-            ShowMessageBox(&dialog, duplicateMessage, caption, MB_EXCLAMATION_OK);
+            ShowMessageBox(&dialog, duplicateMessage, caption, MessageBoxType::ExclamationOk);
             break;
     }
 }

@@ -8,8 +8,10 @@
 #include "CarListModel.h"
 #include "Database.h"
 #include "DisplayName.h"
+#include "FindBar.h"
 #include "platform/ButtonImage.h"
 #include "platform/DialogUnits.h"
+#include "platform/ListHeader.h"
 
 namespace {
 // The template of the window, in dialog units.
@@ -19,7 +21,7 @@ constexpr int kTemplateHeight = 199;
 QPushButton* MakeButton(QWidget* parent, const DialogUnits& units, const QString& text, QRect place)
 {
     auto* button = new QPushButton(text, parent);
-    // No button is the default one: Enter on the list ends the program.
+    // No button is the default one: Enter on the list opens its car.
     button->setAutoDefault(false);
     units.Place(button, place.x(), place.y(), place.width(), place.height());
     return button;
@@ -32,10 +34,13 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     setWindowIcon(windowIcon);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
+    setAcceptDrops(true);
     CreateControls();
     SetUpCarList();
     SetUpFileButtons();
     SetUpEditCommands();
+    SetUpFindBar();
+    SetUpListCommands();
     OnGetMinMaxInfo();
     resize(templateSize_.expandedTo(minimumSize()));
     UpdateTitle();
@@ -50,6 +55,7 @@ void MainDialog::CreateControls()
 
     // Created in the template's order, which is also the tab order.
     carList = new QTableView(this);
+    carList->setAccessibleName(QStringLiteral("Cars"));
     carList->setGeometry(listTemplate_);
     addCarButton = MakeButton(this, units, QStringLiteral("Add car"), {78, 3, 50, 14});
     addModelButton = MakeButton(this, units, QStringLiteral("Add model"), {132, 3, 50, 14});
@@ -62,6 +68,7 @@ void MainDialog::CreateControls()
 void MainDialog::SetUpCarList()
 {
     carListModel_ = new CarListModel(theDatabase.cars, this);
+    carList->setHorizontalHeader(new ListHeader(carList));
     carList->setModel(carListModel_);
     carList->setSelectionBehavior(QAbstractItemView::SelectRows);
     carList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -79,8 +86,12 @@ void MainDialog::SetUpCarList()
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
+    // The Windows edition's widths, scaled with the font like the window, so
+    // a larger font does not cut the names.
+    const DialogUnits units(this);
     const int widths[CarListModel::ColumnCount] = {30, 100, 100, 100, 100};
-    for (int column = 0; column < CarListModel::ColumnCount; ++column) header->resizeSection(column, widths[column]);
+    for (int column = 0; column < CarListModel::ColumnCount; ++column)
+        header->resizeSection(column, units.FromDialogFontPixelsX(widths[column]));
 }
 
 void MainDialog::SetUpFileButtons()
@@ -119,12 +130,16 @@ Car* MainDialog::CarOfRow(int row) const { return carListModel_->CarAt(row); }
 
 void MainDialog::RefreshCarList()
 {
-    carListModel_->Reload();
+    ShowCars(true);
     carList->clearSelection();
     carList->scrollToTop();
 }
 
-void MainDialog::UpdateTitle() { setWindowTitle(DisplayName(currentPath) + QStringLiteral(" - Ostrivan")); }
+void MainDialog::UpdateTitle()
+{
+    setWindowTitle(DisplayName(currentPath) +
+                   (modified_ ? QStringLiteral("* - Ostrivan") : QStringLiteral(" - Ostrivan")));
+}
 
 void MainDialog::keyPressEvent(QKeyEvent* event)
 {
@@ -134,18 +149,28 @@ void MainDialog::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);  // Esc ends the dialog here
         return;
     }
-    // Enter presses the button that has the focus; anywhere else it ends the
-    // dialog, as OK would.
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-        button->click();
-    else
-        accept();
+    // Enter presses the button that has the focus (on the list it opens the
+    // current row's car); it never ends the program, which would lose
+    // unsaved work to one key press.
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
 }
 
 void MainDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    LayOutList();
+}
+
+void MainDialog::LayOutList()
+{
     // The list takes the whole change of the window's size; the buttons stay.
     const QSize growth = size() - templateSize_;
-    carList->setGeometry(listTemplate_.adjusted(0, 0, growth.width(), growth.height()));
+    QRect list = listTemplate_.adjusted(0, 0, growth.width(), growth.height());
+    if (!findBar->isHidden()) {
+        const int height = findBar->sizeHint().height();
+        const int gap = DialogUnits(this).ToPixelsY(3);
+        findBar->setGeometry(list.left(), list.bottom() + 1 - height, list.width(), height);
+        list.setBottom(list.bottom() - height - gap);
+    }
+    carList->setGeometry(list);
 }

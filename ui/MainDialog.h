@@ -9,7 +9,11 @@
 
 #include "FileIdentity.h"
 
+#include "CarFinder.h"
+
 class CarListModel;
+class FindBar;
+class QAction;
 class QModelIndex;
 class QPushButton;
 class QTableView;
@@ -17,7 +21,7 @@ struct Car;
 
 // The program's one window: every car of theDatabase in a list, the file
 // commands and the buttons that open the edit dialogs. Closing it (Esc, the
-// close box, Enter on the list) ends the program at once.
+// close box) ends the program; unsaved changes are offered for saving first.
 class MainDialog : public QDialog {
     Q_OBJECT
 public:
@@ -36,32 +40,67 @@ public:
     QPushButton* openButton = nullptr;      // IDC_OPEN
     QPushButton* saveButton = nullptr;      // IDC_SAVE
     QPushButton* saveAsButton = nullptr;    // IDC_SAVE_AS
+    FindBar* findBar = nullptr;             // hidden until Ctrl+F
+    // The commands on the list's rows, in its context menu and on its keys.
+    QAction* detailsAction = nullptr;  // Enter
+    QAction* deleteAction = nullptr;   // Del
+    QAction* copyAction = nullptr;     // Ctrl+C
 
     // The car that row `row` of the list shows, or nullptr.
     Car* CarOfRow(int row) const;
 
-    // Rebuilds the list from theDatabase.cars: row i shows car i, nothing is
-    // selected and the first row is in view.
+    // Rebuilds the list from theDatabase.cars: row i shows car i (while the
+    // find bar filters, the i-th car that matches), nothing is selected and
+    // the first row is in view.
     void RefreshCarList();
-    // Sets the caption from currentPath: "<display name> - Ostrivan".
+    // Sets the caption from currentPath: "<display name> - Ostrivan", with
+    // "*" after the name while there are unsaved changes.
     void UpdateTitle();
+
+    // Whether theDatabase holds changes that no Save has written yet. Edits
+    // through the window set it; New, a completed Open and a completed Save
+    // clear it.
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified);
+    // Before something discards the inventory: with unsaved changes, asks
+    // whether to save them and saves on Yes. Returns whether the inventory
+    // may be discarded now (no changes, No, or Yes and saved).
+    bool SaveChangesFirst();
 
     // What Open does once the user has chosen `path`: loads it whole, or
     // shows why not and changes nothing. Returns whether it was loaded.
     bool OpenDatabaseFile(const QString& path);
+    // A file dropped on the window: Open without the dialog, unsaved
+    // changes offered for saving first.
+    void OpenDroppedFile(const QString& path);
 
 public slots:
     void OnNewDatabase();
     void OnOpenDatabase();
-    void OnSaveDatabase();
-    void OnSaveDatabaseAs();
+    // Both return whether the inventory was written.
+    bool OnSaveDatabase();
+    bool OnSaveDatabaseAs();
     void OnAddCar();
     void OnAddModel();
     // Opens the details of the car that `row` shows.
     void OnCarListDoubleClick(const QModelIndex& row);
+    // Shows the find bar with its field focused; closing it shows every car.
+    void ShowFindBar();
+    void CloseFindBar();
+    // Deletes the current row's car once the user confirms.
+    void OnDeleteCar();
+    // Puts the selected rows on the clipboard as tab-separated text, the
+    // heading line first.
+    void OnCopyCars();
+
+    // Esc, the close box and Alt+F4 end up here.
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // One local file may be dropped on the window; anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -70,8 +109,18 @@ private:
     void SetUpCarList();
     void SetUpFileButtons();
     void SetUpEditCommands();
+    void SetUpFindBar();
+    void SetUpListCommands();
+    void ShowCarListMenu(QPoint inViewport);
+    // Shows the cars that the find bar's words match, or every car.
+    // `carsChanged`: theDatabase.cars changed since the last time.
+    void ShowCars(bool carsChanged);
+    // Places the list, and the find bar under it while it shows.
+    void LayOutList();
 
     CarListModel* carListModel_ = nullptr;
+    CarFinder carFinder_;
+    bool modified_ = false;
     QSize templateSize_;  // the window as the template lays it out
     QRect listTemplate_;  // the list's place in that layout
 };

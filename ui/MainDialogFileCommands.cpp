@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "Database.h"
 #include "DatabaseFile.h"
@@ -11,20 +13,33 @@
 namespace {
 const QString kFilter = QStringLiteral("Inventory data files (*.dat)|*.dat|");
 const QString kDefaultExtension = QStringLiteral("dat");
+
+// Where the file dialogs start: the current file's folder; for an inventory
+// without a file the user's documents, or home while there is no such folder.
+QString StartFolder(const QString& currentPath)
+{
+    if (!currentPath.isEmpty()) return QFileInfo(currentPath).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 }  // namespace
 
 void MainDialog::OnNewDatabase()
 {
+    if (!SaveChangesFirst()) return;
     currentPath.clear();
     fileIdentity.reset();
     theDatabase.Clear();
+    modified_ = false;
+    CloseFindBar();
     UpdateTitle();
     RefreshCarList();
 }
 
 void MainDialog::OnOpenDatabase()
 {
-    const QString path = ShowOpenFileDialog(this, kFilter);
+    if (!SaveChangesFirst()) return;
+    const QString path = ShowOpenFileDialog(this, kFilter, StartFolder(currentPath));
     if (!path.isEmpty()) OpenDatabaseFile(path);
 }
 
@@ -38,40 +53,43 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
     if (!loaded) return false;
     currentPath = path;
     fileIdentity = identity;
+    modified_ = false;
+    CloseFindBar();
     UpdateTitle();
     RefreshCarList();
     return true;
 }
 
-void MainDialog::OnSaveDatabase()
+bool MainDialog::OnSaveDatabase()
 {
-    if (currentPath.isEmpty()) {
-        OnSaveDatabaseAs();
-        return;
-    }
+    if (currentPath.isEmpty()) return OnSaveDatabaseAs();
     if (ChangedSince(currentPath, fileIdentity) &&
         ShowMessageBox(this,
                        QStringLiteral("\u201c%1\u201d has been changed by another program since it was opened or "
                                       "saved. Do you want to overwrite it?")
                            .arg(DisplayName(currentPath)),
-                       QStringLiteral("File changed"), MB_EXCLAMATION_YESNO) != IDYES)
-        return;
-    RunReportingFailure(this, QStringLiteral("Failed to save database"),
-                        [&] { fileIdentity = SaveDatabaseFile(currentPath, theDatabase); });
+                       QStringLiteral("File changed"), MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
+        return false;
+    const bool saved = RunReportingFailure(this, QStringLiteral("Failed to save database"),
+                                           [&] { fileIdentity = SaveDatabaseFile(currentPath, theDatabase); });
+    if (saved) SetModified(false);
+    return saved;
 }
 
-void MainDialog::OnSaveDatabaseAs()
+bool MainDialog::OnSaveDatabaseAs()
 {
-    const QString path = ShowSaveFileDialog(this, kFilter, kDefaultExtension, DisplayName(currentPath));
-    if (path.isEmpty()) return;
+    const QString path =
+        ShowSaveFileDialog(this, kFilter, kDefaultExtension, StartFolder(currentPath), DisplayName(currentPath));
+    if (path.isEmpty()) return false;
     if (QFileInfo::exists(path) &&
         ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),
-                       QStringLiteral("File already exists"), MB_EXCLAMATION_YESNO) != IDYES)
-        return;
+                       QStringLiteral("File already exists"),
+                       MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
+        return false;
     // The window names the new file from here on, whatever the write's
     // outcome; overwriting it was the user's own choice just now.
     currentPath = path;
     fileIdentity.reset();
     UpdateTitle();
-    OnSaveDatabase();
+    return OnSaveDatabase();
 }

@@ -14,6 +14,7 @@ void Record(QFileDialog* dialog, SeenFileDialog* seen)
     seen->saving = dialog->acceptMode() == QFileDialog::AcceptSave;
     const auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     seen->initialName = nameEdit ? nameEdit->text() : QString();
+    seen->folder = dialog->directory().absolutePath();
     seen->defaultSuffix = dialog->defaultSuffix();
     seen->nameFilters = dialog->nameFilters();
 }
@@ -88,3 +89,10 @@ ModalAnswerer::Step ModalAnswerer::Press(QMessageBox::StandardButton button, See
         pressed->click();
     };
 }
+
+namespace {
+// The program asks for the platform's file dialog; the answerer can only
+// drive Qt's own.
+void UseQtFileDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(UseQtFileDialogs)

@@ -24,6 +24,7 @@ struct SeenMessageBox {
 struct SeenFileDialog {
     bool saving = false;
     QString initialName;  // the file name the dialog offered
+    QString folder;       // the folder it opened in
     QString defaultSuffix;
     QStringList nameFilters;
 };
@@ -33,7 +34,8 @@ struct SeenFileDialog {
 // A modal window no step was planned for is recorded and closed, so a
 // test that expects none fails instead of hanging; so is one left open by
 // a step that failed. When the answerer goes, the test fails unless every
-// planned window came and no other did.
+// planned window came and no other did. File dialogs are Qt's own in every
+// program that links it: a platform's dialog is out of its reach.
 class ModalAnswerer : public QObject {
 public:
     using Step = std::function<void(QWidget* modal)>;
@@ -43,6 +45,10 @@ public:
     explicit ModalAnswerer(std::vector<Step> steps = {}, const char* file = __builtin_FILE(),
                            int line = __builtin_LINE());
     ~ModalAnswerer() override;
+
+    // Whether every planned window has come: what a test waits for when the
+    // windows come after the command has returned (queued).
+    bool AllAnswered() const { return Unanswered() == 0; }
 
     // Steps.
     static Step ChooseFile(const QString& path, SeenFileDialog* seen = nullptr);

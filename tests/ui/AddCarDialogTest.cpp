@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <limits>
@@ -88,6 +89,39 @@ private slots:
         QVERIFY(form.okButton->isDefault());
         QCOMPARE(QApplication::focusWidget(), form.okButton);
         QCOMPARE(TabOrder(), (QStringList{"okButton", "cancelButton", "brandCombo", "yearEdit", "plateEdit"}));
+    }
+
+    // Names sort as a user of the locale expects; names the locale holds
+    // equal but for case keep a fixed order, capitals first.
+    void brandsSortAsTheLocaleDoes_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("created");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("accented capital among plain ones")
+            << "en_GB" << QStringList{"Zaz", "Škoda", "Lada"} << QStringList{"Lada", "Škoda", "Zaz"};
+        QTest::newRow("accent counts after the letters")
+            << "en_GB" << QStringList{"Elle", "Ëlla", "Ella"} << QStringList{"Ella", "Ëlla", "Elle"};
+        QTest::newRow("case only: capitals first, any creation order")
+            << "en_GB" << QStringList{"audi", "BMW", "Audi", "AUDI"} << QStringList{"AUDI", "Audi", "audi", "BMW"};
+        QTest::newRow("Czech: ch after h")
+            << "cs_CZ" << QStringList{"Chevrolet", "Citroën", "Honda"} << QStringList{"Citroën", "Honda", "Chevrolet"};
+        QTest::newRow("C locale: the common order, not code points")
+            << "C" << QStringList{"Zaz", "audi", "Škoda"} << QStringList{"audi", "Škoda", "Zaz"};
+    }
+    void brandsSortAsTheLocaleDoes()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, created);
+        QFETCH(QStringList, listed);
+        const QLocale standard;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(standard); });
+        theDatabase.Clear();
+        for (const QString& brand : created) AddModel(brand.toStdU16String().c_str(), u"M");
+        AddCarForm form;
+        QCOMPARE(ItemTexts(form.brandCombo), listed);
+        VerifyItemsCarryTheirRecords<Brand>(form.brandCombo);
     }
 
     void pickingABrandListsItsModels()

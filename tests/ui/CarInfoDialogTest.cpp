@@ -83,6 +83,29 @@ private slots:
                               "plateEdit", "doorCountEdit", "engineEdit", "litrageEdit", "powerEdit"}));
     }
 
+    // Read-only fields show the dialog's face behind their text, as the
+    // platform draws them, and their text can still be selected and copied.
+    void readOnlyFieldsLookReadOnlyAndStaySelectable()
+    {
+        CarInfoForm form;
+        const QImage picture = form.dialog.grab().toImage();
+        const auto background = [&](QLineEdit* edit) {
+            const QRect inside = edit->geometry().adjusted(0, 0, -4, -4);
+            return picture.pixelColor(inside.bottomRight());  // past the text
+        };
+        const QColor face = form.dialog.palette().color(QPalette::Window);
+        for (const char* name : {"brandEdit", "modelEdit", "doorCountEdit", "engineEdit", "litrageEdit", "powerEdit"})
+            QVERIFY2(background(Child<QLineEdit>(form.dialog, name)) == face, name);
+        QVERIFY(background(form.yearEdit) != face);
+        QVERIFY(background(form.plateEdit) != face);
+
+        form.brandEdit->setFocus();
+        QTest::keyClick(form.brandEdit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(form.brandEdit->selectedText(), QStringLiteral("Lada"));
+        QTest::keyClicks(form.brandEdit, "x");
+        QCOMPARE(form.brandEdit->text(), QStringLiteral("Lada"));
+    }
+
     void okStoresTheEdits_data()
     {
         QTest::addColumn<QString>("year");

@@ -5,9 +5,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
@@ -211,15 +213,34 @@ private slots:
         QCOMPARE(LoadDatabaseFile(Path("inventory.dat")).cars.size(), size_t(2));
     }
 
-    void saveAsOffersTheCurrentName()
+    // Both dialogs start in the current file's folder, Save As with its
+    // name; without a file, in the user's documents (home while there is
+    // no such folder).
+    void dialogsStartWhereTheFileIs_data()
     {
-        const QString path = MakeTwoCarFile("cars.dat");
+        QTest::addColumn<bool>("saving");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("Open, a file") << false << true;
+        QTest::newRow("Open, Untitled") << false << false;
+        QTest::newRow("Save As, a file") << true << true;
+        QTest::newRow("Save As, Untitled") << true << false;
+    }
+    void dialogsStartWhereTheFileIs()
+    {
+        QFETCH(bool, saving);
+        QFETCH(bool, named);
+        QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));  // the tests drive Qt's dialog
         MainDialog window;
-        window.currentPath = path;
+        if (named) window.currentPath = MakeTwoCarFile("cars.dat");
         SeenFileDialog seen;
         ModalAnswerer answers({ModalAnswerer::CancelFileDialog(&seen)});
-        Click(window.saveAsButton);
-        QCOMPARE(seen.initialName, QStringLiteral("cars.dat"));
+        Click(saving ? window.saveAsButton : window.openButton);
+        QVERIFY(answers.AllAnswered());
+        QCOMPARE(seen.saving, saving);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString untitledFolder = QDir(documents).exists() ? documents : QDir::homePath();
+        QCOMPARE(seen.folder, QDir(named ? QFileInfo(Path("cars.dat")).absolutePath() : untitledFolder).absolutePath());
+        if (saving) QCOMPARE(seen.initialName, named ? QStringLiteral("cars.dat") : QStringLiteral("Untitled"));
     }
 
     void saveAsOntoAnExistingFileAsksFirst_data()

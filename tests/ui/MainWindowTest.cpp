@@ -1,5 +1,9 @@
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -10,6 +14,7 @@
 #include "DisplayName.h"
 #include "MainDialog.h"
 #include "ModalAnswerer.h"
+#include "platform/DialogUnits.h"
 #include "TestInventory.h"
 
 class MainWindowTest : public QObject {
@@ -24,11 +29,9 @@ private slots:
         QAbstractItemModel* rows = window.carList->model();
         QCOMPARE(rows->rowCount(), 0);
         const QStringList headings = {"ID", "Brand", "Model", "Year", "Plate no."};
-        const int widths[] = {30, 100, 100, 100, 100};
         QCOMPARE(rows->columnCount(), headings.size());
         for (int column = 0; column < headings.size(); ++column) {
             QCOMPARE(rows->headerData(column, Qt::Horizontal).toString(), headings[column]);
-            QCOMPARE(window.carList->horizontalHeader()->sectionSize(column), widths[column]);
             const auto alignment =
                 rows->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
             QVERIFY(alignment & Qt::AlignLeft);
@@ -36,6 +39,61 @@ private slots:
         QCOMPARE(window.carList->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(window.carList->selectionMode(), QAbstractItemView::ExtendedSelection);
         QVERIFY(!window.carList->isSortingEnabled());
+    }
+
+    // The Windows edition's column widths (30, then 100 pixels for its 8-point
+    // dialog font) keep their share of the window at any font, so names
+    // that fit at the default font fit at a larger one too.
+    void columnsScaleWithTheFont_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("12 points") << 12;
+        QTest::newRow("16 points") << 16;
+    }
+    void columnsScaleWithTheFont()
+    {
+        QFETCH(int, points);
+        const QFont standard = QApplication::font();
+        QFont font = standard;
+        if (points > 0) font.setPointSize(points);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(standard); });
+
+        MainDialog window;
+        const QHeaderView* header = window.carList->horizontalHeader();
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column) total += header->sectionSize(column);
+        // 430 of the 469.5 pixels that the list's 313 dialog units are wide
+        // with that font.
+        const double share = total / (313 * DialogUnits(&window).ToPixelsX(4) / 4.0);
+        QVERIFY2(share > 0.90 && share < 0.935, qPrintable(QString::number(share)));
+        for (int column = 2; column < header->count(); ++column)
+            QCOMPARE(header->sectionSize(column), header->sectionSize(1));
+        QVERIFY(qAbs(header->sectionSize(1) * 3 - header->sectionSize(0) * 10) <= 10);
+
+        const QFontMetrics metrics(font);
+        const int padding = 2 * window.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+        for (const char* text : {"Volkswagen", "Octavia Combi", "AB 123 CD"})
+            QVERIFY2(metrics.horizontalAdvance(text) + padding <= header->sectionSize(1), text);
+    }
+
+    void headerRightOfTheLastColumnIsDrawnAsHeader()
+    {
+        MainDialog window;
+        window.resize(window.width() + 200, window.height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QHeaderView* header = window.carList->horizontalHeader();
+        const int end = header->length();
+        QVERIFY(end + 20 < header->width());
+        const QImage picture = header->grab().toImage();
+        const int middle = picture.height() / 2;
+        // The last column is wider than its heading: its right end is bare
+        // header, as the area beyond it must be.
+        const QColor section = picture.pixelColor(end - 6, middle);
+        QCOMPARE(picture.pixelColor((end + header->width()) / 2, middle), section);
+        QVERIFY(section != window.carList->palette().color(QPalette::Base));
     }
 
     void captionNamesTheFileAfterTheLastSeparator_data()
@@ -192,6 +250,8 @@ private slots:
         QCOMPARE(button->shortcut(), shortcut);
         QVERIFY(!button->icon().isNull());
         QCOMPARE(button->icon().pixmap(16, 16).size(), QSize(16, 16));
+        // Drawn again for a screen scaled to 200 %, not blown up.
+        QCOMPARE(button->icon().pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
     }
 
     void ctrlNRunsNewWithoutAQuestion()
@@ -208,38 +268,45 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Untitled - Ostrivan"));
     }
 
-    void enterOnTheListEscAndCloseEndTheWindowAtOnce_data()
+    void enterOnTheListOpensTheCurrentRowsCar_data()
     {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<int>("result");
-        QTest::newRow("Enter on the list") << "enter" << int(QDialog::Accepted);
-        QTest::newRow("keypad Enter on the list") << "keypad" << int(QDialog::Accepted);
-        QTest::newRow("Esc") << "esc" << int(QDialog::Rejected);
-        QTest::newRow("close box") << "close" << int(QDialog::Rejected);
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("currentRow");
+        QTest::newRow("Enter on row 1") << int(Qt::Key_Return) << 1;
+        QTest::newRow("keypad Enter on row 2") << int(Qt::Key_Enter) << 2;
+        QTest::newRow("Enter without a current row") << int(Qt::Key_Return) << -1;
     }
-    void enterOnTheListEscAndCloseEndTheWindowAtOnce()
+    void enterOnTheListOpensTheCurrentRowsCar()
     {
-        QFETCH(QString, how);
-        QFETCH(int, result);
-        AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"unsaved");
+        QFETCH(int, key);
+        QFETCH(int, currentRow);
+        AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"ZERO");
+        AddTestCar(theDatabase, u"Volvo", u"240", 1991, u"ONE");
+        AddTestCar(theDatabase, u"Lada", u"Niva", 1992, u"TWO");
         MainDialog window;
         window.RefreshCarList();
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.carList->setFocus();
-        QSignalSpy finished(&window, &QDialog::finished);
-        ModalAnswerer none;
-        if (how == "enter")
-            QTest::keyClick(window.carList, Qt::Key_Return);
-        else if (how == "keypad")
-            QTest::keyClick(window.carList, Qt::Key_Enter, Qt::KeypadModifier);
-        else if (how == "esc")
-            QTest::keyClick(window.carList, Qt::Key_Escape);
+        if (currentRow >= 0)
+            window.carList->setCurrentIndex(window.carList->model()->index(currentRow, 3));
         else
-            window.close();
-        QCOMPARE(finished.count(), 1);
-        QCOMPARE(finished.first().first().toInt(), result);
-        QVERIFY(!window.isVisible());
+            window.RefreshCarList();  // as after every dialog: no current row
+        QSignalSpy finished(&window, &QDialog::finished);
+        QString shownPlate;
+        std::vector<ModalAnswerer::Step> steps;
+        if (currentRow >= 0)
+            steps.push_back([&shownPlate](QWidget* modal) {
+                shownPlate = modal->findChild<QLineEdit*>("plateEdit")->text();
+                modal->close();
+            });
+        ModalAnswerer answerer(std::move(steps));
+        const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(window.carList, Qt::Key(key), modifiers);
+        const QString expected[] = {"ZERO", "ONE", "TWO"};
+        QCOMPARE(shownPlate, currentRow >= 0 ? expected[currentRow] : QString());
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(window.isVisible());
     }
 
     void enterOnAFocusedButtonPressesIt()

@@ -21,6 +21,12 @@ int DialogUnits::ToPixelsX(int units) const { return (units * baseX_ + 2) / 4; }
 
 int DialogUnits::ToPixelsY(int units) const { return (units * baseY_ + 4) / 8; }
 
+int DialogUnits::FromDialogFontPixelsX(int pixels) const
+{
+    constexpr int kDialogFontBaseX = 6;
+    return (pixels * baseX_ + kDialogFontBaseX / 2) / kDialogFontBaseX;
+}
+
 QSize DialogUnits::ToPixels(int width, int height) const { return {ToPixelsX(width), ToPixelsY(height)}; }
 
 QRect DialogUnits::ToPixels(int x, int y, int width, int height) const

@@ -17,6 +17,11 @@ public:
     QSize ToPixels(int width, int height) const;
     QRect ToPixels(int x, int y, int width, int height) const;
 
+    // A width that the Windows edition gave in pixels for its dialog font
+    // ("MS Shell Dlg" 8 pt at 96 dpi, 6 pixels per average character),
+    // scaled the way dialog units scale.
+    int FromDialogFontPixelsX(int pixels) const;
+
     // Places `child` at a template rectangle of its parent dialog.
     void Place(QWidget* child, int x, int y, int width, int height) const;
 

@@ -18,6 +18,7 @@ bool RunReportingFailure(QWidget* owner, const QString& failureText, const std::
     } catch (...) {
         reason = QStringLiteral("An unexpected error occurred.");
     }
-    ShowMessageBox(owner, failureText + QStringLiteral("\n\n") + reason, QStringLiteral("Error"), MB_ERROR_OK);
+    ShowMessageBox(owner, failureText + QStringLiteral("\n\n") + reason, QStringLiteral("Error"),
+                   MessageBoxType::ErrorOk);
     return false;
 }

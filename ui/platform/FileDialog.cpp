@@ -5,9 +5,10 @@
 namespace {
 QString RunFileDialog(QFileDialog& dialog, const QString& filter)
 {
-    // The toolkit's own dialog everywhere: the same on every desktop, and
-    // without an overwrite question of its own.
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    // The platform's own dialog where it has one (unless the application
+    // asks for Qt's, as the tests do), without an overwrite question: the
+    // caller asks its own.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(NameFiltersFrom(filter));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
@@ -28,21 +29,23 @@ QStringList NameFiltersFrom(const QString& filter)
     return nameFilters;
 }
 
-QString ShowOpenFileDialog(QWidget* owner, const QString& filter)
+QString ShowOpenFileDialog(QWidget* owner, const QString& filter, const QString& folder)
 {
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(folder);
     return RunFileDialog(dialog, filter);
 }
 
 QString ShowSaveFileDialog(QWidget* owner, const QString& filter, const QString& defaultExtension,
-                           const QString& fileName)
+                           const QString& folder, const QString& fileName)
 {
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultExtension);
+    dialog.setDirectory(folder);
     dialog.selectFile(fileName);
     return RunFileDialog(dialog, filter);
 }

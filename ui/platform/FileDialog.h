@@ -10,13 +10,15 @@ class QWidget;
 // e.g. "Inventory data files (*.dat)|*.dat|".
 QStringList NameFiltersFrom(const QString& filter);
 
-// Asks for an existing file to open. Returns its full path, or an empty
-// string when the user cancels.
-QString ShowOpenFileDialog(QWidget* owner, const QString& filter);
+// Both use the platform's own file dialog where there is one.
 
-// Asks for a file name to save under, starting from `fileName`; a name typed
-// without extension gets `defaultExtension`. The dialog does not ask about
-// overwriting: the caller asks its own question. Returns the full path, or an
-// empty string when the user cancels.
+// Asks for an existing file to open, starting in `folder`. Returns its full
+// path, or an empty string when the user cancels.
+QString ShowOpenFileDialog(QWidget* owner, const QString& filter, const QString& folder);
+
+// Asks for a file name to save under, proposing `fileName` in `folder`; a
+// name typed without extension gets `defaultExtension`. The dialog does not
+// ask about overwriting: the caller asks its own question. Returns the full
+// path, or an empty string when the user cancels.
 QString ShowSaveFileDialog(QWidget* owner, const QString& filter, const QString& defaultExtension,
-                           const QString& fileName);
+                           const QString& folder, const QString& fileName);

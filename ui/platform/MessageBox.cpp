@@ -2,31 +2,60 @@
 
 #include <QMessageBox>
 
-int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, int flags)
+namespace {
+QMessageBox::Icon IconOf(MessageBoxType type)
+{
+    switch (type) {
+        case MessageBoxType::ErrorOk:
+            return QMessageBox::Critical;
+        case MessageBoxType::QuestionYesNo:
+            return QMessageBox::Question;
+        default:
+            return QMessageBox::Warning;
+    }
+}
+
+void SetButtons(QMessageBox& box, MessageBoxType type)
+{
+    switch (type) {
+        case MessageBoxType::QuestionYesNo:
+        case MessageBoxType::ExclamationYesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+        case MessageBoxType::ExclamationYesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+    }
+}
+
+MessageBoxAnswer AnswerOf(int pressed)
+{
+    switch (pressed) {
+        case QMessageBox::Yes:
+            return MessageBoxAnswer::Yes;
+        case QMessageBox::No:
+            return MessageBoxAnswer::No;
+        case QMessageBox::Cancel:
+            return MessageBoxAnswer::Cancel;
+        default:
+            return MessageBoxAnswer::Ok;
+    }
+}
+}  // namespace
+
+MessageBoxAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, MessageBoxType type)
 {
     QMessageBox box(owner);
     box.setWindowTitle(caption);
     box.setText(text);
-    const bool yesNo = flags == MB_QUESTION_YESNO || flags == MB_EXCLAMATION_YESNO;
-    switch (flags) {
-        case MB_ERROR_OK:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case MB_QUESTION_YESNO:
-            box.setIcon(QMessageBox::Question);
-            break;
-        default:
-            box.setIcon(QMessageBox::Warning);
-            break;
-    }
-    if (yesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
-    }
-    const int pressed = box.exec();
-    if (!yesNo) return IDOK;
-    return pressed == QMessageBox::Yes ? IDYES : IDNO;
+    box.setIcon(IconOf(type));
+    SetButtons(box, type);
+    return AnswerOf(box.exec());
 }

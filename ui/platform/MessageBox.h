@@ -4,19 +4,24 @@
 
 class QWidget;
 
-// Message box flags and answers as the Windows edition passed them.
-enum MessageBoxFlags : int {
-    MB_ERROR_OK = 16,           // error icon, OK
-    MB_QUESTION_YESNO = 36,     // question icon, Yes and No
-    MB_EXCLAMATION_OK = 48,     // exclamation icon, OK
-    MB_EXCLAMATION_YESNO = 52,  // exclamation icon, Yes and No
+// Message box types with the values the Windows edition passed: icon and
+// buttons in one number.
+enum class MessageBoxType : int {
+    ErrorOk = 16,                 // error icon, OK
+    QuestionYesNo = 36,           // question icon, Yes and No
+    ExclamationOk = 48,           // exclamation icon, OK
+    ExclamationYesNoCancel = 51,  // exclamation icon, Yes, No and Cancel
+    ExclamationYesNo = 52,        // exclamation icon, Yes and No
 };
 
-enum MessageBoxAnswer : int {
-    IDOK = 1,
-    IDYES = 6,
-    IDNO = 7,
+// The button the user pressed. Esc and the close box answer No in a Yes/No
+// box and Cancel in a Yes/No/Cancel box.
+enum class MessageBoxAnswer : int {
+    Ok = 1,
+    Cancel = 2,
+    Yes = 6,
+    No = 7,
 };
 
 // Shows a modal message box owned by `owner` and returns the answer.
-int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, int flags);
+MessageBoxAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, MessageBoxType type);

@@ -54,6 +54,15 @@ QLabel* TemplateDialog::AddLabel(const QString& text, Qt::Alignment vertical, in
     return label;
 }
 
+void TemplateDialog::SetBuddy(QLabel* label, QWidget* field)
+{
+    label->setBuddy(field);
+    QString name = label->text();
+    name.remove(u'&');
+    if (name.endsWith(u':')) name.chop(1);
+    field->setAccessibleName(name);
+}
+
 QLineEdit* TemplateDialog::AddEdit(const QString& name, int x, int y, int width, int height)
 {
     auto* edit = new QLineEdit(this);
@@ -66,6 +75,13 @@ QLineEdit* TemplateDialog::AddReadOnlyEdit(const QString& name, int x, int y, in
 {
     QLineEdit* edit = AddEdit(name, x, y, width, height);
     edit->setReadOnly(true);
+    // The platform's read-only look: the dialog's face colour behind the
+    // text, so the user sees at once what cannot change. The text stays
+    // selectable and copyable.
+    QPalette palette = edit->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    edit->setPalette(palette);
     return edit;
 }
 

@@ -24,7 +24,11 @@ protected:
     QPushButton* AddCancelButton(int x, int y, int width, int height);
     QPushButton* AddPushButton(const QString& name, const QString& text, int x, int y, int width, int height);
     // A right-aligned label; `vertical` places the text in its rectangle.
+    // An '&' marks the mnemonic letter, as in a template.
     QLabel* AddLabel(const QString& text, Qt::Alignment vertical, int x, int y, int width, int height);
+    // Makes `label` name `field`: its mnemonic (Alt+letter) moves the focus
+    // there, and the field's accessible name is the label's text.
+    static void SetBuddy(QLabel* label, QWidget* field);
     QLineEdit* AddEdit(const QString& name, int x, int y, int width, int height);
     QLineEdit* AddReadOnlyEdit(const QString& name, int x, int y, int width, int height);
     QComboBox* AddDropDownList(const QString& name, int x, int y, int width);

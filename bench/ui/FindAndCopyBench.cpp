@@ -1,0 +1,112 @@
+// The find bar and the clipboard on a million cars, in the real window.
+// Targets: each keystroke in the find field updates and repaints the list in
+// at most 50 ms; copying every row takes under a second.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTableView>
+#include <QWindow>
+
+#include "Database.h"
+#include "FindBar.h"
+#include "InventoryGenerator.h"
+#include "MainDialog.h"
+
+namespace {
+constexpr int32_t kCars = 1'000'000;
+
+// The window on a million cars, shown and painted.
+struct BigWindow {
+    MainDialog window;
+
+    BigWindow()
+    {
+        GenerateInventory(theDatabase, kCars);
+        window.RefreshCarList();
+        window.show();
+        while (!window.windowHandle()->isExposed()) QCoreApplication::processEvents();
+        window.repaint();
+    }
+    ~BigWindow() { theDatabase.Clear(); }
+};
+
+// Types one car's plate into the find field character by character; each
+// keystroke filters and repaints. The first character matches most cars,
+// the last one car.
+void BM_FindKeystroke(benchmark::State& state)
+{
+    BigWindow big;
+    MainDialog& window = big.window;
+    window.ShowFindBar();  // builds the index once, as Ctrl+F does
+    QLineEdit* field = window.findBar->findEdit;
+    const QString plate = QString::fromStdU16String(theDatabase.cars[777'777]->plate);
+    int shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        field->clear();
+        state.ResumeTiming();
+        for (QChar character : plate) {
+            field->insert(QString(character));
+            window.carList->viewport()->repaint();
+        }
+        shown = window.carList->model()->rowCount();
+    }
+    if (shown < 1) state.SkipWithError("the typed plate found no car");
+    state.counters["keystrokes"] = double(plate.size());
+    // Shown in seconds per keystroke (the inverted rate).
+    state.counters["per_keystroke"] = benchmark::Counter(
+        double(plate.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FindKeystroke)->Unit(benchmark::kMillisecond);
+
+// The slowest single keystroke: one character searched over every car.
+void BM_FindFirstKeystroke(benchmark::State& state)
+{
+    BigWindow big;
+    MainDialog& window = big.window;
+    window.ShowFindBar();
+    QLineEdit* field = window.findBar->findEdit;
+    for (auto _ : state) {
+        state.PauseTiming();
+        field->clear();
+        state.ResumeTiming();
+        field->insert(QStringLiteral("7"));
+        window.carList->viewport()->repaint();
+    }
+    state.counters["shown"] = double(window.carList->model()->rowCount());
+}
+BENCHMARK(BM_FindFirstKeystroke)->Unit(benchmark::kMillisecond);
+
+// Ctrl+F on a million cars: the bar opens and the index is built.
+void BM_FindBarOpen(benchmark::State& state)
+{
+    BigWindow big;
+    MainDialog& window = big.window;
+    for (auto _ : state) {
+        window.ShowFindBar();
+        state.PauseTiming();
+        window.CloseFindBar();
+        window.RefreshCarList();  // forgets the index
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FindBarOpen)->Unit(benchmark::kMillisecond);
+
+// Ctrl+A, Ctrl+C: every row onto the clipboard as tab-separated text.
+void BM_CopyAllRows(benchmark::State& state)
+{
+    BigWindow big;
+    MainDialog& window = big.window;
+    window.carList->selectAll();
+    qsizetype copied = 0;
+    for (auto _ : state) {
+        window.OnCopyCars();
+        copied = QApplication::clipboard()->text().size();
+    }
+    state.counters["characters"] = double(copied);
+}
+BENCHMARK(BM_CopyAllRows)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -1,0 +1,166 @@
+#include <memory>
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "Database.h"
+#include "DatabaseFile.h"
+#include "DialogDriver.h"
+#include "MainDialog.h"
+#include "MainWindowDriver.h"
+#include "ModalAnswerer.h"
+#include "TestInventory.h"
+
+namespace {
+struct Dropped {
+    bool entered;  // the drag was welcome
+    bool dropped;  // the drop was taken
+    Qt::DropAction action;
+};
+
+// Drags `data` over the list and drops it there, as the system delivers a
+// drag and drop to the window; the source offers `actions` and proposes a
+// move when it may (Shift held in a file manager).
+Dropped DragAndDrop(MainDialog& window, QMimeData& data,
+                    Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
+{
+    const QPoint where = window.carList->geometry().center();
+    const auto modifiers = actions & Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier;
+    QDragEnterEvent enter(where, actions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(where, actions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(&window, &drop);
+    return {enter.isAccepted(), drop.isAccepted(), drop.dropAction()};
+}
+}  // namespace
+
+class DropTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<MainDialog> window_;
+
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+
+    MainDialog& Show()
+    {
+        AddTestCar(theDatabase, u"Volvo", u"240", 1988, u"MINE");
+        window_ = ShowMainWindow(Path("mine.dat"));
+        return *window_;
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        theDatabase.Clear();
+        Database two;
+        AddTestCar(two, u"Tatra", u"603", 1962, u"T 603");
+        AddTestCar(two, u"Lada", u"Niva", 1977, u"L 1977");
+        SaveDatabaseFile(Path("cars.dat"), two);
+        QFile damaged(Path("damaged.dat"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray("\x03\x00\x00", 3));
+        QVERIFY(QDir(folder_->path()).mkdir("folder.dat"));
+    }
+    void cleanup() { window_.reset(); }
+
+    // A dropped file goes the way Open goes after its dialog.
+    void oneDroppedFileOpensLikeOpen_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<QString>("answer");  // to the unsaved-changes question
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("cars");
+        QTest::newRow("good file") << "cars.dat" << false << ""
+                                   << "cars.dat - Ostrivan" << 2;
+        QTest::newRow("damaged file: error, nothing changes") << "damaged.dat" << false << ""
+                                                              << "mine.dat - Ostrivan" << 1;
+        QTest::newRow("unsaved changes, No") << "cars.dat" << true << "no"
+                                             << "cars.dat - Ostrivan" << 2;
+        QTest::newRow("unsaved changes, Cancel") << "cars.dat" << true << "cancel"
+                                                 << "mine.dat* - Ostrivan" << 1;
+    }
+    void oneDroppedFileOpensLikeOpen()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, unsaved);
+        QFETCH(QString, answer);
+        QFETCH(QString, caption);
+        QFETCH(int, cars);
+        MainDialog& window = Show();
+        window.ShowFindBar();
+        // The system hands a drop to the widget under the pointer, or to the
+        // first one up its parents that takes drops: none but the window.
+        for (QWidget* child : window.findChildren<QWidget*>())
+            QVERIFY2(!child->acceptDrops(), qPrintable(child->objectName()));
+        if (unsaved) window.SetModified(true);
+
+        SeenMessageBox question;
+        SeenMessageBox error;
+        std::vector<ModalAnswerer::Step> steps;
+        if (unsaved)
+            steps.push_back(ModalAnswerer::Press(answer == "no" ? QMessageBox::No : QMessageBox::Cancel, &question));
+        if (file == "damaged.dat") steps.push_back(ModalAnswerer::Press(QMessageBox::Ok, &error));
+        ModalAnswerer answerer(std::move(steps));
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(Path(file))});
+        const Dropped result = DragAndDrop(window, data);
+        QVERIFY(result.entered);
+        QVERIFY(result.dropped);
+        QCOMPARE(result.action, Qt::CopyAction);  // never a move: the file stays where it was
+        QTRY_COMPARE(window.windowTitle(), caption);
+        QTRY_VERIFY(answerer.AllAnswered());
+        if (unsaved) QCOMPARE(question.text, QStringLiteral("Do you want to save the changes to mine.dat?"));
+        if (file == "damaged.dat") {
+            QCOMPARE(error.caption, QStringLiteral("Error"));
+            QVERIFY2(error.text.startsWith("Failed to load database\n\n"), qPrintable(error.text));
+        }
+        QCOMPARE(window.carList->model()->rowCount(), cars);
+        QCOMPARE(int(theDatabase.cars.size()), cars);
+    }
+
+    void everythingElseIsRefused_data()
+    {
+        // Local file names, or whole addresses.
+        QTest::addColumn<QStringList>("dragged");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two files") << QStringList{"cars.dat", "damaged.dat"} << "";
+        QTest::newRow("a folder") << QStringList{"folder.dat"} << "";
+        QTest::newRow("a web address") << QStringList{"https://example.org/cars.dat"} << "";
+        QTest::newRow("text, no file") << QStringList{} << "cars.dat";
+        QTest::newRow("a file that may only be moved") << QStringList{"cars.dat", "move only"} << "";
+    }
+    void everythingElseIsRefused()
+    {
+        QFETCH(QStringList, dragged);
+        QFETCH(QString, text);
+        const bool moveOnly = dragged.removeAll("move only") > 0;
+        QList<QUrl> urls;
+        for (const QString& name : dragged) urls << (name.contains(':') ? QUrl(name) : QUrl::fromLocalFile(Path(name)));
+        MainDialog& window = Show();
+        ModalAnswerer none;
+        QMimeData data;
+        if (!urls.isEmpty()) data.setUrls(urls);
+        if (!text.isEmpty()) data.setText(text);
+        const Dropped result = moveOnly ? DragAndDrop(window, data, Qt::MoveAction) : DragAndDrop(window, data);
+        QVERIFY(!result.entered);
+        QVERIFY(!result.dropped);
+        QTest::qWait(20);  // a queued open would have run by now
+        QCOMPARE(window.windowTitle(), QStringLiteral("mine.dat - Ostrivan"));
+        QCOMPARE(theDatabase.cars.size(), size_t(1));
+    }
+};
+
+QTEST_MAIN(DropTest)
+#include "DropTest.moc"

@@ -1,0 +1,259 @@
+#include <memory>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "CarListModel.h"
+#include "Database.h"
+#include "DialogDriver.h"
+#include "FindBar.h"
+#include "MainDialog.h"
+#include "MainWindowDriver.h"
+#include "ModalAnswerer.h"
+#include "TestInventory.h"
+
+namespace {
+struct Row {
+    std::u16string brand;
+    std::u16string model;
+    int32_t year;
+    std::u16string plate;
+};
+using Inventory = std::vector<Row>;
+
+// ids 0 to 5; "Volvo 240" and "Tatra 603" let a word that spans two columns
+// be told from words that match one each.
+const Inventory kGarage = {
+    {u"Volvo", u"240", 1988, u"AB 123"}, {u"Tatra", u"603", 1962, u"T 603"},   {u"Škoda", u"Octavia", 2019, u"ŠK-1"},
+    {u"Volvo", u"740", -1999, u"xy 77"}, {u"Lada", u"Niva", 1977, u"ΣΊΣΥΦΟΣ"}, {u"Deseret", u"𐐀", 2001, u"𐐨 1"},
+};
+
+// Types `text` into `field` one key press per character, as a keyboard
+// layout that has the character on a key would.
+void Type(QWidget* field, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (character[0].unicode() < 0x80)
+            QTest::keyClicks(field, character);
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, character, Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
+}  // namespace
+
+class FindBarTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<MainDialog> window_;
+
+    MainDialog& Show(const Inventory& inventory)
+    {
+        for (const Row& row : inventory) AddTestCar(theDatabase, row.brand, row.model, row.year, row.plate);
+        window_ = ShowMainWindow();
+        return *window_;
+    }
+
+    // Ctrl+F, then the query typed key by key into the focused field.
+    static void Find(MainDialog& window, const QString& query)
+    {
+        QTest::keyClick(window.windowHandle(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(window.findBar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), window.findBar->findEdit);
+        Type(window.findBar->findEdit, query);
+    }
+
+private slots:
+    void init() { theDatabase.Clear(); }
+    void cleanup() { window_.reset(); }
+
+    void barIsHiddenUntilAskedFor()
+    {
+        MainDialog& window = Show(kGarage);
+        QVERIFY(window.findBar->isHidden());
+        const QRect list = window.carList->geometry();
+        Find(window, "volvo");
+        QVERIFY(window.carList->geometry().bottom() < window.findBar->geometry().top());
+        QVERIFY(window.rect().contains(window.findBar->geometry()));
+        QTest::keyClick(window.findBar->findEdit, Qt::Key_Escape);
+        QCOMPARE(window.carList->geometry(), list);
+    }
+
+    void showsTheCarsThatEveryWordMatches_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("plates");
+        QTest::newRow("brand, any case") << "VOLVO" << QStringList{"AB 123", "xy 77"};
+        QTest::newRow("blanks around") << "  tatra\t " << QStringList{"T 603"};
+        QTest::newRow("model") << "octa" << QStringList{"ŠK-1"};
+        QTest::newRow("year") << "1962" << QStringList{"T 603"};
+        QTest::newRow("negative year") << "-19" << QStringList{"xy 77"};
+        QTest::newRow("id") << "5" << QStringList{"𐐨 1"};
+        QTest::newRow("plate") << "b 12" << QStringList{"AB 123"};
+        QTest::newRow("accented capital") << "šKODA" << QStringList{"ŠK-1"};
+        QTest::newRow("Greek final sigma folds") << "σίσυφος" << QStringList{"ΣΊΣΥΦΟΣ"};
+        QTest::newRow("outside the BMP") << "𐐨" << QStringList{"𐐨 1"};
+        QTest::newRow("words in different columns") << "volvo 74" << QStringList{"xy 77"};
+        QTest::newRow("every word must match") << "volvo tatra" << QStringList{};
+        QTest::newRow("no word spans two columns") << "volvo240" << QStringList{};
+        QTest::newRow("words in any order") << "603 t" << QStringList{"T 603"};
+        QTest::newRow("no match") << "zaz" << QStringList{};
+        QTest::newRow("only blanks show all")
+            << "   " << QStringList{"AB 123", "T 603", "ŠK-1", "xy 77", "ΣΊΣΥΦΟΣ", "𐐨 1"};
+    }
+    void showsTheCarsThatEveryWordMatches()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, plates);
+        MainDialog& window = Show(kGarage);
+        Find(window, query);
+        QCOMPARE(ShownPlates(window), plates);
+        QCOMPARE(window.findBar->countLabel->text(), QStringLiteral("%1 of 6 cars").arg(plates.size()));
+        for (int row = 0; row < plates.size(); ++row)
+            QCOMPARE(QString::fromStdU16String(window.CarOfRow(row)->plate), plates[row]);
+    }
+
+    // Typing and erasing: each state shows what a fresh search would.
+    void typingAndErasingAgreeWithAFreshSearch()
+    {
+        Inventory many;
+        for (int i = 0; i < 300; ++i)
+            many.push_back({i % 3 ? u"Volvo" : u"Lada", i % 2 ? u"240" : u"Niva", 1950 + i % 70,
+                            QStringLiteral("P%1").arg(i * 7).toStdU16String()});
+        MainDialog& window = Show(many);
+        Find(window, "");
+        QLineEdit* field = window.findBar->findEdit;
+        const auto expect = [&](const QString& query) {
+            QStringList plates;
+            const QStringList words = query.toCaseFolded().split(' ', Qt::SkipEmptyParts);
+            for (const auto& car : theDatabase.cars) {
+                const QStringList cells = {QString::number(car->id), QString::fromStdU16String(car->model->brand->name),
+                                           QString::fromStdU16String(car->model->name), QString::number(car->year),
+                                           QString::fromStdU16String(car->plate)};
+                const bool all = std::all_of(words.begin(), words.end(), [&](const QString& word) {
+                    return std::any_of(cells.begin(), cells.end(),
+                                       [&](const QString& cell) { return cell.toCaseFolded().contains(word); });
+                });
+                if (all) plates << QString::fromStdU16String(car->plate);
+            }
+            return plates;
+        };
+        const char* keys = "p1+5-+-2--+ vol--+-+a";  // '-' erases a character
+        for (const char* key = keys; *key; ++key) {
+            if (*key == '-')
+                QTest::keyClick(field, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(field, QString(QChar(*key == '+' ? '3' : *key)));
+            QCOMPARE(ShownPlates(window), expect(field->text()));
+        }
+    }
+
+    void closingShowsEveryCarAgain_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Esc in the field") << "esc";
+        QTest::newRow("close button") << "button";
+    }
+    void closingShowsEveryCarAgain()
+    {
+        QFETCH(QString, how);
+        MainDialog& window = Show(kGarage);
+        Find(window, "volvo");
+        QCOMPARE(window.carList->model()->rowCount(), 2);
+        if (how == "esc")
+            QTest::keyClick(window.findBar->findEdit, Qt::Key_Escape);
+        else
+            QTest::mouseClick(window.findBar->closeButton, Qt::LeftButton);
+        QVERIFY(window.isVisible());  // Esc closed the bar, not the window
+        QVERIFY(window.findBar->isHidden());
+        QCOMPARE(window.carList->model()->rowCount(), 6);
+        // Shown again, the bar starts empty.
+        Find(window, "");
+        QCOMPARE(window.findBar->findEdit->text(), QString());
+        QCOMPARE(window.findBar->countLabel->text(), QStringLiteral("6 of 6 cars"));
+    }
+
+    void filteredRowsOpenTheirOwnCarAndRebuildsKeepTheFilter()
+    {
+        MainDialog& window = Show(kGarage);
+        Find(window, "volvo");
+        window.carList->setFocus();
+        window.carList->setCurrentIndex(window.carList->model()->index(1, 0));
+        QString shown;
+        // The details of "xy 77" (car 3): its plate changed, it still
+        // matches by brand; then the first row's car deleted.
+        {
+            ModalAnswerer edit({[&shown](QWidget* modal) {
+                auto* plate = Child<QLineEdit>(*modal, "plateEdit");
+                shown = plate->text();
+                plate->setText("CHANGED");
+                QTest::mouseClick(Child<QPushButton>(*modal, "okButton"), Qt::LeftButton);
+            }});
+            QTest::keyClick(window.carList, Qt::Key_Return);
+            QVERIFY(edit.AllAnswered());
+            QCOMPARE(shown, QStringLiteral("xy 77"));
+            QCOMPARE(ShownPlates(window), (QStringList{"AB 123", "CHANGED"}));
+        }
+
+        const QRect first = window.carList->visualRect(window.carList->model()->index(0, 2));
+        QApplication::setActiveWindow(&window);
+        ModalAnswerer remove({[&shown](QWidget* modal) {
+                                  shown = Child<QLineEdit>(*modal, "plateEdit")->text();
+                                  auto* button = Child<QPushButton>(*modal, "deleteButton");
+                                  QTimer::singleShot(0, button, [button] { button->click(); });
+                              },
+                              ModalAnswerer::Press(QMessageBox::Yes)});
+        QTest::mouseClick(window.carList->viewport(), Qt::LeftButton, {}, first.center());
+        QTest::mouseDClick(window.carList->viewport(), Qt::LeftButton, {}, first.center());
+        QTRY_VERIFY(remove.AllAnswered());
+        QCOMPARE(shown, QStringLiteral("AB 123"));
+        QCOMPARE(ShownPlates(window), QStringList{"CHANGED"});
+        QCOMPARE(window.findBar->countLabel->text(), QStringLiteral("1 of 5 cars"));
+        QCOMPARE(window.findBar->findEdit->text(), QStringLiteral("volvo"));
+    }
+
+    void downOrEnterInTheFieldGoesOnToTheFirstCarFound_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Down") << int(Qt::Key_Down);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void downOrEnterInTheFieldGoesOnToTheFirstCarFound()
+    {
+        QFETCH(int, key);
+        MainDialog& window = Show(kGarage);
+        Find(window, "74");
+        QTest::keyClick(window.findBar->findEdit, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), window.carList);
+        QCOMPARE(window.CarOfRow(window.carList->currentIndex().row())->plate, u"xy 77");
+        QString opened;
+        ModalAnswerer answerer({[&opened](QWidget* modal) {
+            opened = Child<QLineEdit>(*modal, "plateEdit")->text();
+            modal->close();
+        }});
+        QTest::keyClick(window.carList, Qt::Key_Return);
+        QCOMPARE(opened, QStringLiteral("xy 77"));
+        QVERIFY(window.isVisible());
+    }
+
+    void newClearsTheFilter()
+    {
+        MainDialog& window = Show(kGarage);
+        Find(window, "volvo");
+        QTest::mouseClick(window.newButton, Qt::LeftButton);
+        QVERIFY(window.findBar->isHidden());
+        AddTestCar(theDatabase, u"Zaz", u"968", 1980, u"Z");
+        window.RefreshCarList();
+        QCOMPARE(ShownPlates(window), QStringList{"Z"});
+    }
+};
+
+QTEST_MAIN(FindBarTest)
+#include "FindBarTest.moc"

@@ -1,0 +1,56 @@
+#include "FindBar.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+FindBar::FindBar(QWidget* parent)
+    : QWidget(parent), findEdit(new QLineEdit(this)), countLabel(new QLabel(this)), closeButton(new QToolButton(this))
+{
+    findEdit->setObjectName(QStringLiteral("findEdit"));
+    findEdit->setAccessibleName(QStringLiteral("Find"));
+    findEdit->setPlaceholderText(QStringLiteral("Find"));
+    findEdit->setClearButtonEnabled(true);
+    // A file dropped here opens like one dropped anywhere on the window.
+    findEdit->setAcceptDrops(false);
+    countLabel->setObjectName(QStringLiteral("countLabel"));
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeButton->setAutoRaise(true);
+    closeButton->setToolTip(QStringLiteral("Close"));
+    closeButton->setAccessibleName(QStringLiteral("Close"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(findEdit, 1);
+    layout->addWidget(countLabel);
+    layout->addWidget(closeButton);
+
+    connect(closeButton, &QToolButton::clicked, this, &FindBar::closeRequested);
+}
+
+void FindBar::ShowCount(qsizetype shown, qsizetype total)
+{
+    countLabel->setText(QStringLiteral("%1 of %2 cars").arg(shown).arg(total));
+}
+
+void FindBar::keyPressEvent(QKeyEvent* event)
+{
+    // Esc here closes the bar, never the window.
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    switch (plain ? event->key() : 0) {
+        case Qt::Key_Escape:
+            emit closeRequested();
+            return;
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit resultsRequested();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,82 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QTableView>
+
+#include "CarDeletion.h"
+#include "CarListModel.h"
+#include "MainDialog.h"
+
+namespace {
+QAction* AddListAction(QTableView* list, const QString& text, const QList<QKeySequence>& keys)
+{
+    auto* action = new QAction(text, list);
+    action->setShortcuts(keys);
+    // Only while the list has the focus: Enter, Del and Ctrl+C elsewhere
+    // keep their own meaning.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    list->addAction(action);
+    return action;
+}
+}  // namespace
+
+void MainDialog::SetUpListCommands()
+{
+    detailsAction = AddListAction(
+        carList, QStringLiteral("Details…"),
+        {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)});
+    deleteAction = AddListAction(carList, QStringLiteral("Delete"), {QKeySequence(QKeySequence::Delete)});
+    copyAction = AddListAction(carList, QStringLiteral("Copy"), {QKeySequence(QKeySequence::Copy)});
+    QAction* menuKeys =
+        AddListAction(carList, QString(), {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+
+    connect(detailsAction, &QAction::triggered, this, [this] { OnCarListDoubleClick(carList->currentIndex()); });
+    connect(deleteAction, &QAction::triggered, this, &MainDialog::OnDeleteCar);
+    connect(copyAction, &QAction::triggered, this, &MainDialog::OnCopyCars);
+    connect(menuKeys, &QAction::triggered, this, [this] {
+        const QRect row = carList->visualRect(carList->currentIndex());
+        if (row.isValid()) ShowCarListMenu(row.bottomLeft());
+    });
+    carList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(carList, &QWidget::customContextMenuRequested, this, [this](QPoint where) {
+        // A right click selects the row under the pointer; below the rows
+        // there is nothing to offer.
+        if (carList->indexAt(where).isValid()) ShowCarListMenu(where);
+    });
+}
+
+void MainDialog::ShowCarListMenu(QPoint inViewport)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("carListMenu"));
+    menu.addAction(detailsAction);
+    menu.addAction(deleteAction);
+    menu.addSeparator();
+    menu.addAction(copyAction);
+    menu.setDefaultAction(detailsAction);
+    menu.exec(carList->viewport()->mapToGlobal(inViewport));
+}
+
+void MainDialog::OnDeleteCar()
+{
+    Car* car = CarOfRow(carList->currentIndex().row());
+    if (car == nullptr || !DeleteCarAfterAsking(this, car)) return;
+    SetModified(true);
+    RefreshCarList();
+}
+
+void MainDialog::OnCopyCars()
+{
+    // Rows marked once each, whatever ranges the selection is made of, then
+    // taken in list order.
+    std::vector<char> selected(static_cast<size_t>(carListModel_->rowCount()));
+    for (const QItemSelectionRange& range : carList->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row) selected[static_cast<size_t>(row)] = 1;
+    std::vector<int> rows;
+    for (size_t row = 0; row < selected.size(); ++row)
+        if (selected[row]) rows.push_back(static_cast<int>(row));
+    if (rows.empty()) return;
+    QApplication::clipboard()->setText(carListModel_->RowsAsText(rows));
+}

@@ -1,0 +1,29 @@
+#include "DisplayName.h"
+#include "MainDialog.h"
+#include "platform/MessageBox.h"
+
+void MainDialog::SetModified(bool modified)
+{
+    modified_ = modified;
+    UpdateTitle();
+}
+
+bool MainDialog::SaveChangesFirst()
+{
+    if (!modified_) return true;
+    const QString question = QStringLiteral("Do you want to save the changes to %1?").arg(DisplayName(currentPath));
+    switch (ShowMessageBox(this, question, QStringLiteral("Ostrivan"), MessageBoxType::ExclamationYesNoCancel)) {
+        case MessageBoxAnswer::Yes:
+            // A cancelled or failed save keeps everything: nothing is lost.
+            return OnSaveDatabase();
+        case MessageBoxAnswer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void MainDialog::reject()
+{
+    if (SaveChangesFirst()) QDialog::reject();
+}
