@@ -33,10 +33,10 @@ void AppendField(std::string& out, const Text& text)
 
 void WriteCsv(const Database& db, OutputBuffer& out)
 {
-    out.Append(kIdColumn);
-    for (std::string_view column : kCarColumns) {
+    AppendUtf8(out.bytes(), kIdColumn);
+    for (std::u16string_view column : kCarColumns) {
         out.Append(',');
-        out.Append(column);
+        AppendUtf8(out.bytes(), column);
     }
     out.Append("\r\n");
     for (const auto& car : db.cars) {

@@ -6,28 +6,23 @@
 #include <unordered_set>
 
 #include "CsvLayout.h"
+#include "EditMessages.h"
 #include "CsvReader.h"
 #include "ModelResolver.h"
 
 namespace {
 
-const QString kMissingFieldMessage = QStringLiteral("Please fill in all required fields");
-const QString kDuplicatePlateMessage = QStringLiteral("A car with this plate number already exists");
-
-bool IsColumn(const Text& field, std::string_view column)
-{
-    return field.size() == column.size() && std::equal(column.begin(), column.end(), field.begin());
-}
-
 // Returns how many leading columns to skip (1 with an ID column, else 0).
 size_t MatchHeader(const std::vector<Text>& header)
 {
-    const size_t skip = !header.empty() && IsColumn(header.front(), kIdColumn) ? 1 : 0;
+    const size_t skip = !header.empty() && header.front() == kIdColumn ? 1 : 0;
     bool matches = header.size() == skip + kCarColumns.size();
-    for (size_t i = 0; matches && i < kCarColumns.size(); ++i) matches = IsColumn(header[skip + i], kCarColumns[i]);
+    for (size_t i = 0; matches && i < kCarColumns.size(); ++i) matches = header[skip + i] == kCarColumns[i];
     if (!matches)
-        throw CsvError{1, QStringLiteral("the first line must be the header \"Brand,Model,Door count,Year,Plate "
-                                         "no.\", optionally with an \"ID\" column first")};
+        throw CsvError{
+            1, QStringLiteral("the first line must be the header \"%1\", optionally with an \"%2\" "
+                              "column first")
+                   .arg(QString::fromStdU16String(Joined(kCarColumns, u",")), QStringView(kIdColumn).toString())};
     return skip;
 }
 
@@ -86,7 +81,9 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db)
             ++result.taken;
         } else {
             result.rejected.push_back(
-                {reader.recordLine(), added == AddResult::Duplicate ? kDuplicatePlateMessage : kMissingFieldMessage});
+                {reader.recordLine(),
+                 QStringView(added == AddResult::Duplicate ? kDuplicatePlateMessage : kMissingFieldMessage)
+                     .toString()});
         }
     }
     return result;
