@@ -4,15 +4,15 @@
 #include <QStringList>
 
 enum class Command { Help, Version, Show, Check, Export, Import };
-enum class ExportFormat { Json, Csv };
+struct FileFormat;
 
 // What the user asked for. Paths are as given on the command line.
 struct Invocation {
     Command command = Command::Help;
-    QString file;    // the inventory (show, check, export) or the CSV (import)
-    QString output;  // -o: empty for standard output (export) or the --into file (import)
-    QString into;    // import --into: the inventory the rows are added to
-    ExportFormat format = ExportFormat::Json;
+    QString file;                        // the inventory (show, check, export) or the CSV (import)
+    QString output;                      // -o: empty for standard output (export) or the --into file (import)
+    QString into;                        // import --into: the inventory the rows are added to
+    const FileFormat* format = nullptr;  // export: the format to write
 };
 
 // Parses the arguments (the program name first). Throws ToolError with

@@ -7,12 +7,11 @@
 #include <exception>
 
 #include "CommandLine.h"
-#include "CsvExport.h"
 #include "CsvImport.h"
 #include "CsvReader.h"
 #include "InventoryFile.h"
 #include "InventoryTable.h"
-#include "JsonExport.h"
+#include "FileFormats.h"
 #include "ToolError.h"
 
 namespace {
@@ -36,28 +35,20 @@ void Check(const Invocation& invocation, QIODevice& out)
     WriteLine(out, QStringLiteral("%1: sound: %2").arg(invocation.file, QString::fromStdString(InventoryCounts(db))));
 }
 
-void WriteExport(const Database& db, ExportFormat format, OutputBuffer& buffer)
-{
-    if (format == ExportFormat::Json)
-        WriteJson(db, buffer);
-    else
-        WriteCsv(db, buffer);
-}
-
 void Export(const Invocation& invocation, QIODevice& out)
 {
     Database db;
     LoadInventory(db, invocation.file, ExitCode::FileError);
     if (invocation.output.isEmpty()) {
         OutputBuffer buffer(out, kStandardOutput);
-        WriteExport(db, invocation.format, buffer);
+        invocation.format->write(db, buffer);
         return;
     }
     QSaveFile file(invocation.output);
     if (!file.open(QIODevice::WriteOnly))
         throw ToolError{QStringLiteral("%1: cannot create: %2").arg(invocation.output, file.errorString())};
     OutputBuffer buffer(file, invocation.output);
-    WriteExport(db, invocation.format, buffer);
+    invocation.format->write(db, buffer);
     if (!file.commit())
         throw ToolError{QStringLiteral("%1: cannot save: %2").arg(invocation.output, file.errorString())};
 }

@@ -1,0 +1,46 @@
+#include "FileFormats.h"
+
+#include <QStringList>
+
+#include "CsvExport.h"
+#include "JsonExport.h"
+
+namespace {
+
+// The first entry is the default of export.
+constexpr FileFormat kFormats[] = {
+    {"json", "the whole inventory: counters, brands, models and cars", WriteJson},
+    {"csv", "one row per car, as the car list, with the model's door count", WriteCsv},
+};
+
+QString FromLatin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QStringList Names()
+{
+    QStringList names;
+    for (const FileFormat& format : kFormats) names << FromLatin1(format.name);
+    return names;
+}
+
+}  // namespace
+
+std::span<const FileFormat> FileFormats() { return kFormats; }
+
+const FileFormat* FormatNamed(QStringView name)
+{
+    for (const FileFormat& format : kFormats)
+        if (name == FromLatin1(format.name)) return &format;
+    return nullptr;
+}
+
+QString FormatChoices() { return Names().join(u'|'); }
+
+QString FormatList()
+{
+    QStringList names = Names();
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
