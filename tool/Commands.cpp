@@ -1,6 +1,5 @@
 #include "Commands.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -9,9 +8,10 @@
 #include "CommandLine.h"
 #include "CsvImport.h"
 #include "CsvReader.h"
+#include "FileFormats.h"
+#include "ImportedInventory.h"
 #include "InventoryFile.h"
 #include "InventoryTable.h"
-#include "FileFormats.h"
 #include "ToolError.h"
 
 namespace {
@@ -32,14 +32,17 @@ void Check(const Invocation& invocation, QIODevice& out)
 {
     Database db;
     LoadInventory(db, invocation.file, ExitCode::Faults);
-    WriteLine(out, QStringLiteral("%1: sound: %2").arg(invocation.file, QString::fromStdString(InventoryCounts(db))));
+    if (!invocation.quiet)
+        WriteLine(
+            out,
+            QStringLiteral("%1: sound: %2").arg(NameOf(invocation.file), QString::fromStdString(InventoryCounts(db))));
 }
 
 void Export(const Invocation& invocation, QIODevice& out)
 {
     Database db;
     LoadInventory(db, invocation.file, ExitCode::FileError);
-    if (invocation.output.isEmpty()) {
+    if (invocation.output.isEmpty() || invocation.output == kStandardStream) {
         OutputBuffer buffer(out, kStandardOutput);
         invocation.format->write(db, buffer);
         return;
@@ -53,53 +56,85 @@ void Export(const Invocation& invocation, QIODevice& out)
         throw ToolError{QStringLiteral("%1: cannot save: %2").arg(invocation.output, file.errorString())};
 }
 
-std::u16string ReadUtf8File(const QString& path)
+std::u16string Utf8Text(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ToolError{QStringLiteral("%1: cannot open: %2").arg(path, file.errorString())};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ToolError{QStringLiteral("%1: cannot read: %2").arg(path, file.errorString())};
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(bytes);
-    if (decoder.hasError()) throw ToolError{QStringLiteral("%1: is not UTF-8 text; save it as CSV UTF-8").arg(path)};
+    if (decoder.hasError())
+        throw ToolError{QStringLiteral("%1: is not UTF-8 text; save it as CSV UTF-8").arg(NameOf(path))};
     return text.toStdU16String();
 }
 
-ExitCode Import(const Invocation& invocation, QIODevice& out, QIODevice& err)
+// The inventory goes to -o, or back to the --into file; - is standard output.
+void Save(Database& db, const QString& target, QIODevice& out)
 {
-    const std::u16string csv = ReadUtf8File(invocation.file);
+    if (target == kStandardStream)
+        WriteInventory(db, out);
+    else
+        SaveInventory(db, target);
+}
+
+QString OutputName(const QString& target) { return target == kStandardStream ? kStandardOutput : target; }
+
+// The summary line goes where the inventory does not.
+QIODevice& SummaryDevice(const QString& target, QIODevice& out, QIODevice& err)
+{
+    return target == kStandardStream ? err : out;
+}
+
+ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err)
+{
+    const std::u16string csv = Utf8Text(invocation.file, ReadInput(invocation.file));
     Database db;
     if (!invocation.into.isEmpty()) LoadInventory(db, invocation.into, ExitCode::FileError);
 
+    const QString name = NameOf(invocation.file);
     ImportResult result;
     try {
-        result = ImportCsv(csv, db);
+        result = ImportCsv(csv, db, invocation.strict ? CsvNumbers::Strict : CsvNumbers::AsTheDialogs);
     } catch (const CsvError& error) {
-        throw ToolError{QStringLiteral("%1:%2: %3").arg(invocation.file).arg(error.line).arg(error.message)};
+        throw ToolError{QStringLiteral("%1:%2: %3").arg(name).arg(error.line).arg(error.message)};
     }
     QByteArray report;
     for (const RejectedRow& row : result.rejected)
-        report += QStringLiteral("%1:%2: %3\n").arg(invocation.file).arg(row.line).arg(row.message).toUtf8();
+        report += QStringLiteral("%1:%2: %3\n").arg(name).arg(row.line).arg(row.message).toUtf8();
     err.write(report);
 
     const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;
-    SaveInventory(db, target);
+    Save(db, target, out);
     const size_t rows = static_cast<size_t>(result.taken) + result.rejected.size();
-    WriteLine(out, QStringLiteral("%1: %2 of %3 rows taken; now %4")
-                       .arg(target)
-                       .arg(result.taken)
-                       .arg(rows)
-                       .arg(QString::fromStdString(InventoryCounts(db))));
+    if (!invocation.quiet)
+        WriteLine(SummaryDevice(target, out, err), QStringLiteral("%1: %2 of %3 rows taken; now %4")
+                                                       .arg(OutputName(target))
+                                                       .arg(result.taken)
+                                                       .arg(rows)
+                                                       .arg(QString::fromStdString(InventoryCounts(db))));
     return result.rejected.empty() ? ExitCode::Success : ExitCode::Faults;
+}
+
+// JSON and SQLite hold a whole inventory: it is rebuilt exactly, or refused
+// with nothing written.
+void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
+{
+    QByteArray bytes = ReadInput(invocation.file);
+    Database db;
+    try {
+        db = invocation.from->read(bytes);
+    } catch (const FormatError& error) {
+        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message)};
+    }
+    Save(db, invocation.output, out);
+    if (!invocation.quiet)
+        WriteLine(
+            SummaryDevice(invocation.output, out, err),
+            QStringLiteral("%1: %2").arg(OutputName(invocation.output), QString::fromStdString(InventoryCounts(db))));
 }
 
 ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     switch (invocation.command) {
         case Command::Help:
-            out.write(HelpText().toUtf8());
+            out.write(HelpText(invocation.helpTopic).toUtf8());
             break;
         case Command::Version:
             WriteLine(out, QStringLiteral("ostrivan-dat " OSTRIVAN_VERSION));
@@ -114,7 +149,9 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
             Export(invocation, out);
             break;
         case Command::Import:
-            return Import(invocation, out, err);
+            if (!invocation.from->read) return ImportRows(invocation, out, err);
+            ImportWhole(invocation, out, err);
+            break;
     }
     return ExitCode::Success;
 }

@@ -1,6 +1,7 @@
 #include "CsvImport.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 #include "EditMessages.h"
 #include "CsvReader.h"
 #include "ModelResolver.h"
+#include "TextRules.h"
 
 namespace {
 
@@ -34,9 +36,34 @@ bool HasExtraValues(const std::vector<Text>& fields, size_t columnCount)
     return false;
 }
 
+// An optional sign and decimal digits, nothing else, within int32; white
+// space around it is trimmed as the edits trim it. An empty text passes: the
+// edits refuse it as a missing field.
+bool IsPlainNumber(const Text& text)
+{
+    const Text trimmed = Trim(text);
+    if (trimmed.empty()) return true;
+    const size_t start = trimmed[0] == u'-' || trimmed[0] == u'+' ? 1 : 0;
+    if (start == trimmed.size() || trimmed.size() - start > 10) return false;
+    int64_t value = 0;
+    for (size_t i = start; i < trimmed.size(); ++i) {
+        if (trimmed[i] < u'0' || trimmed[i] > u'9') return false;
+        value = value * 10 + (trimmed[i] - u'0');
+    }
+    if (trimmed[0] == u'-') value = -value;
+    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+QString StrictFault(const Text& doorCount, const Text& year)
+{
+    const char* field = !IsPlainNumber(doorCount) ? "door count" : !IsPlainNumber(year) ? "year" : nullptr;
+    if (!field) return {};
+    return QStringLiteral("The %1 must be a whole number from -2147483648 to 2147483647").arg(QLatin1String(field));
+}
+
 }  // namespace
 
-ImportResult ImportCsv(std::u16string_view csv, Database& db)
+ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers)
 {
     CsvReader reader(csv);
     std::vector<Text> fields;
@@ -68,6 +95,13 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db)
         const Text& year = fields[skip + 3];
         const Text& plate = fields[skip + 4];
 
+        if (numbers == CsvNumbers::Strict) {
+            const QString fault = StrictFault(doorCount, year);
+            if (!fault.isEmpty()) {
+                result.rejected.push_back({reader.recordLine(), fault});
+                continue;
+            }
+        }
         AddResult added = AddResult::MissingField;
         try {
             if (CarModel* model = models.Resolve(brand, doorCount, modelName))

@@ -4,13 +4,14 @@
 
 #include "CsvExport.h"
 #include "JsonExport.h"
+#include "JsonImport.h"
 
 namespace {
 
 // The first entry is the default of export.
 constexpr FileFormat kFormats[] = {
-    {"json", "the whole inventory: counters, brands, models and cars", WriteJson},
-    {"csv", "one row per car, as the car list, with the model's door count", WriteCsv},
+    {"json", "the whole inventory: counters, brands, models and cars", {".json"}, WriteJson, ReadJson},
+    {"csv", "one row per car, as the car list, with the model's door count", {".csv"}, WriteCsv, nullptr},
 };
 
 QString FromLatin1(std::string_view text)
@@ -33,6 +34,14 @@ const FileFormat* FormatNamed(QStringView name)
 {
     for (const FileFormat& format : kFormats)
         if (name == FromLatin1(format.name)) return &format;
+    return nullptr;
+}
+
+const FileFormat* FormatOfFile(const QString& path)
+{
+    for (const FileFormat& format : kFormats)
+        for (std::string_view extension : format.extensions)
+            if (!extension.empty() && path.endsWith(FromLatin1(extension), Qt::CaseInsensitive)) return &format;
     return nullptr;
 }
 

@@ -1,25 +1,36 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <span>
 #include <string_view>
 
 #include "Database.h"
 #include "OutputBuffer.h"
 
-// A format the tool writes an inventory in. Adding one is one entry in the
-// table of FileFormats() with its writer: parsing, help and errors follow.
+// A format the tool writes an inventory in, and reads one from. Adding one
+// is one entry in the table of FileFormats() with its writer and reader:
+// parsing, help and errors follow.
 struct FileFormat {
-    std::string_view name;  // as --format takes it
-    std::string_view help;  // what it holds, for --help
+    std::string_view name;                       // as --format and --from take it
+    std::string_view help;                       // what it holds, for --help
+    std::array<std::string_view, 3> extensions;  // the endings of file names that tell it; unused ones empty
     void (*write)(const Database& db, OutputBuffer& out);
+    // Rebuilds the whole inventory from the file's bytes (which it may
+    // change); throws FormatError. None for CSV, whose rows import adds
+    // through the edits.
+    Database (*read)(QByteArray& bytes);
 };
 
 std::span<const FileFormat> FileFormats();
 
 // The format of that name, or nullptr.
 const FileFormat* FormatNamed(QStringView name);
+
+// The format the file name's ending tells, or nullptr.
+const FileFormat* FormatOfFile(const QString& path);
 
 // The names for a usage line, "json|csv", and for a sentence, "json or csv".
 QString FormatChoices();

@@ -21,10 +21,12 @@ ToolRun RunTool(const QStringList& arguments)
     return run;
 }
 
-ToolRun RunToolProcess(const QStringList& arguments)
+ToolRun RunToolProcess(const QStringList& arguments, const QByteArray& input)
 {
     QProcess process;
     process.start(QStringLiteral(OSTRIVAN_DAT_PATH), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60000)) << "ostrivan-dat did not finish";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     return ToolRun{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};

@@ -17,8 +17,8 @@ struct ToolRun {
 // Runs the commands in-process with `arguments` after the program name.
 ToolRun RunTool(const QStringList& arguments);
 
-// Runs the built executable as a process.
-ToolRun RunToolProcess(const QStringList& arguments);
+// Runs the built executable as a process, `input` on its standard input.
+ToolRun RunToolProcess(const QStringList& arguments, const QByteArray& input = {});
 
 // A small inventory built through the edit operations, with texts that
 // need quoting and escaping: a comma, quotes, a line break, text beyond
