@@ -1,5 +1,6 @@
 # Debian 12 packages, sourced by the run and test scripts.
-# rapidjson-dev: the JSON import's parser (header-only, SAX, in place).
-BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core rapidjson-dev)
+# rapidjson-dev: the JSON import's parser (header-only, SAX, in place);
+# libsqlite3-dev: the SQLite export and import.
+BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core rapidjson-dev libsqlite3-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)

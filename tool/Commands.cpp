@@ -38,10 +38,8 @@ void Check(const Invocation& invocation, QIODevice& out)
             QStringLiteral("%1: sound: %2").arg(NameOf(invocation.file), QString::fromStdString(InventoryCounts(db))));
 }
 
-void Export(const Invocation& invocation, QIODevice& out)
+void Write(const Invocation& invocation, const Database& db, QIODevice& out)
 {
-    Database db;
-    LoadInventory(db, invocation.file, ExitCode::FileError);
     if (invocation.output.isEmpty() || invocation.output == kStandardStream) {
         OutputBuffer buffer(out, kStandardOutput);
         invocation.format->write(db, buffer);
@@ -54,6 +52,17 @@ void Export(const Invocation& invocation, QIODevice& out)
     invocation.format->write(db, buffer);
     if (!file.commit())
         throw ToolError{QStringLiteral("%1: cannot save: %2").arg(invocation.output, file.errorString())};
+}
+
+void Export(const Invocation& invocation, QIODevice& out)
+{
+    Database db;
+    LoadInventory(db, invocation.file, ExitCode::FileError);
+    try {
+        Write(invocation, db, out);
+    } catch (const FormatError& error) {
+        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message)};
+    }
 }
 
 std::u16string Utf8Text(const QString& path, const QByteArray& bytes)
@@ -119,7 +128,7 @@ void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
     QByteArray bytes = ReadInput(invocation.file);
     Database db;
     try {
-        db = invocation.from->read(bytes);
+        db = invocation.from->read(bytes, invocation.file);
     } catch (const FormatError& error) {
         throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message)};
     }

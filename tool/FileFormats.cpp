@@ -5,13 +5,23 @@
 #include "CsvExport.h"
 #include "JsonExport.h"
 #include "JsonImport.h"
+#include "SqliteFormat.h"
 
 namespace {
 
 // The first entry is the default of export.
 constexpr FileFormat kFormats[] = {
-    {"json", "the whole inventory: counters, brands, models and cars", {".json"}, WriteJson, ReadJson},
+    {"json",
+     "the whole inventory: counters, brands, models and cars",
+     {".json"},
+     WriteJson,
+     [](QByteArray& bytes, const QString&) { return ReadJson(bytes); }},
     {"csv", "one row per car, as the car list, with the model's door count", {".csv"}, WriteCsv, nullptr},
+    {"sqlite",
+     "the whole inventory as SQLite tables, with the view car_list",
+     {".sqlite", ".sqlite3", ".db"},
+     WriteSqlite,
+     ReadSqlite},
 };
 
 QString FromLatin1(std::string_view text)

@@ -18,10 +18,10 @@ struct FileFormat {
     std::string_view help;                       // what it holds, for --help
     std::array<std::string_view, 3> extensions;  // the endings of file names that tell it; unused ones empty
     void (*write)(const Database& db, OutputBuffer& out);
-    // Rebuilds the whole inventory from the file's bytes (which it may
-    // change); throws FormatError. None for CSV, whose rows import adds
-    // through the edits.
-    Database (*read)(QByteArray& bytes);
+    // Rebuilds the whole inventory from the bytes (which it may change) of
+    // the file at `path`; throws FormatError. None for CSV, whose rows
+    // import adds through the edits.
+    Database (*read)(QByteArray& bytes, const QString& path);
 };
 
 std::span<const FileFormat> FileFormats();

@@ -239,7 +239,7 @@ TEST_P(WholeImport, ThroughStandardInputAndOutput)
     EXPECT_EQ(imported.err, "standard output: 3 brands, 2 models, 3 cars\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, WholeImport, testing::Values("json"));
+INSTANTIATE_TEST_SUITE_P(Formats, WholeImport, testing::Values("json", "sqlite"));
 
 }  // namespace
 
