@@ -1,5 +1,6 @@
 #include "JsonImport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -113,7 +114,9 @@ public:
     enum class State { Start, InTop, InList, InRecord, Done };
 
     State state = State::Start;
-    QString fault;  // set when a handler call refuses the document
+    rapidjson::InsituStringStream* stream = nullptr;
+    size_t size = 0;  // of the document the stream reads
+    QString fault;    // set when a handler call refuses the document
     ImportedInventory imported;
 
     bool Null() { return WrongType("null"); }
@@ -186,6 +189,7 @@ public:
     {
         if (!Expect(Value::List)) return false;
         list_ = static_cast<RecordKind>(key_ - 3);
+        Reserve();
         index_ = -1;
         state = State::InList;
         return true;
@@ -315,6 +319,31 @@ private:
         text_ = Text();
     }
 
+    // The lists are reserved for as many records as the rest of the document
+    // could hold at the least, so a million cars do not grow them twenty
+    // times over; that is in proportion to the file.
+    void Reserve()
+    {
+        constexpr size_t kMinRecordBytes[] = {sizeof R"({"id":0,"name":""})" - 1,
+                                              sizeof R"({"id":0,"brand":0,"name":"","doorCount":0})" - 1,
+                                              sizeof R"({"id":0,"model":0,"plate":"","year":0})" - 1};
+        const size_t most = (size - std::min(size, stream->Tell())) / kMinRecordBytes[size_t(list_)];
+        Database& db = imported.db;
+        switch (list_) {
+            case RecordKind::Brand:
+                db.brands.reserve(most);
+                break;
+            case RecordKind::Model:
+                db.models.reserve(most);
+                imported.brandOfModel.reserve(most);
+                break;
+            case RecordKind::Car:
+                db.cars.reserve(most);
+                imported.modelOfCar.reserve(most);
+                break;
+        }
+    }
+
     RecordKind list_ = RecordKind::Brand;
     long index_ = -1;         // the record's place in its list
     size_t key_ = 0;          // the key whose value comes next
@@ -351,6 +380,8 @@ Database ReadJson(QByteArray& json)
     Handler handler;
     rapidjson::Reader reader;
     rapidjson::InsituStringStream stream(begin);
+    handler.stream = &stream;
+    handler.size = static_cast<size_t>(end - begin);
     const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseInsituFlag>(stream, handler);
     if (!parsed) {
         if (!handler.fault.isEmpty()) throw FormatError{handler.fault};

@@ -65,7 +65,8 @@ using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 Connection OpenInMemory()
 {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened =
+        sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(raw);
     if (opened != SQLITE_OK) throw std::bad_alloc();
     return db;
@@ -104,9 +105,13 @@ void RefuseLoneSurrogates(const std::vector<std::unique_ptr<Record>>& records, c
                                   .arg(QLatin1String(field))};
 }
 
-void BindText(sqlite3_stmt* statement, int column, const Text& text)
+// Bound as UTF-8, the database's encoding: converted here, where ASCII takes
+// a fast path, rather than by SQLite code unit by code unit.
+void BindText(sqlite3_stmt* statement, int column, const Text& text, std::string& utf8)
 {
-    sqlite3_bind_text16(statement, column, text.data(), static_cast<int>(text.size() * 2), SQLITE_STATIC);
+    utf8.clear();
+    AppendUtf8(utf8, text);
+    sqlite3_bind_text(statement, column, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
 }
 
 void StepInsert(sqlite3* db, sqlite3_stmt* statement)
@@ -145,6 +150,7 @@ void WriteSqlite(const Database& inventory, OutputBuffer& out)
     Execute(db, "PRAGMA journal_mode = OFF; BEGIN;");
     Execute(db, kSchema);
     const QString sqlite = QStringLiteral("SQLite");
+    std::string utf8;
     {
         const Statement counters = Prepare(db, "INSERT INTO counters VALUES (?, ?, ?)", sqlite);
         sqlite3_bind_int(counters.get(), 1, inventory.nextBrandId);
@@ -155,14 +161,14 @@ void WriteSqlite(const Database& inventory, OutputBuffer& out)
         const Statement brands = Prepare(db, "INSERT INTO brands VALUES (?, ?)", sqlite);
         for (const auto& brand : inventory.brands) {
             sqlite3_bind_int(brands.get(), 1, brand->id);
-            BindText(brands.get(), 2, brand->name);
+            BindText(brands.get(), 2, brand->name, utf8);
             StepInsert(db, brands.get());
         }
         const Statement models = Prepare(db, "INSERT INTO models VALUES (?, ?, ?, ?)", sqlite);
         for (const auto& model : inventory.models) {
             sqlite3_bind_int(models.get(), 1, model->id);
             sqlite3_bind_int(models.get(), 2, model->brand->id);
-            BindText(models.get(), 3, model->name);
+            BindText(models.get(), 3, model->name, utf8);
             sqlite3_bind_int(models.get(), 4, model->doorCount);
             StepInsert(db, models.get());
         }
@@ -170,7 +176,7 @@ void WriteSqlite(const Database& inventory, OutputBuffer& out)
         for (const auto& car : inventory.cars) {
             sqlite3_bind_int(cars.get(), 1, car->id);
             sqlite3_bind_int(cars.get(), 2, car->model->id);
-            BindText(cars.get(), 3, car->plate);
+            BindText(cars.get(), 3, car->plate, utf8);
             sqlite3_bind_int(cars.get(), 4, car->year);
             StepInsert(db, cars.get());
         }
@@ -199,33 +205,37 @@ struct Reader {
     sqlite3* db;
     // The rowid of each record read, per kind, to name a faulty row.
     std::vector<sqlite3_int64> rowids[3];
+    // The table and row being read; places are worded only for a fault.
+    const char* table = "counters";
+    sqlite3_int64 rowid = 0;
 
-    QString Place(RecordKind kind, sqlite3_int64 rowid, const char* column) const
+    QString Place(const char* column) const
     {
+        if (rowid == 0) return QStringLiteral("table %1, column %2").arg(QLatin1String(table), QLatin1String(column));
         return QStringLiteral("table %1, rowid %2, column %3")
-            .arg(QLatin1String(kTables[int(kind)]))
+            .arg(QLatin1String(table))
             .arg(rowid)
             .arg(QLatin1String(column));
     }
 
-    int32_t Integer(sqlite3_stmt* row, int column, const QString& place) const
+    int32_t Integer(sqlite3_stmt* row, int column, const char* name) const
     {
         if (sqlite3_column_type(row, column) != SQLITE_INTEGER)
-            throw FormatError{place + QStringLiteral(": must be a whole number")};
+            throw FormatError{Place(name) + QStringLiteral(": must be a whole number")};
         const sqlite3_int64 value = sqlite3_column_int64(row, column);
         if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-            throw FormatError{place + QStringLiteral(": %1 is beyond the 32-bit range").arg(value)};
+            throw FormatError{Place(name) + QStringLiteral(": %1 is beyond the 32-bit range").arg(value)};
         return static_cast<int32_t>(value);
     }
 
-    Text String(sqlite3_stmt* row, int column, const QString& place) const
+    Text String(sqlite3_stmt* row, int column, const char* name) const
     {
         if (sqlite3_column_type(row, column) != SQLITE_TEXT)
-            throw FormatError{place + QStringLiteral(": must be a text")};
+            throw FormatError{Place(name) + QStringLiteral(": must be a text")};
         const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
         Text text;
         if (!AppendUtf16(text, std::string_view(utf8, static_cast<size_t>(sqlite3_column_bytes(row, column)))))
-            throw FormatError{place + QStringLiteral(": the text is not UTF-8")};
+            throw FormatError{Place(name) + QStringLiteral(": the text is not UTF-8")};
         return text;
     }
 
@@ -233,14 +243,16 @@ struct Reader {
     template <typename Take>
     void Rows(RecordKind kind, const char* sql, Take take)
     {
-        const Statement statement = Prepare(db, sql, QStringLiteral("table %1").arg(QLatin1String(kTables[int(kind)])));
+        table = kTables[int(kind)];
+        const QString doing = QStringLiteral("table %1").arg(QLatin1String(table));
+        const Statement statement = Prepare(db, sql, doing);
         int stepped;
         while ((stepped = sqlite3_step(statement.get())) == SQLITE_ROW) {
-            const sqlite3_int64 rowid = sqlite3_column_int64(statement.get(), 0);
+            rowid = sqlite3_column_int64(statement.get(), 0);
             rowids[int(kind)].push_back(rowid);
-            take(statement.get(), [&](const char* column) { return Place(kind, rowid, column); });
+            take(statement.get());
         }
-        if (stepped != SQLITE_DONE) Fail(db, QStringLiteral("table %1").arg(QLatin1String(kTables[int(kind)])));
+        if (stepped != SQLITE_DONE) Fail(db, doing);
     }
 };
 
@@ -281,35 +293,34 @@ Database ReadSqlite(QByteArray& bytes, const QString& path)
         const QString place = QStringLiteral("table counters");
         const Statement counters = Prepare(db, "SELECT next_brand_id, next_model_id, next_car_id FROM counters", place);
         if (sqlite3_step(counters.get()) != SQLITE_ROW) throw FormatError{place + QStringLiteral(": has no row")};
-        inventory.nextBrandId = reader.Integer(counters.get(), 0, place + QStringLiteral(", column next_brand_id"));
-        inventory.nextModelId = reader.Integer(counters.get(), 1, place + QStringLiteral(", column next_model_id"));
-        inventory.nextCarId = reader.Integer(counters.get(), 2, place + QStringLiteral(", column next_car_id"));
+        inventory.nextBrandId = reader.Integer(counters.get(), 0, "next_brand_id");
+        inventory.nextModelId = reader.Integer(counters.get(), 1, "next_model_id");
+        inventory.nextCarId = reader.Integer(counters.get(), 2, "next_car_id");
         if (sqlite3_step(counters.get()) != SQLITE_DONE)
             throw FormatError{place + QStringLiteral(": has more than one row")};
     }
-    reader.Rows(RecordKind::Brand, "SELECT rowid, id, name FROM brands ORDER BY rowid",
-                [&](sqlite3_stmt* row, auto place) {
-                    auto brand = std::make_unique<Brand>();
-                    brand->id = reader.Integer(row, 1, place("id"));
-                    brand->name = reader.String(row, 2, place("name"));
-                    inventory.brands.push_back(std::move(brand));
-                });
+    reader.Rows(RecordKind::Brand, "SELECT rowid, id, name FROM brands ORDER BY rowid", [&](sqlite3_stmt* row) {
+        auto brand = std::make_unique<Brand>();
+        brand->id = reader.Integer(row, 1, "id");
+        brand->name = reader.String(row, 2, "name");
+        inventory.brands.push_back(std::move(brand));
+    });
     reader.Rows(RecordKind::Model, "SELECT rowid, id, brand_id, name, door_count FROM models ORDER BY rowid",
-                [&](sqlite3_stmt* row, auto place) {
+                [&](sqlite3_stmt* row) {
                     auto model = std::make_unique<CarModel>();
-                    model->id = reader.Integer(row, 1, place("id"));
-                    imported.brandOfModel.push_back(reader.Integer(row, 2, place("brand_id")));
-                    model->name = reader.String(row, 3, place("name"));
-                    model->doorCount = reader.Integer(row, 4, place("door_count"));
+                    model->id = reader.Integer(row, 1, "id");
+                    imported.brandOfModel.push_back(reader.Integer(row, 2, "brand_id"));
+                    model->name = reader.String(row, 3, "name");
+                    model->doorCount = reader.Integer(row, 4, "door_count");
                     inventory.models.push_back(std::move(model));
                 });
     reader.Rows(RecordKind::Car, "SELECT rowid, id, model_id, plate, year FROM cars ORDER BY rowid",
-                [&](sqlite3_stmt* row, auto place) {
+                [&](sqlite3_stmt* row) {
                     auto car = std::make_unique<Car>();
-                    car->id = reader.Integer(row, 1, place("id"));
-                    imported.modelOfCar.push_back(reader.Integer(row, 2, place("model_id")));
-                    car->plate = reader.String(row, 3, place("plate"));
-                    car->year = reader.Integer(row, 4, place("year"));
+                    car->id = reader.Integer(row, 1, "id");
+                    imported.modelOfCar.push_back(reader.Integer(row, 2, "model_id"));
+                    car->plate = reader.String(row, 3, "plate");
+                    car->year = reader.Integer(row, 4, "year");
                     inventory.cars.push_back(std::move(car));
                 });
 
@@ -318,6 +329,8 @@ Database ReadSqlite(QByteArray& bytes, const QString& path)
         static const char* const kParents[] = {"", "brand_id", "model_id"};
         if (part == RecordPart::Counter)
             return QStringLiteral("table counters, column %1").arg(QLatin1String(kCounters[int(kind)]));
-        return reader.Place(kind, reader.rowids[int(kind)][index], part == RecordPart::Id ? "id" : kParents[int(kind)]);
+        reader.table = kTables[int(kind)];
+        reader.rowid = reader.rowids[int(kind)][index];
+        return reader.Place(part == RecordPart::Id ? "id" : kParents[int(kind)]);
     });
 }

@@ -1,5 +1,7 @@
 // Throughput of ostrivan-dat on a million cars: the import command from a
-// CSV file to a .dat file, and the JSON and CSV writers.
+// CSV, a JSON and a SQLite file to a .dat file, the export command to
+// SQLite, and the JSON and CSV writers. Storing the same inventory as a .dat
+// file is the yardstick the others compare with.
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -7,6 +9,7 @@
 #include "Commands.h"
 #include "CsvExport.h"
 #include "CsvImport.h"
+#include "InventoryFile.h"
 #include "JsonExport.h"
 
 namespace {
@@ -62,6 +65,9 @@ QByteArray MillionRowCsv()
 struct Sample {
     QTemporaryDir dir;
     QString csvPath = dir.filePath("cars.csv");
+    QString datPath = dir.filePath("cars.dat");
+    QString jsonPath = dir.filePath("cars.json");
+    QString sqlitePath = dir.filePath("cars.sqlite");
     Database db;
 
     Sample()
@@ -73,6 +79,18 @@ struct Sample {
         const QString text = QString::fromUtf8(csv);
         if (ImportCsv(text.toStdU16String(), db).taken != kCarCount)
             throw std::runtime_error("the sample CSV was not taken whole");
+        SaveInventory(db, datPath);
+        for (const QString& path : {jsonPath, sqlitePath})
+            if (Run({"export", datPath, "-o", path, "-f", path.endsWith("json") ? "json" : "sqlite"}) != 0)
+                throw std::runtime_error("cannot export the sample");
+    }
+
+    static int Run(const QStringList& arguments)
+    {
+        QBuffer stdoutBuffer, stderrBuffer;
+        stdoutBuffer.open(QIODevice::WriteOnly);
+        stderrBuffer.open(QIODevice::WriteOnly);
+        return RunOstrivanDat(QStringList{"ostrivan-dat"} + arguments, stdoutBuffer, stderrBuffer);
     }
 };
 
@@ -82,18 +100,40 @@ const Sample& TheSample()
     return sample;
 }
 
+// One command with the sample's file of the given kind as its input.
+void RunCommand(benchmark::State& state, const QStringList& arguments)
+{
+    for (auto _ : state)
+        if (Sample::Run(arguments) != 0) state.SkipWithError("the command failed");
+    state.SetItemsProcessed(state.iterations() * kCarCount);
+}
+
+void BM_StoreDat(benchmark::State& state)
+{
+    Sample& sample = const_cast<Sample&>(TheSample());
+    const QString out = sample.dir.filePath("stored.dat");
+    for (auto _ : state) SaveInventory(sample.db, out);
+    state.SetItemsProcessed(state.iterations() * kCarCount);
+}
+
 void BM_ImportCommand(benchmark::State& state)
 {
-    const Sample& sample = TheSample();
-    const QString out = sample.dir.filePath("imported.dat");
-    for (auto _ : state) {
-        QBuffer stdoutBuffer, stderrBuffer;
-        stdoutBuffer.open(QIODevice::WriteOnly);
-        stderrBuffer.open(QIODevice::WriteOnly);
-        if (RunOstrivanDat({"ostrivan-dat", "import", sample.csvPath, "-o", out}, stdoutBuffer, stderrBuffer) != 0)
-            state.SkipWithError("import rejected rows");
-    }
-    state.SetItemsProcessed(state.iterations() * kCarCount);
+    RunCommand(state, {"import", TheSample().csvPath, "-q", "-o", TheSample().dir.filePath("from-csv.dat")});
+}
+
+void BM_ImportJsonCommand(benchmark::State& state)
+{
+    RunCommand(state, {"import", TheSample().jsonPath, "-q", "-o", TheSample().dir.filePath("from-json.dat")});
+}
+
+void BM_ExportSqliteCommand(benchmark::State& state)
+{
+    RunCommand(state, {"export", TheSample().datPath, "-f", "sqlite", "-o", TheSample().dir.filePath("out.sqlite")});
+}
+
+void BM_ImportSqliteCommand(benchmark::State& state)
+{
+    RunCommand(state, {"import", TheSample().sqlitePath, "-q", "-o", TheSample().dir.filePath("from-sqlite.dat")});
 }
 
 template <void (*Write)(const Database&, OutputBuffer&)>
@@ -110,7 +150,11 @@ void BM_Export(benchmark::State& state)
     state.SetBytesProcessed(bytes);
 }
 
+BENCHMARK(BM_StoreDat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ImportCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportJsonCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExportSqliteCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportSqliteCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Export<WriteJson>)->Name("BM_ExportJson")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Export<WriteCsv>)->Name("BM_ExportCsv")->Unit(benchmark::kMillisecond)->UseRealTime();
 
