@@ -4,3 +4,7 @@
 BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core rapidjson-dev libsqlite3-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+# The Debian package and its checks: dpkg-shlibdeps computes its
+# dependencies; the validators of AppStream metadata, desktop entries and
+# man pages check what it installs.
+PACKAGE_PACKAGES=(dpkg-dev appstream desktop-file-utils man-db)
