@@ -88,7 +88,9 @@ struct KeyRule {
     Value value;
 };
 
-// The keys of the document and of each kind of record, as the export writes them.
+// The keys of the document and of each kind of record, as the export writes
+// them. The lists stand last among the document's keys, in the order of
+// RecordKind, so key 3 + kind is the list of that kind.
 constexpr KeyRule kTopKeys[] = {{"nextBrandId", Value::Number}, {"nextModelId", Value::Number},
                                 {"nextCarId", Value::Number},   {"brands", Value::List},
                                 {"models", Value::List},        {"cars", Value::List}};
@@ -97,7 +99,8 @@ constexpr KeyRule kModelKeys[] = {
     {"id", Value::Number}, {"brand", Value::Number}, {"name", Value::Text}, {"doorCount", Value::Number}};
 constexpr KeyRule kCarKeys[] = {
     {"id", Value::Number}, {"model", Value::Number}, {"plate", Value::Text}, {"year", Value::Number}};
-constexpr size_t kMaxKeys = 6;
+constexpr size_t kMaxKeys = std::size(kTopKeys);
+constexpr size_t kFirstList = 3;
 
 struct Level {
     const KeyRule* keys;
@@ -129,12 +132,12 @@ public:
     bool Int64(int64_t value) { return OutOfRange(QString::number(value)); }
     bool Uint64(uint64_t value) { return OutOfRange(QString::number(value)); }
     bool Double(double) { return WrongType("a number with a fraction or an exponent"); }
-    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }  // numbers are not parsed as text
 
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
         if (!Expect(Value::Text)) return false;
-        if (!DecodeText(std::string_view(text, length), RecordText()))
+        if (!DecodeText(std::string_view(text, length), text_))
             return Refuse(Path() + QStringLiteral(": the text is not UTF-8"));
         return Took();
     }
@@ -161,12 +164,12 @@ public:
         for (size_t k = 0; k < level.count; ++k) {
             if (level.keys[k].name != key) continue;
             if (seen() & (1u << k))
-                return Refuse(ObjectPath() + QStringLiteral(": the key \"%1\" appears twice").arg(Quoted(key)));
+                return Refuse(ObjectPath() + QStringLiteral(": the key \"%1\" appears twice").arg(FromUtf8(key)));
             key_ = k;
             expecting_ = true;
             return true;
         }
-        return Refuse(ObjectPath() + QStringLiteral(": unknown key \"%1\"").arg(Quoted(key)));
+        return Refuse(ObjectPath() + QStringLiteral(": unknown key \"%1\"").arg(FromUtf8(key)));
     }
 
     bool EndObject(rapidjson::SizeType)
@@ -175,7 +178,7 @@ public:
         for (size_t k = 0; k < level.count; ++k)
             if (!(seen() & (1u << k)))
                 return Refuse(ObjectPath() +
-                              QStringLiteral(": the key \"%1\" is missing").arg(Quoted(level.keys[k].name)));
+                              QStringLiteral(": the key \"%1\" is missing").arg(FromUtf8(level.keys[k].name)));
         if (state == State::InTop) {
             state = State::Done;
             return true;
@@ -188,7 +191,7 @@ public:
     bool StartArray()
     {
         if (!Expect(Value::List)) return false;
-        list_ = static_cast<RecordKind>(key_ - 3);
+        list_ = static_cast<RecordKind>(key_ - kFirstList);
         Reserve();
         index_ = -1;
         state = State::InList;
@@ -198,7 +201,7 @@ public:
     bool EndArray(rapidjson::SizeType)
     {
         state = State::InTop;
-        topSeen_ |= 1u << (size_t(list_) + 3);
+        topSeen_ |= 1u << (size_t(list_) + kFirstList);
         return true;
     }
 
@@ -207,22 +210,22 @@ public:
     {
         if (state == State::Start || state == State::Done) return QStringLiteral("$");
         if (state == State::InTop) return expecting_ ? TopPath(key_) : QStringLiteral("$");
-        const QString list = TopPath(size_t(list_) + 3);
+        const QString list = TopPath(size_t(list_) + kFirstList);
         if (state == State::InList) return index_ < 0 ? list : QStringLiteral("%1[%2]").arg(list).arg(index_ + 1);
         const QString record = QStringLiteral("%1[%2]").arg(list).arg(index_);
-        return expecting_ ? record + u'.' + Quoted(kRecordLevels[size_t(list_)].keys[key_].name) : record;
+        return expecting_ ? record + u'.' + FromUtf8(kRecordLevels[size_t(list_)].keys[key_].name) : record;
     }
 
 private:
-    static QString Quoted(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-    static QString TopPath(size_t key) { return QStringLiteral("$.") + Quoted(kTopKeys[key].name); }
+    static QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+    static QString TopPath(size_t key) { return QStringLiteral("$.") + FromUtf8(kTopKeys[key].name); }
 
     unsigned seen() const { return state == State::InTop ? topSeen_ : seen_; }
 
     QString ObjectPath() const
     {
         return state == State::InTop ? QStringLiteral("$")
-                                     : QStringLiteral("%1[%2]").arg(TopPath(size_t(list_) + 3)).arg(index_);
+                                     : QStringLiteral("%1[%2]").arg(TopPath(size_t(list_) + kFirstList)).arg(index_);
     }
 
     bool Refuse(const QString& why)
@@ -253,15 +256,10 @@ private:
     // A value arrives: it must be the one the last key asked for.
     bool Expect(Value value)
     {
-        if (!expecting_ || (state != State::InTop && state != State::InRecord)) {
-            const char* found = value == Value::Number ? "a number" : value == Value::Text ? "a text" : "a list";
-            return WrongType(found);
-        }
-        if (CurrentKeys()[key_].value != value) {
-            const char* found = value == Value::Number ? "a number" : value == Value::Text ? "a text" : "a list";
-            return WrongType(found);
-        }
-        return true;
+        const bool wanted =
+            expecting_ && (state == State::InTop || state == State::InRecord) && CurrentKeys()[key_].value == value;
+        if (wanted) return true;
+        return WrongType(value == Value::Number ? "a number" : value == Value::Text ? "a text" : "a list");
     }
 
     bool Number(int32_t value)
@@ -275,8 +273,6 @@ private:
         }
         return Took();
     }
-
-    Text& RecordText() { return text_; }
 
     bool Took()
     {
@@ -354,18 +350,19 @@ private:
     Text text_;
 };
 
-const char* const kListKeys[] = {"brands", "models", "cars"};
-
+// The counters are the document's first keys, in the order of RecordKind;
+// the id is the first key of a record, its parent's id the second.
 QString PlaceInJson(RecordKind kind, RecordPart part, size_t index)
 {
-    static const char* const kCounters[] = {"nextBrandId", "nextModelId", "nextCarId"};
-    static const char* const kParents[] = {"", "brand", "model"};
     const auto k = static_cast<size_t>(kind);
-    if (part == RecordPart::Counter) return QStringLiteral("$.%1").arg(QLatin1String(kCounters[k]));
+    const auto name = [](const KeyRule& key) {
+        return QString::fromLatin1(key.name.data(), qsizetype(key.name.size()));
+    };
+    if (part == RecordPart::Counter) return QStringLiteral("$.") + name(kTopKeys[k]);
     return QStringLiteral("$.%1[%2].%3")
-        .arg(QLatin1String(kListKeys[k]))
+        .arg(name(kTopKeys[kFirstList + k]))
         .arg(index)
-        .arg(QLatin1String(part == RecordPart::Id ? "id" : kParents[k]));
+        .arg(name(kRecordLevels[k].keys[part == RecordPart::Id ? 0 : 1]));
 }
 
 }  // namespace
