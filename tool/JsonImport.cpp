@@ -194,6 +194,7 @@ public:
         list_ = static_cast<RecordKind>(key_ - kFirstList);
         Reserve();
         index_ = -1;
+        expecting_ = false;
         state = State::InList;
         return true;
     }
@@ -369,8 +370,12 @@ QString PlaceInJson(RecordKind kind, RecordPart part, size_t index)
 
 Database ReadJson(QByteArray& json)
 {
-    char* begin = json.data();  // detaches: the parse writes into it
-    char* const end = begin + json.size();
+    // RapidJSON's SSE2 scans read whole aligned blocks of 16 bytes, up to 15
+    // past the terminating zero: give them zeros to read there.
+    const qsizetype size = json.size();
+    json.append(QByteArray(16, '\0'));
+    char* begin = json.data();  // the parse writes into it
+    char* const end = begin + size;
     const bool bom = json.startsWith("\xEF\xBB\xBF");  // as some editors save UTF-8
     if (bom) begin += 3;
     MarkLoneSurrogates(begin, end);

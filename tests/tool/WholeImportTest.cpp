@@ -304,6 +304,9 @@ TEST(JsonImport, RefusesADocumentThatBreaksALimitNamingThePlaceAndWritesNothing)
                                            "followed by other values.")
                                 .arg(kDocument.size() + 1)},
         {"", "$: the JSON is malformed at byte 0: The document is empty."},
+        {Replaced(R"({"id": 0, "name": "B"})", "{,"),
+         "$.brands[0]: the JSON is malformed at byte 66: Missing a name for "
+         "object member."},
     };
     ScratchDir dir;
     const QString out = dir.Path("out.dat");
@@ -326,14 +329,15 @@ TEST(JsonImport, TakesKeysInAnyOrderAndEscapesAsJsonAllows)
     const QString json =
         dir.Write("in.json", R"( {"cars": [{"year": 1, "plate": "\u0050\/\ud83d\ude97", "model": 0, "id": 5}],
         "models": [{"doorCount": 2, "name": "M", "brand": 0, "id": 0}], "nextCarId": 9,
-        "brands": [{"name": "\uDC00", "id": 0}], "nextModelId": 1, "nextBrandId": 1} )");
+        "brands": [{"name": "\uDC00\\uD800", "id": 0}], "nextModelId": 1, "nextBrandId": 1} )");
     ASSERT_EQ(RunTool({"import", json, "-o", dir.Path("out.dat")}).exitCode, 0);
     Database db;
     LoadInventory(db, dir.Path("out.dat"), ExitCode::FileError);
     EXPECT_EQ(db.nextCarId, 9);
     EXPECT_EQ(db.cars.at(0)->plate, u"P/\U0001F697");
     EXPECT_EQ(db.cars.at(0)->id, 5);
-    EXPECT_EQ(db.brands.at(0)->name, std::u16string(1, char16_t(0xDC00)));
+    // A lone surrogate's escape, then an escaped backslash followed by the letters of one.
+    EXPECT_EQ(db.brands.at(0)->name, std::u16string(1, char16_t(0xDC00)) + u"\\uD800");
 }
 
 }  // namespace
