@@ -111,7 +111,12 @@ void BindText(sqlite3_stmt* statement, int column, const Text& text, std::string
 {
     utf8.clear();
     AppendUtf8(utf8, text);
-    sqlite3_bind_text(statement, column, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+    // A text beyond SQLite's limit is refused here rather than left bound to
+    // the previous row's.
+    if (utf8.size() > size_t(std::numeric_limits<int>::max()))
+        throw FormatError{QStringLiteral("a text of %1 bytes is longer than SQLite can hold").arg(utf8.size())};
+    if (sqlite3_bind_text(statement, column, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC) != SQLITE_OK)
+        Fail(sqlite3_db_handle(statement), QStringLiteral("SQLite"));
 }
 
 void StepInsert(sqlite3* db, sqlite3_stmt* statement)
