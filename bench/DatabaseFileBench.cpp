@@ -2,57 +2,37 @@
 // floors of writing and reading the same bytes in the same 4096-byte blocks.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#if defined(__linux__)
+#include <malloc.h>
+#endif
 
 #include "Archive.h"
 #include "Database.h"
 #include "InventoryGenerator.h"
 #include "FileDevice.h"
+#include "ScratchFolder.h"
 
 namespace {
 
 constexpr size_t kBlock = 4096;
 
-// One temporary folder per run, removed at exit.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrivan-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-ScratchDir& Scratch()
+// One scratch folder per run, removed at exit.
+ScratchFolder& Scratch()
 {
-    static ScratchDir dir;
-    return dir;
+    static ScratchFolder folder;
+    return folder;
 }
 
-const Database& Inventory(int32_t carCount)
-{
-    static std::map<int32_t, std::unique_ptr<Database>> cache;
-    auto& db = cache[carCount];
-    if (!db) {
-        db = std::make_unique<Database>();
-        GenerateInventory(*db, carCount);
-    }
-    return *db;
-}
+const Database& Inventory(int32_t carCount) { return GeneratedInventory(carCount); }
 
 void StoreTo(const std::string& path, const Database& db)
 {
@@ -84,15 +64,30 @@ std::vector<uint8_t> ReadWhole(const std::string& path)
     return bytes;
 }
 
-int64_t ResidentBytes()
+// Hands the memory freed by earlier work back to the system, where the C
+// library can (glibc), so it does not count as resident.
+void ReturnFreedMemory()
 {
+#if defined(__linux__)
+    ::malloc_trim(0);
+#endif
+}
+
+// The resident memory of this process, where the system tells it (Linux).
+std::optional<int64_t> ResidentBytes()
+{
+#if defined(__linux__)
     long pages = 0;
     long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return std::nullopt;
+    const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(statm);
+    if (!read) return std::nullopt;
     return static_cast<int64_t>(resident) * ::sysconf(_SC_PAGESIZE);
+#else
+    return std::nullopt;
+#endif
 }
 
 void LoadFrom(const std::string& path, Database& db)
@@ -128,13 +123,12 @@ void BM_LoadInventory(benchmark::State& state)
     const auto carCount = static_cast<int32_t>(state.range(0));
     const std::string& path = StoredFile(carCount);
 
-    // Resident memory of one loaded inventory, measured with the freed
-    // memory of earlier work handed back to the system first.
-    ::malloc_trim(0);
-    const int64_t before = ResidentBytes();
+    // Resident memory of one loaded inventory, where it can be measured.
+    ReturnFreedMemory();
+    const std::optional<int64_t> before = ResidentBytes();
     auto measured = std::make_unique<Database>();
     LoadFrom(path, *measured);
-    const int64_t after = ResidentBytes();
+    const std::optional<int64_t> after = ResidentBytes();
     measured.reset();
 
     for (auto _ : state) {
@@ -145,7 +139,7 @@ void BM_LoadInventory(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * FileSize(path));
-    state.counters["bytes_per_car"] = static_cast<double>(after - before) / carCount;
+    if (before && after) state.counters["bytes_per_car"] = static_cast<double>(*after - *before) / carCount;
 }
 
 void BM_ReadFloor(benchmark::State& state)

@@ -179,9 +179,11 @@ Text Archive::ReadString()
     const uint64_t prefixAt = Position();
     int charSize = 1;
     const uint64_t length = ReadStringLength(charSize);
-    if (length > 0xFFFFFFFFull / charSize)
-        throw ArchiveError(ArchiveCause::Overflow, "a text length of " + std::to_string(length) + " characters",
-                           prefixAt);
+    const auto tooLong = [&] {
+        return ArchiveError(ArchiveCause::Overflow, "a text length of " + std::to_string(length) + " characters",
+                            prefixAt);
+    };
+    if (length > 0xFFFFFFFFull / charSize) throw tooLong();
     const size_t bytes = static_cast<size_t>(length) * charSize;
 
     if (end_ - pos_ >= bytes) {
@@ -198,6 +200,10 @@ Text Archive::ReadString()
         // Report where the file really ends without reading up to it.
         throw ArchiveError(ArchiveCause::EndOfFile, "a text", Position() + *left);
     }
+    // The file holds the text, but a text here cannot (a 32-bit system
+    // holds 2^29 - 1 code units): refused before its bytes are read. From a
+    // device of unknown size the bytes come first, as for the end of file.
+    if (left && length > text.max_size()) throw tooLong();
     std::vector<uint8_t> slice(std::min(bytes, kTextSlice));
     for (size_t remaining = bytes; remaining > 0;) {
         const size_t step = std::min(remaining, slice.size());

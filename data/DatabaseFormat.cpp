@@ -1,4 +1,6 @@
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "Archive.h"
@@ -23,6 +25,20 @@ size_t ReserveFor(int32_t count, const Archive& ar, uint64_t minRecordBytes)
     const std::optional<uint64_t> left = ar.BytesLeft();
     const uint64_t bound = left ? *left / minRecordBytes : kBlindReserve;
     return static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(count), bound));
+}
+
+// A reservation only spares the lists their regrowing. Where the system
+// cannot give what a huge file's bytes could hold (a 32-bit one refuses a
+// few hundred million records), the lists grow as records arrive instead,
+// and the load reaches the file's own fault or its end.
+template <typename List>
+void Reserve(List& list, size_t count)
+{
+    try {
+        list.reserve(count);
+    } catch (const std::length_error&) {
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // The archive knows only that a number or a text was cut short; the user
@@ -98,7 +114,7 @@ void LoadBrands(Database& db, Archive& ar, IdTable& brandTable)
     const int32_t count = ReadInt(ar, "the brand count");
     CheckCounter(db.nextBrandId, "brand", 0);
     brandTable = IdTable(db.nextBrandId);
-    db.brands.reserve(ReserveFor(count, ar, kMinBrandBytes));
+    Reserve(db.brands, ReserveFor(count, ar, kMinBrandBytes));
     for (int32_t i = 0; i < count; ++i) {
         auto brand = std::make_unique<Brand>();
         brand->id = ReadId(ar, brandTable, "a brand's id", "brand", db.nextBrandId);
@@ -113,7 +129,7 @@ void LoadModels(Database& db, Archive& ar, const IdTable& brandTable, IdTable& m
     const int32_t count = ReadInt(ar, "the model count");
     CheckCounter(db.nextModelId, "model", 4);
     modelTable = IdTable(db.nextModelId);
-    db.models.reserve(ReserveFor(count, ar, kMinModelBytes));
+    Reserve(db.models, ReserveFor(count, ar, kMinModelBytes));
     for (int32_t i = 0; i < count; ++i) {
         auto model = std::make_unique<CarModel>();
         model->id = ReadId(ar, modelTable, "a model's id", "model", db.nextModelId);
@@ -148,9 +164,9 @@ void LoadCars(Database& db, Archive& ar, const IdTable& modelTable)
 {
     const int32_t count = ReadInt(ar, "the car count");
     const size_t expected = ReserveFor(count, ar, kMinCarBytes);
-    db.cars.reserve(expected);
+    Reserve(db.cars, expected);
     std::vector<uint32_t> modelOfCar;  // position in db.models, per car
-    modelOfCar.reserve(expected);
+    Reserve(modelOfCar, expected);
     try {
         for (int32_t i = 0; i < count; ++i) {
             auto car = std::make_unique<Car>();

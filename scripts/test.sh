@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${PORTABILITY_PACKAGES[@]}" \
+    "${PACKAGE_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 
 cmake --preset default
@@ -18,6 +19,15 @@ scripts/check-package.sh build/release
 cmake --preset asan
 cmake --build --preset asan --parallel "$(nproc)"
 ctest --preset asan --parallel "$(nproc)"
+
+# The data core's tests built for 32-bit x86, where size_t is 32 bits, and
+# cross-compiled for Windows and run under Wine (its prefix is made inside
+# build/mingw on the first run).
+for preset in x86-32 mingw; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" --parallel "$(nproc)"
+    ctest --preset "$preset" --parallel "$(nproc)"
+done
 
 # A minute of fuzzing the loader; a finding fails the run.
 fuzz/run.sh 60

@@ -39,10 +39,12 @@ const CommandHelp kCommands[] = {
      "export, rebuilt exactly. With --into, add the CSV\n"
      "rows to an existing inventory, written back to\n"
      "INVENTORY.dat unless -o names another file.",
-     "  --from FORMAT        The format of FILE, where its name does not tell it\n"
-     "                       (as for -, standard input): %L.\n"
+     "  --from FORMAT        The format of FILE: %L. By default the ending\n"
+     "                       of its name tells it (.json; .sqlite, .sqlite3, .db),\n"
+     "                       and any other name, or -, is read as CSV.\n"
      "  -o, --output FILE    The file to write; - is standard output.\n"
-     "  --into FILE          The inventory to add the CSV rows to.\n"
+     "  --into FILE          The inventory to add the CSV rows to, locked while\n"
+     "                       they are added, so two imports into it take turns.\n"
      "  --strict             Refuse a row whose door count or year is not a plain\n"
      "                       decimal number within 32 bits, rather than reading it\n"
      "                       as the dialogs do.\n"
@@ -114,9 +116,14 @@ const char* const kExitStatus =
     "Exit status:\n"
     "  0  Done; on import, every row was taken.\n"
     "  1  check: the file is damaged. import: some rows were rejected; the output\n"
-    "     was still written with the rows taken.\n"
+    "     was still written with the rows taken. export -f csv: some texts held a\n"
+    "     lone surrogate and were written with U+FFFD; the output was written.\n"
     "  2  Usage error: unknown command or option, missing or extra argument.\n"
-    "  3  A file could not be read, loaded or written; nothing was written.\n";
+    "  3  A file could not be read, loaded or written, or is not a regular file\n"
+    "     (a FIFO, a device, a folder); nothing was written. Also when standard\n"
+    "     output or standard error cannot be written (a full disk, a file size\n"
+    "     limit), and when import --into finds the inventory locked by another\n"
+    "     writer for 30 seconds.\n";
 
 QString FormatsSection()
 {
@@ -198,10 +205,9 @@ Invocation ParseCommandLine(const QStringList& arguments)
     }
     if (importing) {
         invocation.from = ParseFormat(parser, from);
+        // CSV, as import always read, unless the name or --from says otherwise.
         if (!invocation.from && invocation.file != kStandardStream) invocation.from = FormatOfFile(invocation.file);
-        if (!invocation.from)
-            UsageError(QStringLiteral("import: cannot tell the format of \"%1\": give --from %2")
-                           .arg(invocation.file, FormatChoices()));
+        if (!invocation.from) invocation.from = FormatNamed(u"csv");
         if (invocation.output.isEmpty() && invocation.into.isEmpty())
             UsageError(QStringLiteral("import needs -o OUT.dat or --into EXISTING.dat"));
         if (!invocation.into.isEmpty() && invocation.from->read)
@@ -241,8 +247,10 @@ QString HelpText(Command topic)
                "                       replaced only once the new contents are complete.\n"
                "  -f, --format FORMAT  export: %2.\n"
                "  --from FORMAT        import: the input's format, where its name does not\n"
-               "                       tell it.\n"
-               "  --into FILE          import: the inventory to add the CSV rows to.\n"
+               "                       tell it (any other name, or -, is read as CSV).\n"
+               "  --into FILE          import: the inventory to add the CSV rows to. It is\n"
+               "                       locked while the rows are added (a lock file beside\n"
+               "                       it), so two imports into one inventory take turns.\n"
                "  --strict             import: refuse numbers that are not plain decimals.\n"
                "  -q, --quiet          check, import: no summary line.\n"
                "  -h, --help           Show this help.\n"
@@ -258,6 +266,13 @@ QString HelpText(Command topic)
                "dialogs would refuse is reported with its line number and the dialogs' message.\n"
                "JSON and SQLite files are read back exactly, or refused with the place of the\n"
                "first fault; nothing is then written.\n"
+               "\n"
+               "Export writes every text as it is: CSV cells are quoted where RFC 4180 needs\n"
+               "it and never otherwise changed, so a cell that begins with \"=\" stays one.\n"
+               "A text may hold a lone UTF-16 surrogate, which a .dat file can carry but UTF-8\n"
+               "cannot: JSON keeps it exactly as a \\uXXXX escape; CSV writes U+FFFD in its\n"
+               "place, names every such car on standard error and ends with status 1; SQLite\n"
+               "refuses it, naming the record, and writes nothing.\n"
                "\n")
                .arg(commands, FormatList(), FormatsSection(), QString::fromStdU16String(Joined(kCarColumns, u",")),
                     QStringView(kIdColumn).toString()) +

@@ -1,11 +1,9 @@
 #include "Commands.h"
 
-#include <QSaveFile>
-#include <QStringDecoder>
-
 #include <exception>
 
 #include "CommandLine.h"
+#include "CsvExport.h"
 #include "CsvImport.h"
 #include "CsvReader.h"
 #include "FileFormats.h"
@@ -13,12 +11,28 @@
 #include "InventoryFile.h"
 #include "InventoryTable.h"
 #include "ToolError.h"
+#include "Version.h"
 
 namespace {
 
 const QString kStandardOutput = QStringLiteral("standard output");
+const QString kStandardError = QStringLiteral("standard error");
 
-void WriteLine(QIODevice& device, const QString& line) { device.write((line + u'\n').toUtf8()); }
+void WriteLine(QIODevice& device, const QString& name, const QString& line)
+{
+    WriteAll(device, name, (line + u'\n').toUtf8());
+}
+void WriteLine(QIODevice& out, const QString& line) { WriteLine(out, kStandardOutput, line); }
+
+// The last word of a failed run. When standard error itself fails there is
+// nowhere left to say it; the exit status still tells.
+void ReportError(QIODevice& err, const QString& line)
+{
+    try {
+        WriteAll(err, kStandardError, (line + u'\n').toUtf8());
+    } catch (const ToolError&) {
+    }
+}
 
 void Show(const Invocation& invocation, QIODevice& out)
 {
@@ -38,41 +52,50 @@ void Check(const Invocation& invocation, QIODevice& out)
             QStringLiteral("%1: sound: %2").arg(NameOf(invocation.file), QString::fromStdString(InventoryCounts(db))));
 }
 
-void Write(const Invocation& invocation, const Database& db, QIODevice& out)
-{
-    if (invocation.output.isEmpty() || invocation.output == kStandardStream) {
-        OutputBuffer buffer(out, kStandardOutput);
-        invocation.format->write(db, buffer);
-        return;
-    }
-    QSaveFile file(invocation.output);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ToolError{QStringLiteral("%1: cannot create: %2").arg(invocation.output, file.errorString())};
-    OutputBuffer buffer(file, invocation.output);
-    invocation.format->write(db, buffer);
-    if (!file.commit())
-        throw ToolError{QStringLiteral("%1: cannot save: %2").arg(invocation.output, file.errorString())};
-}
-
-void Export(const Invocation& invocation, QIODevice& out)
+// A lone surrogate has no UTF-8 form: the CSV gets U+FFFD, so two texts can
+// become one and the export no longer imports back as it was. Each such
+// cell is named, and the run ends with status 1. SQLite refuses such a text
+// before it writes anything.
+ExitCode Export(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     Database db;
     LoadInventory(db, invocation.file, ExitCode::FileError);
+    std::vector<InexactCell> inexact;
     try {
-        Write(invocation, db, out);
+        if (invocation.output.isEmpty() || invocation.output == kStandardStream) {
+            OutputBuffer buffer(out, kStandardOutput);
+            inexact = invocation.format->write(db, buffer);
+        } else {
+            WriteOutputFile(invocation.output, [&](QIODevice& file) {
+                OutputBuffer buffer(file, invocation.output);
+                inexact = invocation.format->write(db, buffer);
+            });
+        }
     } catch (const FormatError& error) {
         throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message)};
     }
+    QByteArray report;
+    for (const InexactCell& cell : inexact)
+        report += QStringLiteral("%1: car %2: %3 holds a lone UTF-16 surrogate, written as U+FFFD\n")
+                      .arg(NameOf(invocation.file))
+                      .arg(cell.carId)
+                      .arg(QStringView(cell.column))
+                      .toUtf8();
+    WriteAll(err, kStandardError, report);
+    return inexact.empty() ? ExitCode::Success : ExitCode::Faults;
 }
 
-std::u16string Utf8Text(const QString& path, const QByteArray& bytes)
+std::u16string ReadUtf8File(const QString& path)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
-        throw ToolError{QStringLiteral("%1: is not UTF-8 text; save it as CSV UTF-8").arg(NameOf(path))};
-    return text.toStdU16String();
+    const QByteArray bytes = ReadInputFile(path);
+    try {
+        return DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    } catch (const CsvError& error) {
+        throw ToolError{QStringLiteral("%1:%2: %3").arg(NameOf(path)).arg(error.line).arg(error.message)};
+    }
 }
+
+QString OutputName(const QString& target) { return target == kStandardStream ? kStandardOutput : target; }
 
 // The inventory goes to -o, or back to the --into file; - is standard output.
 void Save(Database& db, const QString& target, QIODevice& out)
@@ -83,17 +106,23 @@ void Save(Database& db, const QString& target, QIODevice& out)
         SaveInventory(db, target);
 }
 
-QString OutputName(const QString& target) { return target == kStandardStream ? kStandardOutput : target; }
-
 // The summary line goes where the inventory does not.
-QIODevice& SummaryDevice(const QString& target, QIODevice& out, QIODevice& err)
+void WriteSummary(const QString& target, QIODevice& out, QIODevice& err, const QString& line)
 {
-    return target == kStandardStream ? err : out;
+    if (target == kStandardStream)
+        WriteLine(err, kStandardError, line);
+    else
+        WriteLine(out, line);
 }
 
 ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
-    const std::u16string csv = Utf8Text(invocation.file, ReadInput(invocation.file));
+    const std::u16string csv = ReadUtf8File(invocation.file);
+    // Locked from before the inventory is read until it is written back, so
+    // that two imports into it take turns and both keep their rows.
+    const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;
+    std::unique_ptr<InventoryLock> lock;
+    if (target != kStandardStream) lock = LockInventory(target);
     Database db;
     if (!invocation.into.isEmpty()) LoadInventory(db, invocation.into, ExitCode::FileError);
 
@@ -107,17 +136,17 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
     QByteArray report;
     for (const RejectedRow& row : result.rejected)
         report += QStringLiteral("%1:%2: %3\n").arg(name).arg(row.line).arg(row.message).toUtf8();
-    err.write(report);
+    WriteAll(err, kStandardError, report);
 
-    const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;
     Save(db, target, out);
     const size_t rows = static_cast<size_t>(result.taken) + result.rejected.size();
     if (!invocation.quiet)
-        WriteLine(SummaryDevice(target, out, err), QStringLiteral("%1: %2 of %3 rows taken; now %4")
-                                                       .arg(OutputName(target))
-                                                       .arg(result.taken)
-                                                       .arg(rows)
-                                                       .arg(QString::fromStdString(InventoryCounts(db))));
+        WriteSummary(target, out, err,
+                     QStringLiteral("%1: %2 of %3 rows taken; now %4")
+                         .arg(OutputName(target))
+                         .arg(result.taken)
+                         .arg(rows)
+                         .arg(QString::fromStdString(InventoryCounts(db))));
     return result.rejected.empty() ? ExitCode::Success : ExitCode::Faults;
 }
 
@@ -125,7 +154,7 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
 // with nothing written.
 void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
-    QByteArray bytes = ReadInput(invocation.file);
+    QByteArray bytes = ReadInputFile(invocation.file);
     Database db;
     try {
         db = invocation.from->read(bytes, invocation.file);
@@ -134,8 +163,8 @@ void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
     }
     Save(db, invocation.output, out);
     if (!invocation.quiet)
-        WriteLine(
-            SummaryDevice(invocation.output, out, err),
+        WriteSummary(
+            invocation.output, out, err,
             QStringLiteral("%1: %2").arg(OutputName(invocation.output), QString::fromStdString(InventoryCounts(db))));
 }
 
@@ -143,10 +172,10 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     switch (invocation.command) {
         case Command::Help:
-            out.write(HelpText(invocation.helpTopic).toUtf8());
+            WriteAll(out, kStandardOutput, HelpText(invocation.helpTopic).toUtf8());
             break;
         case Command::Version:
-            WriteLine(out, QStringLiteral("ostrivan-dat " OSTRIVAN_VERSION));
+            WriteLine(out, QStringLiteral("ostrivan-dat ") + QLatin1String(kOstrivanVersion));
             break;
         case Command::Show:
             Show(invocation, out);
@@ -155,8 +184,7 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
             Check(invocation, out);
             break;
         case Command::Export:
-            Export(invocation, out);
-            break;
+            return Export(invocation, out, err);
         case Command::Import:
             if (!invocation.from->read) return ImportRows(invocation, out, err);
             ImportWhole(invocation, out, err);
@@ -172,15 +200,15 @@ int RunOstrivanDat(const QStringList& arguments, QIODevice& out, QIODevice& err)
     try {
         return static_cast<int>(Run(ParseCommandLine(arguments), out, err));
     } catch (const ToolError& error) {
-        WriteLine(err, error.message);
+        ReportError(err, error.message);
         return static_cast<int>(error.exitCode);
     } catch (const std::bad_alloc&) {
-        WriteLine(err, QStringLiteral("ostrivan-dat: out of memory"));
+        ReportError(err, QStringLiteral("ostrivan-dat: out of memory"));
         return static_cast<int>(ExitCode::FileError);
     } catch (const std::exception& error) {
         // Anything the core may throw in future still ends in one line and
         // a failure status rather than an abort.
-        WriteLine(err, QStringLiteral("ostrivan-dat: %1").arg(QString::fromUtf8(error.what())));
+        ReportError(err, QStringLiteral("ostrivan-dat: %1").arg(QString::fromUtf8(error.what())));
         return static_cast<int>(ExitCode::FileError);
     }
 }

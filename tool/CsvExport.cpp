@@ -12,27 +12,31 @@ bool NeedsQuotes(const Text& text)
     return false;
 }
 
-void AppendField(std::string& out, const Text& text)
+// Returns whether the text was written exactly (see AppendUtf8).
+bool AppendField(std::string& out, const Text& text)
 {
-    if (!NeedsQuotes(text)) {
-        AppendUtf8(out, text);
-        return;
-    }
+    if (!NeedsQuotes(text)) return AppendUtf8(out, text);
     out.push_back('"');
+    bool exact = true;
     size_t start = 0;
     for (size_t quote = text.find(u'"'); quote != Text::npos; quote = text.find(u'"', start)) {
-        AppendUtf8(out, std::u16string_view(text).substr(start, quote + 1 - start));
+        exact = AppendUtf8(out, std::u16string_view(text).substr(start, quote + 1 - start)) && exact;
         out.push_back('"');
         start = quote + 1;
     }
-    AppendUtf8(out, std::u16string_view(text).substr(start));
+    exact = AppendUtf8(out, std::u16string_view(text).substr(start)) && exact;
     out.push_back('"');
+    return exact;
 }
 
 }  // namespace
 
-void WriteCsv(const Database& db, OutputBuffer& out)
+std::vector<InexactCell> WriteCsv(const Database& db, OutputBuffer& out)
 {
+    std::vector<InexactCell> inexact;
+    const auto appendCell = [&](const Car& car, const Text& text, size_t column) {
+        if (!AppendField(out.bytes(), text)) inexact.push_back({car.id, kCarColumns[column]});
+    };
     AppendUtf8(out.bytes(), kIdColumn);
     for (std::u16string_view column : kCarColumns) {
         out.Append(',');
@@ -43,17 +47,18 @@ void WriteCsv(const Database& db, OutputBuffer& out)
         const CarModel& model = *car->model;
         out.AppendInt(car->id);
         out.Append(',');
-        AppendField(out.bytes(), model.brand->name);
+        appendCell(*car, model.brand->name, 0);
         out.Append(',');
-        AppendField(out.bytes(), model.name);
+        appendCell(*car, model.name, 1);
         out.Append(',');
         out.AppendInt(model.doorCount);
         out.Append(',');
         out.AppendInt(car->year);
         out.Append(',');
-        AppendField(out.bytes(), car->plate);
+        appendCell(*car, car->plate, 4);
         out.Append("\r\n");
         out.FlushIfFull();
     }
     out.Flush();
+    return inexact;
 }

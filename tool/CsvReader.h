@@ -12,6 +12,11 @@ struct CsvError {
     QString message;
 };
 
+// Decodes the bytes of a CSV file as UTF-8. Throws CsvError with the line
+// of the first byte that is not part of a well-formed character, also when
+// the text ends inside one; nothing is dropped or replaced.
+std::u16string DecodeCsvText(std::string_view bytes);
+
 // Reads RFC 4180 records one at a time from decoded text. Accepts CRLF, LF
 // or CR line ends and a leading byte order mark; skips empty lines. Quoted
 // fields keep their commas, doubled quotes (as one) and line breaks.

@@ -9,18 +9,26 @@
 
 namespace {
 
+// A writer that carries every text exactly, or refuses.
+template <void (*Write)(const Database&, OutputBuffer&)>
+std::vector<InexactCell> Exactly(const Database& db, OutputBuffer& out)
+{
+    Write(db, out);
+    return {};
+}
+
 // The first entry is the default of export.
 constexpr FileFormat kFormats[] = {
     {"json",
      "the whole inventory: counters, brands, models and cars",
      {".json"},
-     WriteJson,
+     Exactly<WriteJson>,
      [](QByteArray& bytes, const QString&) { return ReadJson(bytes); }},
     {"csv", "one row per car, as the car list, with the model's door count", {".csv"}, WriteCsv, nullptr},
     {"sqlite",
      "the whole inventory as SQLite tables, with the view car_list",
      {".sqlite", ".sqlite3", ".db"},
-     WriteSqlite,
+     Exactly<WriteSqlite>,
      ReadSqlite},
 };
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "CsvExport.h"
 #include "Database.h"
 #include "OutputBuffer.h"
 
@@ -17,7 +18,9 @@ struct FileFormat {
     std::string_view name;                       // as --format and --from take it
     std::string_view help;                       // what it holds, for --help
     std::array<std::string_view, 3> extensions;  // the endings of file names that tell it; unused ones empty
-    void (*write)(const Database& db, OutputBuffer& out);
+    // Writes the inventory; returns the cells it could not carry exactly
+    // (only CSV has any: see WriteCsv).
+    std::vector<InexactCell> (*write)(const Database& db, OutputBuffer& out);
     // Rebuilds the whole inventory from the bytes (which it may change) of
     // the file at `path`; throws FormatError. None for CSV, whose rows
     // import adds through the edits.

@@ -1,28 +1,43 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
 #include "Database.h"
+#include "InventoryLock.h"
 #include "ToolError.h"
+
+// The tool's files, read and written through the program's file layer and
+// worded for a command line: every failure is a ToolError naming the file.
+// An input path of - is standard input.
 
 // The name a path has in messages: "standard input" for -, else the path.
 QString NameOf(const QString& path);
 
-// The whole contents of the file at `path`, or of standard input for -.
-// Throws ToolError (FileError) naming it when it cannot be opened or read.
-QByteArray ReadInput(const QString& path);
-
-// Loads the inventory file at `path` (standard input for -) into `db`.
-// Throws ToolError naming the file: FileError when it cannot be opened,
-// `damagedExit` when its contents cannot be loaded (the message says what
-// is wrong and where).
+// Loads the inventory file at `path` (or standard input) into `db`. Throws ToolError naming the
+// file: FileError when it cannot be opened or is not a regular file,
+// `damagedExit` when its contents cannot be loaded (the message says what is
+// wrong and where).
 void LoadInventory(Database& db, const QString& path, ExitCode damagedExit);
 
-// Stores `db` at `path` atomically: the old file stays intact until the new
-// one is complete. Throws ToolError (FileError) naming the file.
+// Stores `db` at `path` atomically, keeping the file what it was (owner,
+// mode, links), under the inventory's lock. Throws ToolError (FileError).
 void SaveInventory(Database& db, const QString& path);
+
+// Takes the lock of the inventory at `path`, waiting as long as the program
+// would; throws ToolError (FileError) naming who holds it.
+std::unique_ptr<InventoryLock> LockInventory(const QString& path);
+
+// The whole of the regular file at `path`, or of standard input.
+QByteArray ReadInputFile(const QString& path);
 
 // Stores `db` to `out` (standard output). Throws ToolError when it fails.
 void WriteInventory(Database& db, QIODevice& out);
+
+// Gives the file at `path` what `write` writes, as a save would: the old
+// file stays whole until the new one is, a FIFO or device is left alone.
+void WriteOutputFile(const QString& path, const std::function<void(QIODevice& file)>& write);

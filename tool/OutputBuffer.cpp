@@ -17,15 +17,19 @@ void OutputBuffer::AppendInt(int64_t value)
     bytes_.append(digits, end);
 }
 
+void WriteAll(QIODevice& device, const QString& name, const char* bytes, qint64 size)
+{
+    // A full disk first cuts a write short; the next attempt says why.
+    while (size > 0) {
+        const qint64 written = device.write(bytes, size);
+        if (written <= 0) throw ToolError{QStringLiteral("%1: cannot write: %2").arg(name, device.errorString())};
+        bytes += written;
+        size -= written;
+    }
+}
+
 void OutputBuffer::Flush()
 {
-    const char* data = bytes_.data();
-    qint64 left = static_cast<qint64>(bytes_.size());
-    while (left > 0) {
-        const qint64 written = sink_.write(data, left);
-        if (written <= 0) throw ToolError{QStringLiteral("%1: cannot write: %2").arg(sinkName_, sink_.errorString())};
-        data += written;
-        left -= written;
-    }
+    WriteAll(sink_, sinkName_, bytes_.data(), static_cast<qint64>(bytes_.size()));
     bytes_.clear();
 }

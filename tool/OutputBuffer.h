@@ -6,6 +6,15 @@
 #include <string>
 #include <string_view>
 
+// Writes all of `bytes` to `device`; throws ToolError naming `name` with
+// the system's reason when the device refuses them (a full disk, a closed
+// pipe, a file size limit).
+void WriteAll(QIODevice& device, const QString& name, const char* bytes, qint64 size);
+inline void WriteAll(QIODevice& device, const QString& name, const QByteArray& bytes)
+{
+    WriteAll(device, name, bytes.constData(), bytes.size());
+}
+
 // Collects output bytes and hands them to a device in large blocks, so the
 // writers can append field by field without a call into Qt per field.
 class OutputBuffer {

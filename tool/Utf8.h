@@ -41,8 +41,9 @@ inline char32_t NextCodePoint(std::u16string_view text, size_t& i)
 inline bool IsSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
 // Appends text as UTF-8; a lone surrogate, which UTF-8 cannot carry,
-// becomes U+FFFD.
-void AppendUtf8(std::string& out, std::u16string_view text);
+// becomes U+FFFD. Returns whether the text was written exactly, with no
+// such replacement.
+bool AppendUtf8(std::string& out, std::u16string_view text);
 
 // The number of code points, the width the table and messages align by.
 size_t CodePointCount(std::u16string_view text);

@@ -8,7 +8,6 @@
 #include "CarListModel.h"
 #include "Database.h"
 #include "DisplayName.h"
-#include "Resources.h"
 #include "platform/ButtonImage.h"
 #include "platform/DialogUnits.h"
 
@@ -29,7 +28,6 @@ QPushButton* MakeButton(QWidget* parent, const DialogUnits& units, const QString
 
 MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
 {
-    InitResources();
     windowIcon = QIcon(QStringLiteral(":/icons/ostrivan.png"));
     setWindowIcon(windowIcon);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |

@@ -5,6 +5,9 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
+
+#include "FileIdentity.h"
 
 class CarListModel;
 class QModelIndex;
@@ -23,6 +26,9 @@ public:
     QIcon windowIcon;               // the application icon
     QTableView* carList = nullptr;  // IDC_CAR_LIST
     QString currentPath;            // the current database file; empty: none yet
+    // That file as it was when this window opened or saved it, so Save
+    // notices another program's change; none: nothing to compare with.
+    std::optional<FileIdentity> fileIdentity;
 
     QPushButton* addCarButton = nullptr;    // IDC_ADD_CAR
     QPushButton* addModelButton = nullptr;  // IDC_ADD_MODEL

@@ -16,6 +16,7 @@ const QString kDefaultExtension = QStringLiteral("dat");
 void MainDialog::OnNewDatabase()
 {
     currentPath.clear();
+    fileIdentity.reset();
     theDatabase.Clear();
     UpdateTitle();
     RefreshCarList();
@@ -31,10 +32,12 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
 {
     // Read into a fresh inventory: a damaged file leaves the current one,
     // the path, the caption and the list as they were.
+    FileIdentity identity;
     const bool loaded = RunReportingFailure(this, QStringLiteral("Failed to load database"),
-                                            [&] { theDatabase = LoadDatabaseFile(path); });
+                                            [&] { theDatabase = LoadDatabaseFile(path, {}, &identity); });
     if (!loaded) return false;
     currentPath = path;
+    fileIdentity = identity;
     UpdateTitle();
     RefreshCarList();
     return true;
@@ -46,8 +49,15 @@ void MainDialog::OnSaveDatabase()
         OnSaveDatabaseAs();
         return;
     }
+    if (ChangedSince(currentPath, fileIdentity) &&
+        ShowMessageBox(this,
+                       QStringLiteral("\u201c%1\u201d has been changed by another program since it was opened or "
+                                      "saved. Do you want to overwrite it?")
+                           .arg(DisplayName(currentPath)),
+                       QStringLiteral("File changed"), MB_EXCLAMATION_YESNO) != IDYES)
+        return;
     RunReportingFailure(this, QStringLiteral("Failed to save database"),
-                        [&] { SaveDatabaseFile(currentPath, theDatabase); });
+                        [&] { fileIdentity = SaveDatabaseFile(currentPath, theDatabase); });
 }
 
 void MainDialog::OnSaveDatabaseAs()
@@ -58,8 +68,10 @@ void MainDialog::OnSaveDatabaseAs()
         ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),
                        QStringLiteral("File already exists"), MB_EXCLAMATION_YESNO) != IDYES)
         return;
-    // The window names the new file from here on, whatever the write's outcome.
+    // The window names the new file from here on, whatever the write's
+    // outcome; overwriting it was the user's own choice just now.
     currentPath = path;
+    fileIdentity.reset();
     UpdateTitle();
     OnSaveDatabase();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "MainDialog.h"
+#include "Version.h"
 
 COstrivanApp theApp;
 
@@ -10,7 +11,7 @@ bool COstrivanApp::InitInstance(int& argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrivan"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QApplication::setApplicationVersion(QLatin1String(kOstrivanVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrivan.Ostrivan"));
 
     MainDialog dialog;

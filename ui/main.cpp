@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,6 +32,11 @@ int main(int argc, char** argv)
                      argv[0]);
         return EXIT_FAILURE;
     }
+#ifdef SIGXFSZ
+    // Past a file size limit a save then fails with "File too large" and
+    // says so, instead of the signal ending the program with the work lost.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     theApp.InitInstance(argc, argv);
     return EXIT_SUCCESS;
 }

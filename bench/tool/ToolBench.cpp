@@ -3,14 +3,15 @@
 // SQLite, and the JSON and CSV writers. Storing the same inventory as a .dat
 // file is the yardstick the others compare with.
 #include <QBuffer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "Commands.h"
 #include "CsvExport.h"
 #include "CsvImport.h"
 #include "InventoryFile.h"
+#include "InventoryGenerator.h"
 #include "JsonExport.h"
+#include "QtScratchFolder.h"
 
 namespace {
 
@@ -33,21 +34,6 @@ protected:
     }
 };
 
-// Distinct plates of 7 to 10 characters: "CAR-" and the number in base 36.
-std::string Plate(int number)
-{
-    static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string plate = "CAR-";
-    std::string tail;
-    do {
-        tail.push_back(digits[number % 36]);
-        number /= 36;
-    } while (number > 0);
-    while (tail.size() < 3) tail.push_back('0');
-    plate.append(tail.rbegin(), tail.rend());
-    return plate;
-}
-
 // 1,000 brands with 20 models each and a million cars spread over them.
 QByteArray MillionRowCsv()
 {
@@ -57,32 +43,31 @@ QByteArray MillionRowCsv()
         const int model = i % (kBrandCount * kModelsPerBrand);
         csv += "Brand " + QByteArray::number(model / kModelsPerBrand) + ",Model " +
                QByteArray::number(model % kModelsPerBrand) + "," + QByteArray::number(2 + i % 4) + "," +
-               QByteArray::number(1950 + i % 70) + "," + QByteArray::fromStdString(Plate(i)) + "\r\n";
+               QByteArray::number(1950 + i % 70) + "," + QString::fromStdU16String(Plate(uint32_t(i))).toLatin1() +
+               "\r\n";
     }
     return csv;
 }
 
 struct Sample {
-    QTemporaryDir dir;
-    QString csvPath = dir.filePath("cars.csv");
-    QString datPath = dir.filePath("cars.dat");
-    QString jsonPath = dir.filePath("cars.json");
-    QString sqlitePath = dir.filePath("cars.sqlite");
+    QtScratchFolder dir;
+    QString csvPath;
+    QString datPath;
+    QString jsonPath = dir.Path("cars.json");
+    QString sqlitePath = dir.Path("cars.sqlite");
     Database db;
 
     Sample()
     {
         const QByteArray csv = MillionRowCsv();
-        QFile file(csvPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size())
-            throw std::runtime_error("cannot write the sample CSV");
+        csvPath = dir.Write("cars.csv", csv);
         const QString text = QString::fromUtf8(csv);
         if (ImportCsv(text.toStdU16String(), db).taken != kCarCount)
             throw std::runtime_error("the sample CSV was not taken whole");
-        SaveInventory(db, datPath);
-        for (const QString& path : {jsonPath, sqlitePath})
-            if (Run({"export", datPath, "-o", path, "-f", path.endsWith("json") ? "json" : "sqlite"}) != 0)
-                throw std::runtime_error("cannot export the sample");
+        datPath = dir.WriteInventory("cars.dat", db);
+        if (Run({"export", datPath, "-o", jsonPath}) != 0 ||
+            Run({"export", datPath, "-fsqlite", "-o", sqlitePath}) != 0)
+            throw std::runtime_error("cannot export the sample");
     }
 
     static int Run(const QStringList& arguments)
@@ -100,7 +85,7 @@ const Sample& TheSample()
     return sample;
 }
 
-// One command with the sample's file of the given kind as its input.
+// One command, run on the sample's files.
 void RunCommand(benchmark::State& state, const QStringList& arguments)
 {
     for (auto _ : state)
@@ -111,32 +96,32 @@ void RunCommand(benchmark::State& state, const QStringList& arguments)
 void BM_StoreDat(benchmark::State& state)
 {
     Sample& sample = const_cast<Sample&>(TheSample());
-    const QString out = sample.dir.filePath("stored.dat");
+    const QString out = sample.dir.Path("stored.dat");
     for (auto _ : state) SaveInventory(sample.db, out);
     state.SetItemsProcessed(state.iterations() * kCarCount);
 }
 
 void BM_ImportCommand(benchmark::State& state)
 {
-    RunCommand(state, {"import", TheSample().csvPath, "-q", "-o", TheSample().dir.filePath("from-csv.dat")});
+    RunCommand(state, {"import", TheSample().csvPath, "-q", "-o", TheSample().dir.Path("from-csv.dat")});
 }
 
 void BM_ImportJsonCommand(benchmark::State& state)
 {
-    RunCommand(state, {"import", TheSample().jsonPath, "-q", "-o", TheSample().dir.filePath("from-json.dat")});
+    RunCommand(state, {"import", TheSample().jsonPath, "-q", "-o", TheSample().dir.Path("from-json.dat")});
 }
 
 void BM_ExportSqliteCommand(benchmark::State& state)
 {
-    RunCommand(state, {"export", TheSample().datPath, "-f", "sqlite", "-o", TheSample().dir.filePath("out.sqlite")});
+    RunCommand(state, {"export", TheSample().datPath, "-f", "sqlite", "-o", TheSample().dir.Path("out.sqlite")});
 }
 
 void BM_ImportSqliteCommand(benchmark::State& state)
 {
-    RunCommand(state, {"import", TheSample().sqlitePath, "-q", "-o", TheSample().dir.filePath("from-sqlite.dat")});
+    RunCommand(state, {"import", TheSample().sqlitePath, "-q", "-o", TheSample().dir.Path("from-sqlite.dat")});
 }
 
-template <void (*Write)(const Database&, OutputBuffer&)>
+template <auto Write>
 void BM_Export(benchmark::State& state)
 {
     const Sample& sample = TheSample();

@@ -10,15 +10,10 @@
 #include "AddCarModelDialog.h"
 #include "CarInfoDialog.h"
 #include "Database.h"
+#include "DialogDriver.h"
 #include "InventoryGenerator.h"
 
 namespace {
-template <class Widget>
-Widget* Child(const QWidget& dialog, const char* name)
-{
-    return dialog.findChild<Widget*>(QString::fromLatin1(name));
-}
-
 Text Numbered(const char16_t* prefix, int number)
 {
     Text text = prefix;

@@ -2,38 +2,35 @@
 // BM_OpenAndShow does what Open does after its dialog, in the real window,
 // and paints it. The target: OpenAndShow at most 1.3 times CoreLoad, and a
 // scroll to the last row with its repaint under 50 ms.
-#include <cstdio>
 #include <memory>
 #include <optional>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWindow>
 
 #include "Archive.h"
 #include "Database.h"
-#include "DatabaseFile.h"
 #include "FileDevice.h"
 #include "InventoryGenerator.h"
 #include "MainDialog.h"
+#include "QtScratchFolder.h"
 
 namespace {
 constexpr int32_t kCars = 1'000'000;
 
-QString bigFile;  // made on first use, removed at exit
-
+// Made on first use, in a folder of this run's own that goes at exit.
 const QString& BigFile()
 {
+    static const QtScratchFolder folder;
+    static QString bigFile;
     if (bigFile.isEmpty()) {
-        const QString file = QDir::temp().filePath(QStringLiteral("ostrivan-ui-bench-%1.dat").arg(kCars));
         Database db;
         GenerateInventory(db, kCars);
-        SaveDatabaseFile(file, db);
-        bigFile = file;
+        bigFile = folder.WriteInventory(QStringLiteral("inventory-%1.dat").arg(kCars), db);
     }
     return bigFile;
 }
@@ -112,6 +109,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!bigFile.isEmpty()) std::remove(bigFile.toLocal8Bit().constData());
     return 0;
 }

@@ -83,6 +83,7 @@ TEST(ArchiveString, ReadsTheEightBitFormAsWindows1252)
         {{0x03, 0x96, 0x85, 0x99}, u"\u2013\u2026\u2122"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
         MemoryDevice device(c.bytes);
         Archive ar(device, Archive::Direction::Load);
         EXPECT_EQ(ar.ReadString(), c.text);
@@ -126,6 +127,78 @@ TEST(ArchiveString, ALengthBeyondFourGigabytesIsAnOverflow)
     } catch (const ArchiveError& error) {
         EXPECT_EQ(error.cause(), ArchiveCause::Overflow);
         EXPECT_EQ(error.offset(), 0u);
+    }
+}
+
+TEST(ArchiveString, ALengthTheFileHoldsButATextCannotIsAnOverflow)
+{
+    // Only where a text holds fewer code units than a length prefix can
+    // claim (2^32 - 2 in the 8-bit form): a 32-bit system.
+    const uint64_t limit = Text().max_size();
+    if (limit >= 0xFFFFFFFE) GTEST_SKIP() << "every length a file can claim fits in a text here";
+    const struct {
+        const char* name;
+        Bytes prefix;
+        uint64_t length;
+        int charSize;
+    } cases[] = {
+        {"8-bit, the longest", Bytes().List({0xFF, 0xFF, 0xFF}).Raw(0xFFFFFFFE, 4), 0xFFFFFFFE, 1},
+        {"UTF-16, the longest", Bytes().List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).Raw(0x7FFFFFFF, 4), 0x7FFFFFFF, 2},
+        {"UTF-16, one too many", Bytes().List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).Raw(limit + 1, 4), limit + 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The file holds every byte of the text, so only the text's own
+        // limit stops it, before a byte of it is read.
+        ZeroTailDevice file(c.prefix.data, c.prefix.data.size() + c.length * c.charSize);
+        Archive ar(file, Archive::Direction::Load);
+        try {
+            ar.ReadString();
+            FAIL() << "loaded a text longer than a text can be";
+        } catch (const ArchiveError& error) {
+            EXPECT_EQ(error.cause(), ArchiveCause::Overflow);
+            EXPECT_EQ(error.what(),
+                      "Too large to be held: a text length of " + std::to_string(c.length) + " characters at byte 0.");
+            EXPECT_EQ(ar.Position(), c.prefix.data.size());
+        }
+    }
+}
+
+TEST(Archive, OffsetsPastFourGigabytesAreExact)
+{
+    // Where a 32-bit byte count would wrap to 0; the large buffer keeps the
+    // four gigabytes quick.
+    constexpr uint64_t kFourGigabytes = uint64_t{1} << 32;
+    constexpr size_t kBuffer = 1 << 20;
+    std::vector<uint8_t> chunk(kBuffer);
+
+    ZeroTailDevice file({}, kFourGigabytes + 6);
+    Archive in(file, Archive::Direction::Load, kBuffer);
+    for (uint64_t skipped = 0; skipped < kFourGigabytes + 4;) {
+        const auto want = static_cast<size_t>(std::min<uint64_t>(kFourGigabytes + 4 - skipped, kBuffer));
+        const size_t got = in.Read(chunk.data(), want);
+        ASSERT_EQ(got, want);
+        skipped += got;
+    }
+    EXPECT_EQ(in.Position(), kFourGigabytes + 4);
+    EXPECT_EQ(in.BytesLeft(), 2u);
+    try {
+        in.ReadInt32();
+        FAIL();
+    } catch (const ArchiveError& error) {
+        EXPECT_EQ(error.cause(), ArchiveCause::EndOfFile);
+        EXPECT_EQ(error.offset(), kFourGigabytes + 6);
+    }
+
+    FullDevice disk(kFourGigabytes + 6);
+    Archive out(disk, Archive::Direction::Store, kBuffer);
+    try {
+        for (uint64_t written = 0; written <= kFourGigabytes; written += kBuffer) out.Write(chunk.data(), kBuffer);
+        out.Close();
+        FAIL();
+    } catch (const ArchiveError& error) {
+        EXPECT_EQ(error.cause(), ArchiveCause::DeviceError);
+        EXPECT_STREQ(error.what(), "The file could not be written (No space left on device) at byte 4294967296.");
     }
 }
 

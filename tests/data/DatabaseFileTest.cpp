@@ -27,15 +27,22 @@ Database WorkedExample()
     return db;
 }
 
-ArchiveError LoadFailure(Database& db, const std::vector<uint8_t>& bytes)
+ArchiveError LoadFailure(Database& db, ByteDevice& device)
 {
     try {
-        Load(db, bytes);
+        Archive ar(device, Archive::Direction::Load);
+        db.Serialize(ar);
     } catch (const ArchiveError& error) {
         return error;
     }
     ADD_FAILURE() << "the load succeeded";
     return ArchiveError(ArchiveCause::DeviceError, "", std::nullopt);
+}
+
+ArchiveError LoadFailure(Database& db, const std::vector<uint8_t>& bytes)
+{
+    MemoryDevice device(bytes);
+    return LoadFailure(db, device);
 }
 
 TEST(DatabaseFile, EmptyInventoryIsTwentyFourZeroBytes)
@@ -226,6 +233,36 @@ TEST(DatabaseFile, HostileCountsAndLengthsCostNoMemory)
             EXPECT_EQ(LoadFailure(db, c.bytes.data).cause(), ArchiveCause::EndOfFile);
         }
         EXPECT_LT(AllocationProbe::Largest(), 64u * 1024);
+    }
+}
+
+TEST(DatabaseFile, HugeCountsInAHugeFileFailOnTheirFirstRecordNotOnTheReservation)
+{
+    // A sparse file of 8 GB claims two billion records of each kind; the
+    // lists are reserved for what its bytes could hold. Only a 32-bit
+    // system cannot reserve that much, and the load must still reach the
+    // first record's fault.
+    const int32_t max = 2147483647;
+    if (std::vector<std::unique_ptr<Car>>().max_size() >= static_cast<uint64_t>(max))
+        GTEST_SKIP() << "lists here can be reserved for two billion records";
+    const struct {
+        const char* name;
+        Bytes head;
+        uint64_t offset;
+        const char* fault;
+    } cases[] = {
+        {"brands", Bytes().Int(0).Int(0).Int(0).Int(max), 16, "the brand id 0 is out of range"},
+        {"models", Bytes().Int(0).Int(0).Int(0).Int(0).Int(max), 20, "the model id 0 is out of range"},
+        {"cars", Bytes().Int(0).Int(0).Int(0).Int(0).Int(0).Int(max), 28, "a car refers to model 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZeroTailDevice file(c.head.data, uint64_t{8} << 30);
+        Database db;
+        const ArchiveError error = LoadFailure(db, file);
+        EXPECT_EQ(error.cause(), ArchiveCause::BadFormat);
+        EXPECT_EQ(error.offset(), c.offset);
+        EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos) << error.what();
     }
 }
 

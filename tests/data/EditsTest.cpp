@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 #include "Database.h"
 
@@ -41,6 +42,7 @@ TEST(AddModel, ResultsFollowTheOrderOfItsSteps)
         {u"audi", u"4", u"A4", AddResult::Added, 2, 2},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::tuple(c.brand, c.doors, c.name)));
         Database d;
         ASSERT_EQ(d.AddModel(u"Audi", u"4", u"A4"), AddResult::Added);
         EXPECT_EQ(d.AddModel(c.brand, c.doors, c.name), c.result);
@@ -93,6 +95,7 @@ TEST(AddCar, ResultsFollowTheOrderOfItsSteps)
         {true, true, u"old", u"XY-9", AddResult::Added},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::tuple(c.brand, c.model, c.year, c.plate)));
         Database d;
         ASSERT_EQ(d.AddModel(u"Audi", u"4", u"A4"), AddResult::Added);
         ASSERT_EQ(d.AddCar(d.brands[0].get(), d.models[0].get(), u"2000", u"AB-1"), AddResult::Added);
@@ -188,6 +191,7 @@ TEST(UpdateCar, ResultsFollowTheOrderOfItsSteps)
         {u"cd-2", u"-5", AddResult::Added, u"cd-2", -5},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::tuple(c.plate, c.year)));
         Database d;
         ASSERT_EQ(d.AddModel(u"Audi", u"4", u"A4"), AddResult::Added);
         ASSERT_EQ(d.AddCar(d.brands[0].get(), d.models[0].get(), u"2000", u"AB-1"), AddResult::Added);

@@ -27,10 +27,34 @@ private:
     size_t pos_ = 0;
 };
 
+// `size` bytes held nowhere, like a sparse file: `head`, then zeros. Loads
+// past 4 GB cost no memory for the file itself.
+class ZeroTailDevice : public ByteDevice {
+public:
+    ZeroTailDevice(std::vector<uint8_t> head, uint64_t size) : head_(std::move(head)), size_(size) {}
+    size_t Read(void* buffer, size_t size) override
+    {
+        const auto n = static_cast<size_t>(std::min<uint64_t>(size, size_ - pos_));
+        auto* to = static_cast<uint8_t*>(buffer);
+        const size_t fromHead = pos_ < head_.size() ? std::min(n, static_cast<size_t>(head_.size() - pos_)) : 0;
+        if (fromHead != 0) std::memcpy(to, head_.data() + pos_, fromHead);
+        std::memset(to + fromHead, 0, n - fromHead);
+        pos_ += n;
+        return n;
+    }
+    void Write(const void*, size_t) override { throw DeviceFailure{"read-only"}; }
+    std::optional<uint64_t> BytesLeft() const override { return size_ - pos_; }
+
+private:
+    std::vector<uint8_t> head_;
+    uint64_t size_;
+    uint64_t pos_ = 0;
+};
+
 // Accepts `capacity` bytes, then fails like a full disk; reading fails at once.
 class FullDevice : public ByteDevice {
 public:
-    explicit FullDevice(size_t capacity) : capacity_(capacity) {}
+    explicit FullDevice(uint64_t capacity) : capacity_(capacity) {}
     size_t Read(void*, size_t) override { throw DeviceFailure{"Input/output error"}; }
     void Write(const void*, size_t size) override
     {
@@ -39,7 +63,7 @@ public:
     }
 
 private:
-    size_t capacity_;
+    uint64_t capacity_;
 };
 
 // Passes reads and writes through to `inner` until the k-th read or the

@@ -8,17 +8,26 @@
 #include <QLineEdit>
 #include <QTest>
 
+void FailMissingChild(const QWidget& parent, const char* className, const char* name)
+{
+    const QString message = QStringLiteral("%1 has no %2 named %3")
+                                .arg(QString::fromLatin1(parent.metaObject()->className()),
+                                     QString::fromLatin1(className), QString::fromLatin1(name));
+    if (QTest::currentTestFunction() == nullptr) qFatal("%s", qPrintable(message));
+    QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+}
+
 void Open(QDialog& dialog)
 {
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    if (!QTest::qWaitForWindowActive(&dialog)) qFatal("dialog did not become active");
+    QVERIFY2(QTest::qWaitForWindowActive(&dialog), "the dialog did not become active");
 }
 
 void PressKey(Qt::Key key)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr) qFatal("no widget has the focus");
+    QVERIFY2(focus != nullptr, "no widget has the focus");
     QTest::keyClick(focus, key);
 }
 
@@ -30,15 +39,24 @@ void PressKeyIn(QWidget* widget, Qt::Key key)
 
 void PickItem(QComboBox* combo, int index)
 {
+    QVERIFY2(index >= 0 && index < combo->count(),
+             qPrintable(QStringLiteral("%1 has no item %2").arg(combo->objectName()).arg(index)));
     combo->showPopup();
     QAbstractItemView* list = combo->view();
-    if (!QTest::qWaitForWindowExposed(list->window())) qFatal("combo box list did not open");
+    QVERIFY2(QTest::qWaitForWindowExposed(list->window()), "the combo box list did not open");
     const QModelIndex item = list->model()->index(index, combo->modelColumn());
     list->scrollTo(item);
     const QPoint centre = list->visualRect(item).center();
     // A press in the list selects; the release picks and closes it.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTRY_VERIFY(!list->isVisible());
+}
+
+void PickItem(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(QStringLiteral("%1 has no item \"%2\"").arg(combo->objectName(), text)));
+    PickItem(combo, index);
 }
 
 void AddCancelWays()

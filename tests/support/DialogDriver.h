@@ -14,13 +14,19 @@ class QDialog;
 // Drives the dialogs the way a user does: keys go to the focused widget,
 // combo items are picked from the opened list, message boxes are answered.
 
-// The named child of `parent`; aborts the test run when it is missing.
+// Records that `parent` has no `className` named `name`: the running test
+// fails; outside a test (a benchmark) the program stops with the message.
+void FailMissingChild(const QWidget& parent, const char* className, const char* name);
+
+// The named child of `parent`. When there is none the test fails, naming
+// it, and goes on with a hidden stand-in that `parent` owns, so what follows
+// fails on its own instead of ending the whole run.
 template <class Widget>
 Widget* Child(const QWidget& parent, const char* name)
 {
-    auto* child = parent.findChild<Widget*>(QString::fromLatin1(name));
-    if (child == nullptr) qFatal("no child widget named %s", name);
-    return child;
+    if (auto* child = parent.findChild<Widget*>(QString::fromLatin1(name))) return child;
+    FailMissingChild(parent, Widget::staticMetaObject.className(), name);
+    return new Widget(const_cast<QWidget*>(&parent));
 }
 
 // Shows `dialog` as the active window, as it stands when it was opened.
@@ -29,8 +35,10 @@ void Open(QDialog& dialog);
 void PressKey(Qt::Key key);
 // Gives `widget` the focus, then presses `key`.
 void PressKeyIn(QWidget* widget, Qt::Key key);
-// Opens the list of `combo` and clicks the item at `index`.
+// Opens the list of `combo` and clicks the item at `index`, or the one
+// that reads `text`.
 void PickItem(QComboBox* combo, int index);
+void PickItem(QComboBox* combo, const QString& text);
 // The four ways a user backs out of a dialog, as rows of a data function
 // (column "way"), and doing one of them: Cancel clicked, Enter on the
 // focused Cancel, Esc in `field`, the close box.

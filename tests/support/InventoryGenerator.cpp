@@ -1,5 +1,7 @@
 #include "InventoryGenerator.h"
 
+#include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -9,8 +11,8 @@ constexpr int32_t kModels = 20000;
 
 Text Ascii(const std::string& text) { return Text(text.begin(), text.end()); }
 
-// Distinct for distinct indices: the digits of `index` in base 36, padded
-// with '0' to 7 to 10 characters (the length varies with the index).
+}  // namespace
+
 Text Plate(uint32_t index)
 {
     static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -19,8 +21,6 @@ Text Plate(uint32_t index)
     for (size_t at = length; index != 0; index /= 36) plate[--at] = kDigits[index % 36];
     return plate;
 }
-
-}  // namespace
 
 void GenerateInventory(Database& db, int32_t carCount)
 {
@@ -38,4 +38,15 @@ void GenerateInventory(Database& db, int32_t carCount)
         db.AddCar(model->brand, model, Ascii(std::to_string(1950 + c % 75)), Plate(static_cast<uint32_t>(c)),
                   noDuplicate);
     }
+}
+
+Database& GeneratedInventory(int32_t carCount)
+{
+    static std::map<int32_t, std::unique_ptr<Database>> cache;
+    auto& db = cache[carCount];
+    if (!db) {
+        db = std::make_unique<Database>();
+        GenerateInventory(*db, carCount);
+    }
+    return *db;
 }

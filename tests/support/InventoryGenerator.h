@@ -4,8 +4,17 @@
 
 #include "Database.h"
 
+// The plate of the car at `index`: distinct for distinct indices, the digits
+// of `index` in base 36 padded with '0' to 7 to 10 characters (the length
+// varies with the index), so anything that needs many plates shares these.
+Text Plate(uint32_t index);
+
 // Fills `db` (cleared first) with the same inventory on every call for the
 // same count: 1,000 brands, 20,000 models spread over them, and `carCount`
 // cars with distinct plates of 7 to 10 characters, built through the edit
 // operations' invariants (ids in creation order, per-parent lists linked).
 void GenerateInventory(Database& db, int32_t carCount);
+
+// The generated inventory of `carCount` cars, made on first use and kept
+// for the run, so benchmarks of the same size share one.
+Database& GeneratedInventory(int32_t carCount);

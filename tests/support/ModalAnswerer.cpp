@@ -19,10 +19,25 @@ void Record(QFileDialog* dialog, SeenFileDialog* seen)
 }
 }  // namespace
 
-ModalAnswerer::ModalAnswerer(std::vector<Step> steps) : steps_(std::move(steps))
+ModalAnswerer::ModalAnswerer(std::vector<Step> steps, const char* file, int line)
+    : steps_(std::move(steps)), file_(file), line_(line)
 {
     connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::Poll);
     timer_.start(5);
+}
+
+ModalAnswerer::~ModalAnswerer()
+{
+    if (Unanswered() != 0)
+        QTest::qFail(
+            qPrintable(
+                QStringLiteral("planned modal windows that never came: %1 of %2").arg(Unanswered()).arg(steps_.size())),
+            file_, line_);
+    if (unexpected_ != 0)
+        QTest::qFail(
+            qPrintable(
+                QStringLiteral("modal windows no step was planned for came and were closed: %1").arg(unexpected_)),
+            file_, line_);
 }
 
 void ModalAnswerer::Poll()
@@ -31,7 +46,11 @@ void ModalAnswerer::Poll()
     if (!modal || !modal->isVisible() || modal == lastAnswered_) return;
     lastAnswered_ = modal;
     if (next_ < steps_.size()) {
+        const QPointer<QWidget> window(modal);
         steps_[next_++](modal);
+        // A step that failed may leave its window open; its modal loop
+        // would never end.
+        if (QTest::currentTestFailed() && window && window->isVisible()) window->close();
     } else {
         ++unexpected_;
         modal->close();

@@ -31,3 +31,10 @@ Car* AddTestCar(Database& db, const std::u16string& brand, const std::u16string&
     if (!theModel || db.AddCar(theBrand, theModel, yearText, plate) != AddResult::Added) return nullptr;
     return db.cars.back().get();
 }
+
+void AddTestCars(Database& db, int count, const std::u16string& brand)
+{
+    for (int i = 0; i < count; ++i)
+        AddTestCar(db, brand, u"Model " + std::u16string(1, char16_t(u'A' + i % 7)), 1960 + i % 60,
+                   QString("%1-%2").arg(i).arg(i * 7919 % 1000).toStdU16String());
+}

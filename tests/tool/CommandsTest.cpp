@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ToolTestSupport.h"
+#include "Version.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ protected:
         dat = dir.WriteInventory("sample.dat", sample);
     }
 
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database sample;
     QString dat;
 };
@@ -111,9 +112,6 @@ TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
         {{"import", "a.csv", "--from", "xml", "-o", "x.dat"}, "unknown format \"xml\": json, csv or sqlite"},
         {{"export", dat, "--from", "csv"}, "export takes no --from"},
         {{"show", dat, "--strict"}, "show takes no --strict"},
-        {{"import", "cars.txt", "-o", "x.dat"},
-         "import: cannot tell the format of \"cars.txt\": give --from json|csv|sqlite"},
-        {{"import", "-", "-o", "x.dat"}, "import: cannot tell the format of \"-\": give --from json|csv|sqlite"},
         {{"import", "a.json", "--into", "x.dat"},
          "import --into takes CSV rows; a json file is a whole inventory: use -o"},
         {{"import", "a.json", "--strict", "-o", "x.dat"}, "import --strict applies to CSV rows only"},
@@ -152,7 +150,7 @@ TEST_F(Commands, HelpAndVersion)
 
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "ostrivan-dat 1.0.0\n");
+    EXPECT_EQ(version.out.toStdString(), std::string("ostrivan-dat ") + kOstrivanVersion + "\n");
 }
 
 TEST_F(Commands, ShortOptionsTakeTheirValuesAttached)

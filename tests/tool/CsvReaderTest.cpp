@@ -59,6 +59,8 @@ struct ErrorCase {
     int line;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class CsvReadError : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(CsvReadError, NamesTheLine)
@@ -76,5 +78,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvReadError,
                          testing::Values(ErrorCase{"UnclosedQuote", u"a\r\n\"b\r\nc,d\r\n", 2},
                                          ErrorCase{"TextAfterClosingQuote", u"a\r\n\"b\nc\"x,d\r\n", 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every well-formed character decodes to its UTF-16 units; a byte that
+// begins none is refused with its line, wherever it is, also a character
+// that the end of the file cuts off.
+TEST(CsvDecode, WellFormedUtf8BecomesUtf16)
+{
+    EXPECT_EQ(DecodeCsvText("\xEF\xBB\xBF"
+                            "a,\xC5\xA0koda,\xE6\x9D\xB1,\xF0\x9F\x9A\x97,\xF4\x8F\xBF\xBF\r\n"),
+              u"\uFEFFa,\u0160koda,\u6771,\U0001F697,\U0010FFFF\r\n");
+}
+
+TEST(CsvDecode, RefusesWhatIsNotUtf8WithItsLine)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        int line;
+    } cases[] = {
+        {"Windows1252", "h\r\n\x8Akoda\r\n", 2},
+        {"LoneContinuation", "h\na\x80\n", 2},
+        {"OverlongTwoBytes", "\xC0\x80", 1},
+        {"OverlongThreeBytes", "h\r\r\xE0\x80\xAF", 3},
+        {"EncodedSurrogate", "h\r\n\r\n\xED\xA0\x80", 3},
+        {"AboveU10FFFF", "\xF4\x90\x80\x80", 1},
+        {"LastLineEndsInsideACharacter", "h\r\nA,B,4,1,P\xC5", 2},
+        {"FileEndsInsideAFourByteCharacter", "h\nx\n\xF0\x9F\x9A", 3},
+        {"CutBeforeTheLineBreak", "h\r\nP\xE6\x9D\r\nnext\r\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            DecodeCsvText(c.bytes);
+            ADD_FAILURE() << "decoded";
+        } catch (const CsvError& error) {
+            EXPECT_EQ(error.line, c.line);
+            EXPECT_EQ(error.message.toStdString(), "is not UTF-8 text; save it as CSV UTF-8");
+        }
+    }
+}
 
 }  // namespace

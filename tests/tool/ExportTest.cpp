@@ -101,4 +101,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExportText,
                                                   "\"\\udc00\xF0\x9F\x9A\x97\"", "\xEF\xBF\xBD\xF0\x9F\x9A\x97"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// CSV cannot carry a lone surrogate: every cell that held one is named on
+// standard error and the run ends with status 1, to standard output or to a
+// file; JSON keeps the exact escape. Other cells are written as they are,
+// a pair of surrogates as its character and a leading "=" as it is.
+TEST(Export, CsvNamesEveryCellWithALoneSurrogate)
+{
+    QtScratchFolder dir;
+    Database db;
+    ASSERT_EQ(db.AddModel(u"Lone\xD800", u"4", u"=1+1"), AddResult::Added);
+    ASSERT_EQ(db.AddModel(u"Fine", u"4", u"\U0001F697"), AddResult::Added);
+    Brand* lone = db.brands[0].get();
+    Brand* fine = db.brands[1].get();
+    ASSERT_EQ(db.AddCar(lone, db.models[0].get(), u"2000", u"A"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(fine, db.models[1].get(), u"2001", u"\xDC00\"q\""), AddResult::Added);
+    ASSERT_EQ(db.AddCar(fine, db.models[1].get(), u"2002", u"C"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(lone, db.models[0].get(), u"2003", u"D\xDBFF"), AddResult::Added);
+    const QString dat = dir.WriteInventory("lone.dat", db);
+    const std::string expectedCsv =
+        "ID,Brand,Model,Door count,Year,Plate no.\r\n"
+        "0,Lone\xEF\xBF\xBD,=1+1,4,2000,A\r\n"
+        "1,Fine,\xF0\x9F\x9A\x97,4,2001,\"\xEF\xBF\xBD\"\"q\"\"\"\r\n"
+        "2,Fine,\xF0\x9F\x9A\x97,4,2002,C\r\n"
+        "3,Lone\xEF\xBF\xBD,=1+1,4,2003,D\xEF\xBF\xBD\r\n";
+    const std::string named = (dat + ": car 0: Brand holds a lone UTF-16 surrogate, written as U+FFFD\n" + dat +
+                               ": car 1: Plate no. holds a lone UTF-16 surrogate, written as U+FFFD\n" + dat +
+                               ": car 3: Brand holds a lone UTF-16 surrogate, written as U+FFFD\n" + dat +
+                               ": car 3: Plate no. holds a lone UTF-16 surrogate, written as U+FFFD\n")
+                                  .toStdString();
+
+    const ToolRun toStdout = RunTool({"export", dat, "-f", "csv"});
+    EXPECT_EQ(toStdout.exitCode, 1);
+    EXPECT_EQ(toStdout.out.toStdString(), expectedCsv);
+    EXPECT_EQ(toStdout.err.toStdString(), named);
+
+    const ToolRun toFile = RunTool({"export", dat, "-f", "csv", "-o", dir.Path("out.csv")});
+    EXPECT_EQ(toFile.exitCode, 1);
+    EXPECT_EQ(dir.Read("out.csv").toStdString(), expectedCsv);
+    EXPECT_EQ(toFile.err.toStdString(), named);
+
+    const ToolRun json = RunTool({"export", dat});
+    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_EQ(json.err, "");
+    EXPECT_TRUE(json.out.contains("\"Lone\\ud800\"")) << json.out.toStdString();
+    EXPECT_TRUE(json.out.contains("\"D\\udbff\"")) << json.out.toStdString();
+}
+
 }  // namespace

@@ -41,7 +41,7 @@ Database Loaded(const QString& path)
 
 TEST(Import, AnExportComesBackAsTheSameCars)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database sample;
     FillSampleInventory(sample);
     const QString dat = dir.WriteInventory("sample.dat", sample);
@@ -56,7 +56,7 @@ TEST(Import, AnExportComesBackAsTheSameCars)
 
 TEST(Import, ReportsEveryRejectedRowWithItsLineAndKeepsTheRest)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     const QString csv = dir.Write("rows.csv",
                                   "Brand,Model,Door count,Year,Plate no.\r\n"
                                   "Audi,A4,4,2001,P1\r\n"                     // 2: taken
@@ -98,7 +98,7 @@ TEST(Import, ReportsEveryRejectedRowWithItsLineAndKeepsTheRest)
 
 TEST(Import, IntoAnExistingInventoryUsesItsModelsAndPlates)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database sample;
     FillSampleInventory(sample);
     const QString dat = dir.WriteInventory("inventory.dat", sample);
@@ -121,7 +121,7 @@ TEST(Import, IntoAnExistingInventoryUsesItsModelsAndPlates)
 
 TEST(Import, IntoAnInventoryWhoseCarIdsAreUsedUpSaysSoAndWritesNothing)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database full;
     FillSampleInventory(full);
     full.nextCarId = std::numeric_limits<int32_t>::max();
@@ -154,11 +154,13 @@ TEST(Import, RefusesAFileItCannotReadAndWritesNothing)
         {"UnclosedQuote", "Brand,Model,Door count,Year,Plate no.\r\nA,\"B,4,1,P\r\n",
          ":2: a quoted field is not closed"},
         {"NotUtf8", "Brand,Model,Door count,Year,Plate no.\r\n\x8Akoda,B,4,1,P\r\n",
-         ": is not UTF-8 text; save it as CSV UTF-8"},
+         ":2: is not UTF-8 text; save it as CSV UTF-8"},
+        {"EndsInsideACharacter", "Brand,Model,Door count,Year,Plate no.\r\nA,B,4,1,P\r\nA,B,4,1,\xC5",
+         ":3: is not UTF-8 text; save it as CSV UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchDir dir;
+        QtScratchFolder dir;
         const QString csv = dir.Write("in.csv", c.csv);
         const ToolRun run = RunTool({"import", csv, "-o", dir.Path("out.dat")});
         EXPECT_EQ(run.exitCode, 3);
@@ -170,7 +172,7 @@ TEST(Import, RefusesAFileItCannotReadAndWritesNothing)
 TEST(Import, AnInputThatIsNotThereCannotBeOpened)
 {
     // Neither path exists: they must not be taken for the same file.
-    ScratchDir dir;
+    QtScratchFolder dir;
     const QString missing = dir.Path("nothere.csv");
     const ToolRun run = RunTool({"import", missing, "-o", dir.Path("y.dat")});
     EXPECT_EQ(run.exitCode, 3);
@@ -180,7 +182,7 @@ TEST(Import, AnInputThatIsNotThereCannotBeOpened)
 
 TEST(Import, StrictRefusesNumbersTheDialogsWouldBend)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     const QString csv = dir.Write("rows.csv",
                                   "Brand,Model,Door count,Year,Plate no.\n"
                                   "A,B,4,2000,P1\n"

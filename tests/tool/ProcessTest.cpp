@@ -9,7 +9,7 @@ namespace {
 
 TEST(Process, ExportImportAndCheckRoundTrip)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database sample;
     FillSampleInventory(sample);
     const QString dat = dir.WriteInventory("sample.dat", sample);
@@ -28,7 +28,7 @@ TEST(Process, ExportImportAndCheckRoundTrip)
 
 TEST(Process, RejectedRowsGoToStandardErrorWithExitStatus1)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     const QString csv = dir.Write("rows.csv", "Brand,Model,Door count,Year,Plate no.\nA,B,4,2000,P\nA,B,4,2001,P\n");
     const ToolRun run = RunToolProcess({"import", csv, "-o", dir.Path("out.dat")});
     EXPECT_EQ(run.exitCode, 1);
@@ -38,7 +38,7 @@ TEST(Process, RejectedRowsGoToStandardErrorWithExitStatus1)
 
 TEST(Process, DashIsStandardInputAndOutput)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database sample;
     FillSampleInventory(sample);
     const QString dat = dir.WriteInventory("sample.dat", sample);
@@ -56,27 +56,28 @@ TEST(Process, DashIsStandardInputAndOutput)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fromStdin.join(' ').toStdString());
         const ToolRun expected = RunToolProcess(c.fromFile);
-        const ToolRun run = RunToolProcess(c.fromStdin, bytes);
+        const ToolRun run = RunToolProcessWithInput(c.fromStdin, bytes);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, expected.out);
         EXPECT_FALSE(QFile::exists("-"));
     }
-    const ToolRun check = RunToolProcess({"check", "-"}, bytes);
+    const ToolRun check = RunToolProcessWithInput({"check", "-"}, bytes);
     EXPECT_EQ(check.out, "standard input: sound: 3 brands, 2 models, 3 cars\n");
-    const ToolRun damaged = RunToolProcess({"check", "-"}, bytes.left(30));
+    const ToolRun damaged = RunToolProcessWithInput({"check", "-"}, bytes.left(30));
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_EQ(damaged.err, "standard input: The file ends inside a brand's name at byte 30.\n");
 
+    // Standard input, like any name that tells no other format, is CSV.
     const QByteArray csv = RunToolProcess({"export", dat, "-f", "csv"}).out;
-    const ToolRun imported = RunToolProcess({"import", "-", "--from", "csv", "-o", "-"}, csv);
+    const ToolRun imported = RunToolProcessWithInput({"import", "-", "-o", "-"}, csv);
     EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_EQ(imported.err, "standard output: 3 of 3 rows taken; now 2 brands, 2 models, 3 cars\n");
-    EXPECT_EQ(RunToolProcess({"check", "-"}, imported.out).exitCode, 0);
+    EXPECT_EQ(RunToolProcessWithInput({"check", "-"}, imported.out).exitCode, 0);
 }
 
 TEST(Process, DamagedFileAndUsageError)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     const ToolRun damaged = RunToolProcess({"check", dir.Write("short.dat", QByteArray(10, '\0'))});
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_TRUE(damaged.err.startsWith(dir.Path("short.dat").toUtf8() + ": ")) << damaged.err.toStdString();

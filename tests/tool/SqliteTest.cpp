@@ -47,7 +47,7 @@ protected:
         return rows;
     }
 
-    ScratchDir dir;
+    QtScratchFolder dir;
     Database sample;
     QString dat;
     QString db = dir.Path("inventory.sqlite");

@@ -1,12 +1,10 @@
 #include "ToolTestSupport.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include "Commands.h"
-#include "InventoryFile.h"
 
 ToolRun RunTool(const QStringList& arguments)
 {
@@ -21,15 +19,30 @@ ToolRun RunTool(const QStringList& arguments)
     return run;
 }
 
-ToolRun RunToolProcess(const QStringList& arguments, const QByteArray& input)
+namespace {
+ToolRun Finished(QProcess& process)
+{
+    EXPECT_TRUE(process.waitForFinished(60000)) << "ostrivan-dat did not finish";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return ToolRun{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+}  // namespace
+
+ToolRun RunToolProcess(const QStringList& arguments, const std::function<void(QProcess&)>& prepare)
+{
+    QProcess process;
+    if (prepare) prepare(process);
+    process.start(QStringLiteral(OSTRIVAN_DAT_PATH), arguments);
+    return Finished(process);
+}
+
+ToolRun RunToolProcessWithInput(const QStringList& arguments, const QByteArray& input)
 {
     QProcess process;
     process.start(QStringLiteral(OSTRIVAN_DAT_PATH), arguments);
     process.write(input);
     process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000)) << "ostrivan-dat did not finish";
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return ToolRun{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return Finished(process);
 }
 
 void FillSampleInventory(Database& db)
@@ -42,25 +55,4 @@ void FillSampleInventory(Database& db)
     ASSERT_EQ(db.AddCar(skoda, db.models[0].get(), u"2010", u"AB 123"), AddResult::Added);
     ASSERT_EQ(db.AddCar(ford, db.models[1].get(), u"1999", u"X\nY"), AddResult::Added);
     ASSERT_EQ(db.AddCar(skoda, db.models[0].get(), u"-5", u"\U0001F697 1"), AddResult::Added);
-}
-
-QString ScratchDir::Write(const QString& name, const QByteArray& bytes) const
-{
-    QFile file(Path(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
-    file.write(bytes);
-    return file.fileName();
-}
-
-QString ScratchDir::WriteInventory(const QString& name, Database& db) const
-{
-    SaveInventory(db, Path(name));
-    return Path(name);
-}
-
-QByteArray ScratchDir::Read(const QString& name) const
-{
-    QFile file(Path(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    return file.readAll();
 }

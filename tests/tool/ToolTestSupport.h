@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "Database.h"
+#include "QtScratchFolder.h"
 
 // What one run of ostrivan-dat gave.
 struct ToolRun {
@@ -17,22 +20,14 @@ struct ToolRun {
 // Runs the commands in-process with `arguments` after the program name.
 ToolRun RunTool(const QStringList& arguments);
 
-// Runs the built executable as a process, `input` on its standard input.
-ToolRun RunToolProcess(const QStringList& arguments, const QByteArray& input = {});
+// Runs the built executable as a process; `prepare` may redirect its
+// streams or limit it before it starts.
+ToolRun RunToolProcess(const QStringList& arguments, const std::function<void(QProcess&)>& prepare = {});
+
+// The same with `input` on its standard input.
+ToolRun RunToolProcessWithInput(const QStringList& arguments, const QByteArray& input);
 
 // A small inventory built through the edit operations, with texts that
 // need quoting and escaping: a comma, quotes, a line break, text beyond
 // ASCII, a character outside the BMP, and a brand without models.
 void FillSampleInventory(Database& db);
-
-// A scratch folder with helpers to put files into it.
-class ScratchDir {
-public:
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-    QString Write(const QString& name, const QByteArray& bytes) const;
-    QString WriteInventory(const QString& name, Database& db) const;
-    QByteArray Read(const QString& name) const;
-
-private:
-    QTemporaryDir dir_;
-};

@@ -187,7 +187,7 @@ protected:
         return dir.Read("back.dat");
     }
 
-    ScratchDir dir;
+    QtScratchFolder dir;
 };
 
 TEST_P(WholeImport, AnExportImportsBackToTheSameBytes)
@@ -233,7 +233,7 @@ TEST_P(WholeImport, ThroughStandardInputAndOutput)
     const QString dat = dir.WriteInventory("sample.dat", sample);
     const ToolRun exported = RunToolProcess({"export", dat, "-f", GetParam(), "-o", "-"});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-    const ToolRun imported = RunToolProcess({"import", "-", "--from", GetParam(), "-o-"}, exported.out);
+    const ToolRun imported = RunToolProcessWithInput({"import", "-", "--from", GetParam(), "-o-"}, exported.out);
     EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_EQ(imported.out, dir.Read("sample.dat"));
     EXPECT_EQ(imported.err, "standard output: 3 brands, 2 models, 3 cars\n");
@@ -308,7 +308,7 @@ TEST(JsonImport, RefusesADocumentThatBreaksALimitNamingThePlaceAndWritesNothing)
          "$.brands[0]: the JSON is malformed at byte 66: Missing a name for "
          "object member."},
     };
-    ScratchDir dir;
+    QtScratchFolder dir;
     const QString out = dir.Path("out.dat");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json.toStdString());
@@ -325,7 +325,7 @@ TEST(JsonImport, RefusesADocumentThatBreaksALimitNamingThePlaceAndWritesNothing)
 
 TEST(JsonImport, TakesKeysInAnyOrderAndEscapesAsJsonAllows)
 {
-    ScratchDir dir;
+    QtScratchFolder dir;
     const QString json =
         dir.Write("in.json", R"( {"cars": [{"year": 1, "plate": "\u0050\/\ud83d\ude97", "model": 0, "id": 5}],
         "models": [{"doorCount": 2, "name": "M", "brand": 0, "id": 0}], "nextCarId": 9,

@@ -29,13 +29,6 @@ void AddInventory()
     QCOMPARE(theDatabase.AddCar(volvo240->brand, volvo240, u"1990", u"TAKEN 1"), AddResult::Added);
 }
 
-int IndexOf(const QComboBox* combo, const QString& text)
-{
-    const int index = combo->findText(text);
-    if (index < 0) qFatal("no item %s", qPrintable(text));
-    return index;
-}
-
 // The dialog with its controls, opened as the user sees it.
 struct AddCarForm {
     AddCarDialog dialog;
@@ -50,8 +43,8 @@ struct AddCarForm {
 
     void Pick(const QString& brand, const QString& model)
     {
-        if (!brand.isEmpty()) PickItem(brandCombo, IndexOf(brandCombo, brand));
-        if (!model.isEmpty()) PickItem(modelCombo, IndexOf(modelCombo, model));
+        if (!brand.isEmpty()) PickItem(brandCombo, brand);
+        if (!model.isEmpty()) PickItem(modelCombo, model);
     }
 };
 

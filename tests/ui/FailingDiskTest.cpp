@@ -4,46 +4,21 @@
 #include <cstring>
 
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "Archive.h"
+#include "ArchiveError.h"
 #include "Database.h"
 #include "DatabaseFile.h"
 #include "Devices.h"
+#include "FileContents.h"
 #include "MainDialog.h"
-#include "MemoryDevice.h"
 #include "ModalAnswerer.h"
+#include "QtScratchFolder.h"
 #include "TestInventory.h"
 
 namespace {
 using Fault = FaultDevice::Fault;
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The inventory as its file would hold it: compares counters and records.
-QByteArray Stored(Database& db)
-{
-    MemoryDevice memory;
-    Archive archive(memory, Archive::Direction::Store);
-    db.Serialize(archive);
-    archive.Close();
-    return QByteArray(reinterpret_cast<const char*>(memory.bytes().data()), qsizetype(memory.bytes().size()));
-}
-
-// Enough cars that the file takes many blocks of the archive.
-void FillWithCars(Database& db, int count, const char16_t* brand)
-{
-    for (int i = 0; i < count; ++i)
-        AddTestCar(db, brand, u"Model " + std::u16string(1, char16_t(u'A' + i % 7)), 1960 + i % 60,
-                   QString("%1-%2").arg(i).arg(i * 7919 % 1000).toStdU16String());
-}
 
 // A tmpfs of `bytes` mounted at `path` while it lives, where the system lets
 // the test mount one.
@@ -72,18 +47,18 @@ private:
 class FailingDiskTest : public QObject {
     Q_OBJECT
 private:
-    std::optional<QTemporaryDir> folder_;
+    std::optional<QtScratchFolder> folder_;
 
-    QString Path(const QString& name) const { return folder_->filePath(name); }
-    QStringList FilesInFolder() const { return QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden); }
+    QString Path(const QString& name) const { return folder_->Path(name); }
 
     // Saves through the window's own Save and returns the message it showed.
     static QString SaveShowingFailure(MainDialog& window)
     {
         SeenMessageBox box;
-        ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
-        QTest::mouseClick(window.saveButton, Qt::LeftButton);
-        if (answers.unanswered() != 0) return QString();
+        {
+            ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
+            QTest::mouseClick(window.saveButton, Qt::LeftButton);
+        }
         return box.text;
     }
 
@@ -91,7 +66,6 @@ private slots:
     void init()
     {
         folder_.emplace();
-        QVERIFY(folder_->isValid());
         theDatabase.Clear();
     }
 
@@ -101,11 +75,11 @@ private slots:
     void openFailsCleanlyAtEveryRead()
     {
         Database onDisk;
-        FillWithCars(onDisk, 3000, u"Disk");
+        AddTestCars(onDisk, 3000, u"Disk");  // the file takes many blocks of the archive
         const QString path = Path("cars.dat");
         SaveDatabaseFile(path, onDisk);
-        FillWithCars(theDatabase, 5, u"Memory");
-        const QByteArray before = Stored(theDatabase);
+        AddTestCars(theDatabase, 5, u"Memory");
+        const QByteArray before = StoredContents(theDatabase);
         const Car* firstCar = theDatabase.cars[0].get();
 
         int points = 0;
@@ -123,14 +97,14 @@ private slots:
                     QCOMPARE(error.cause(),
                              fault == Fault::FailRead ? ArchiveCause::DeviceError : ArchiveCause::EndOfFile);
                     QCOMPARE(error.offset(), std::optional<uint64_t>(device->delivered()));
-                    QCOMPARE(Stored(theDatabase), before);
+                    QCOMPARE(StoredContents(theDatabase), before);
                     QCOMPARE(theDatabase.cars[0].get(), firstCar);  // the list's rows still point at live cars
                     continue;
                 }
                 QVERIFY(!device->struck());
-                QCOMPARE(Stored(theDatabase), Stored(onDisk));
+                QCOMPARE(StoredContents(theDatabase), StoredContents(onDisk));
                 theDatabase.Clear();
-                FillWithCars(theDatabase, 5, u"Memory");
+                AddTestCars(theDatabase, 5, u"Memory");
                 firstCar = theDatabase.cars[0].get();
                 break;
             }
@@ -139,17 +113,17 @@ private slots:
         QVERIFY(points > 20);
     }
 
-    // QSaveFile writes a new file beside the old one; at every write that
+    // The save writes a new file beside the old one; at every write that
     // fails the old file stays byte for byte and nothing is left beside it.
     void saveFailsCleanlyAtEveryWrite()
     {
         Database old;
-        FillWithCars(old, 50, u"Old");
+        AddTestCars(old, 50, u"Old");
         const QString path = Path("cars.dat");
         SaveDatabaseFile(path, old);
         const QByteArray before = Contents(path);
         Database larger;
-        FillWithCars(larger, 3000, u"New");
+        AddTestCars(larger, 3000, u"New");
 
         int points = 0;
         for (int k = 1;; ++k) {
@@ -164,11 +138,11 @@ private slots:
                 QCOMPARE(error.cause(), ArchiveCause::DeviceError);
                 QVERIFY(QString(error.what()).contains(FaultDevice::kWriteReason));
                 QCOMPARE(Contents(path), before);
-                QCOMPARE(FilesInFolder(), QStringList{"cars.dat"});
+                QCOMPARE(folder_->Files(), QStringList{"cars.dat"});
                 continue;
             }
             QVERIFY(!device->struck());
-            QCOMPARE(Contents(path), Stored(larger));
+            QCOMPARE(Contents(path), StoredContents(larger));
             break;
         }
         qInfo("store fault points tried: %d", points);
@@ -190,8 +164,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, reason);
         // The window saved there once; then the folder went away or became a file.
-        QVERIFY(QDir(folder_->path()).mkdir("gone"));
-        QVERIFY(QDir(folder_->path()).mkdir("plain"));
+        QVERIFY(QDir().mkdir(Path("gone")));
+        QVERIFY(QDir().mkdir(Path("plain")));
         MainDialog window;
         AddTestCar(theDatabase, u"Saab", u"900", 1985, u"S 900");
         window.RefreshCarList();
@@ -199,48 +173,43 @@ private slots:
         SaveDatabaseFile(window.currentPath, theDatabase);
         QVERIFY(QDir(Path("gone")).removeRecursively());
         QVERIFY(QDir(Path("plain")).removeRecursively());
-        QFile plain(Path("plain"));
-        QVERIFY(plain.open(QIODevice::WriteOnly));
-        plain.close();
-        const QByteArray before = Stored(theDatabase);
+        QCOMPARE(WriteContents(Path("plain"), {}), QString());
+        const QByteArray before = StoredContents(theDatabase);
 
         const QString text = SaveShowingFailure(window);
         QVERIFY2(text.startsWith("Failed to save database\n\n"), qPrintable(text));
         QVERIFY2(text.contains(reason), qPrintable(text));
-        QCOMPARE(Stored(theDatabase), before);
+        QCOMPARE(StoredContents(theDatabase), before);
         QCOMPARE(window.currentPath, Path(name));
-        QCOMPARE(FilesInFolder(), QStringList{"plain"});
+        QCOMPARE(folder_->Files(), QStringList{"plain"});
     }
 
     void saveOntoANearlyFullFilesystemKeepsTheOldFile()
     {
         const QString mountPoint = Path("small");
-        QVERIFY(QDir(folder_->path()).mkdir("small"));
+        QVERIFY(QDir().mkdir(mountPoint));
         const SmallFilesystem small(mountPoint, 64 * 1024);
         if (!small.mounted())
             QSKIP(
                 qPrintable("cannot mount a small tmpfs here (" + small.error() + "); run as root to try a full disk"));
 
         MainDialog window;
-        FillWithCars(theDatabase, 20, u"Old");
+        AddTestCars(theDatabase, 20, u"Old");
         window.currentPath = mountPoint + "/cars.dat";
         SaveDatabaseFile(window.currentPath, theDatabase);
         const QByteArray before = Contents(window.currentPath);
         // Most of the disk goes to another file; the old one fits, the new one will not.
-        QFile filler(mountPoint + "/filler");
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        QCOMPARE(filler.write(QByteArray(40 * 1024, 'x')), qint64(40 * 1024));
-        filler.close();
+        QCOMPARE(WriteContents(mountPoint + "/filler", QByteArray(40 * 1024, 'x')), QString());
 
-        FillWithCars(theDatabase, 2000, u"Many");
+        AddTestCars(theDatabase, 2000, u"Many");
         window.RefreshCarList();
-        const QByteArray inMemory = Stored(theDatabase);
+        const QByteArray inMemory = StoredContents(theDatabase);
         const QString text = SaveShowingFailure(window);
         QVERIFY2(text.startsWith("Failed to save database\n\n"), qPrintable(text));
         QVERIFY2(text.contains("No space left on device"), qPrintable(text));
         QCOMPARE(Contents(window.currentPath), before);
         QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden), (QStringList{"cars.dat", "filler"}));
-        QCOMPARE(Stored(theDatabase), inMemory);
+        QCOMPARE(StoredContents(theDatabase), inMemory);
     }
 };
 

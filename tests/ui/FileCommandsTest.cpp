@@ -1,37 +1,26 @@
 #include <csignal>
-#include <memory>
+#include <optional>
 
 #include <sys/resource.h>
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "Database.h"
 #include "DatabaseFile.h"
+#include "FileContents.h"
 #include "MainDialog.h"
 #include "ModalAnswerer.h"
+#include "QtScratchFolder.h"
 #include "TestInventory.h"
 
 namespace {
 using Step = ModalAnswerer::Step;
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteContents(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 std::vector<Car*> CarsOf(const Database& db)
 {
@@ -62,9 +51,9 @@ private:
 class FileCommandsTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> folder_;  // a fresh one for each test
+    std::optional<QtScratchFolder> folder_;  // a fresh one for each test
 
-    QString Path(const QString& name) const { return folder_->filePath(name); }
+    QString Path(const QString& name) const { return folder_->Path(name); }
 
     // A file of two cars, written by the program's own save.
     QString MakeTwoCarFile(const QString& name)
@@ -79,8 +68,7 @@ private:
     // Fills theDatabase with `count` cars and shows them.
     static void FillInventory(MainDialog& window, int count)
     {
-        for (int i = 0; i < count; ++i)
-            AddTestCar(theDatabase, u"Lada", u"Niva", 1977 + i % 40, QString("L %1").arg(i).toStdU16String());
+        AddTestCars(theDatabase, count, u"Lada");
         window.RefreshCarList();
     }
 
@@ -89,8 +77,7 @@ private:
 private slots:
     void init()
     {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
+        folder_.emplace();
         theDatabase.Clear();
     }
 
@@ -99,12 +86,12 @@ private slots:
         const QString path = MakeTwoCarFile("cars.dat");
         MainDialog window;
         FillInventory(window, 3);
+        QAbstractItemModelTester tester(window.carList->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         SeenFileDialog seen;
         ModalAnswerer answers({ModalAnswerer::ChooseFile(path, &seen)});
         Click(window.openButton);
 
-        QCOMPARE(answers.unanswered(), 0);
-        QCOMPARE(answers.unexpected(), 0);
         QVERIFY(!seen.saving);
         QCOMPARE(seen.nameFilters, QStringList{"Inventory data files (*.dat)"});
         QCOMPARE(window.currentPath, path);
@@ -126,8 +113,6 @@ private slots:
         for (QPushButton* button : {window.openButton, window.saveAsButton}) {
             ModalAnswerer answers({ModalAnswerer::CancelFileDialog()});
             Click(button);
-            QCOMPARE(answers.unanswered(), 0);
-            QCOMPARE(answers.unexpected(), 0);
         }
         QCOMPARE(CarsOf(theDatabase), cars);
         QCOMPARE(window.currentPath, path);
@@ -156,7 +141,7 @@ private slots:
             const qsizetype keep = where == "half"   ? bytes.size() / 2
                                    : where == "last" ? bytes.size() - 1
                                                      : where.toInt();
-            WriteContents(path, bytes.left(keep));
+            QCOMPARE(WriteContents(path, bytes.left(keep)), QString());
         }
 
         MainDialog window;
@@ -177,8 +162,6 @@ private slots:
         ModalAnswerer answers({choose, ModalAnswerer::Press(QMessageBox::Ok, &box)});
         Click(window.openButton);
 
-        QCOMPARE(answers.unanswered(), 0);
-        QCOMPARE(answers.unexpected(), 0);
         QCOMPARE(box.caption, QStringLiteral("Error"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QVERIFY2(box.text.startsWith("Failed to load database\n\n"), qPrintable(box.text));
@@ -203,7 +186,6 @@ private slots:
 
         ModalAnswerer none;
         Click(window.saveButton);
-        QCOMPARE(none.unexpected(), 0);
         QCOMPARE(window.currentPath, path);
         QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
         const Database reread = LoadDatabaseFile(path);
@@ -216,11 +198,10 @@ private slots:
         MainDialog window;
         FillInventory(window, 2);
         SeenFileDialog seen;
+        // Only the file dialog: a new name asks nothing more.
         ModalAnswerer answers({ModalAnswerer::ChooseFile(Path("inventory"), &seen)});
         Click(window.saveButton);
 
-        QCOMPARE(answers.unanswered(), 0);
-        QCOMPARE(answers.unexpected(), 0);  // a new name asks nothing more
         QVERIFY(seen.saving);
         QCOMPARE(seen.initialName, QStringLiteral("Untitled"));
         QCOMPARE(seen.defaultSuffix, QStringLiteral("dat"));
@@ -262,8 +243,6 @@ private slots:
                                ModalAnswerer::Press(overwrite ? QMessageBox::Yes : QMessageBox::No, &box)});
         Click(window.saveAsButton);
 
-        QCOMPARE(answers.unanswered(), 0);
-        QCOMPARE(answers.unexpected(), 0);
         QCOMPARE(box.caption, QStringLiteral("File already exists"));
         QCOMPARE(box.text, QStringLiteral("File already exists. Do you want to overwrite it?"));
         QCOMPARE(box.icon, QMessageBox::Warning);
@@ -293,14 +272,13 @@ private slots:
             const FileSizeLimit limit(before.size() + 100);
             ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
             Click(window.saveButton);
-            QCOMPARE(answers.unanswered(), 0);
         }
         QCOMPARE(box.caption, QStringLiteral("Error"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
         QVERIFY2(box.text.contains("File too large"), qPrintable(box.text));  // the system's reason
         QCOMPARE(Contents(path), before);
-        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"cars.dat"});  // no leftovers
+        QCOMPARE(folder_->Files(), QStringList{"cars.dat"});  // no leftovers
         QCOMPARE(theDatabase.cars.size(), size_t(500));
         QCOMPARE(window.currentPath, path);
     }
@@ -315,8 +293,6 @@ private slots:
             ModalAnswerer answers(
                 {ModalAnswerer::ChooseFile(Path("big.dat")), ModalAnswerer::Press(QMessageBox::Ok, &box)});
             Click(window.saveAsButton);
-            QCOMPARE(answers.unanswered(), 0);
-            QCOMPARE(answers.unexpected(), 0);
         }
         QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
         QCOMPARE(window.currentPath, Path("big.dat"));
@@ -325,7 +301,6 @@ private slots:
 
         ModalAnswerer none;
         Click(window.saveButton);
-        QCOMPARE(none.unexpected(), 0);
         QCOMPARE(LoadDatabaseFile(Path("big.dat")).cars.size(), size_t(500));
     }
 
@@ -337,7 +312,6 @@ private slots:
         SeenMessageBox box;
         ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
         Click(window.saveButton);
-        QCOMPARE(answers.unanswered(), 0);
         QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
         QVERIFY2(box.text.size() > 30, qPrintable(box.text));
         QCOMPARE(theDatabase.cars.size(), size_t(1));
@@ -349,9 +323,10 @@ private slots:
         FillInventory(window, 3);
         window.currentPath = Path("cars.dat");
         window.UpdateTitle();
+        QAbstractItemModelTester tester(window.carList->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         ModalAnswerer none;
         Click(window.newButton);
-        QCOMPARE(none.unexpected(), 0);
         QVERIFY(window.currentPath.isEmpty());
         QCOMPARE(window.windowTitle(), QStringLiteral("Untitled - Ostrivan"));
         QCOMPARE(window.carList->model()->rowCount(), 0);

@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -20,6 +21,9 @@ namespace {
 // The main window on three cars, open, with row 1 selected.
 struct Window {
     MainDialog window;
+    // Every change of the list below keeps the model contract.
+    QAbstractItemModelTester rowsChecked{window.carList->model(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     Window()
     {
@@ -28,7 +32,7 @@ struct Window {
         AddTestCar(theDatabase, u"Volvo", u"740", 1987, u"THIRD");
         window.RefreshCarList();
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) qFatal("main window not shown");
+        if (!QTest::qWaitForWindowExposed(&window)) QTest::qFail("the main window was not shown", __FILE__, __LINE__);
         window.carList->selectRow(1);
     }
 
@@ -61,13 +65,6 @@ struct Window {
     }
 };
 
-template <class Dialog>
-Dialog* As(QWidget* modal)
-{
-    auto* dialog = qobject_cast<Dialog*>(modal);
-    if (dialog == nullptr) qFatal("the modal window is a %s", modal->metaObject()->className());
-    return dialog;
-}
 }  // namespace
 
 class MainWindowEditsTest : public QObject {
@@ -87,17 +84,14 @@ private slots:
     {
         QFETCH(bool, ok);
         Window main;
-        ModalAnswerer answerer({[ok](QWidget* modal) {
-            auto* dialog = As<AddCarModelDialog>(modal);
-            QTest::keyClicks(Child<QComboBox>(*dialog, "brandCombo")->lineEdit(), "Lada");
-            QTest::keyClicks(Child<QLineEdit>(*dialog, "nameEdit"), "2107");
-            QTest::keyClicks(Child<QLineEdit>(*dialog, "doorCountEdit"), "4");
-            QTest::mouseClick(Child<QPushButton>(*dialog, ok ? "okButton" : "cancelButton"), Qt::LeftButton);
-        }});
+        ModalAnswerer answerer({ModalAnswerer::Drive<AddCarModelDialog>([ok](AddCarModelDialog& dialog) {
+            QTest::keyClicks(Child<QComboBox>(dialog, "brandCombo")->lineEdit(), "Lada");
+            QTest::keyClicks(Child<QLineEdit>(dialog, "nameEdit"), "2107");
+            QTest::keyClicks(Child<QLineEdit>(dialog, "doorCountEdit"), "4");
+            QTest::mouseClick(Child<QPushButton>(dialog, ok ? "okButton" : "cancelButton"), Qt::LeftButton);
+        })});
         QTest::mouseClick(main.window.addModelButton, Qt::LeftButton);
 
-        QCOMPARE(answerer.unanswered(), 0);
-        QCOMPARE(answerer.unexpected(), 0);
         QCOMPARE(theDatabase.models.size(), size_t(ok ? 4 : 3));
         QCOMPARE(main.Plates(), (QStringList{"FIRST", "SECOND", "THIRD"}));
         QCOMPARE(main.SelectedRows(), QList<int>{1});
@@ -119,24 +113,19 @@ private slots:
         QFETCH(QString, closing);
         QFETCH(QStringList, plates);
         Window main;
-        ModalAnswerer answerer({[closing](QWidget* modal) {
-            auto* dialog = As<AddCarDialog>(modal);
-            auto* brandCombo = Child<QComboBox>(*dialog, "brandCombo");
-            PickItem(brandCombo, brandCombo->findText("Volvo"));
-            auto* modelCombo = Child<QComboBox>(*dialog, "modelCombo");
-            PickItem(modelCombo, modelCombo->findText("740"));
-            QTest::keyClicks(Child<QLineEdit>(*dialog, "yearEdit"), "2003");
-            QTest::keyClicks(Child<QLineEdit>(*dialog, "plateEdit"), "NEW");
-            QWidget* control = Child<QWidget>(*dialog, closing.toLatin1().constData());
+        ModalAnswerer answerer({ModalAnswerer::Drive<AddCarDialog>([closing](AddCarDialog& dialog) {
+            PickItem(Child<QComboBox>(dialog, "brandCombo"), "Volvo");
+            PickItem(Child<QComboBox>(dialog, "modelCombo"), "740");
+            QTest::keyClicks(Child<QLineEdit>(dialog, "yearEdit"), "2003");
+            QTest::keyClicks(Child<QLineEdit>(dialog, "plateEdit"), "NEW");
+            QWidget* control = Child<QWidget>(dialog, closing.toLatin1().constData());
             if (auto* button = qobject_cast<QPushButton*>(control))
                 QTest::mouseClick(button, Qt::LeftButton);
             else
                 QTest::keyClick(control, Qt::Key_Return);
-        }});
+        })});
         QTest::mouseClick(main.window.addCarButton, Qt::LeftButton);
 
-        QCOMPARE(answerer.unanswered(), 0);
-        QCOMPARE(answerer.unexpected(), 0);
         QCOMPARE(main.Plates(), plates);
         QCOMPARE(main.window.CarOfRow(int(plates.size()) - 1), theDatabase.cars.back().get());
         QCOMPARE(main.SelectedRows(), QList<int>{});
@@ -156,21 +145,18 @@ private slots:
         Window main;
         QString shownPlate;
         SeenMessageBox question;
-        ModalAnswerer answerer({[&shownPlate](QWidget* modal) {
-                                    auto* dialog = As<CarInfoDialog>(modal);
-                                    shownPlate = Child<QLineEdit>(*dialog, "plateEdit")->text();
+        ModalAnswerer answerer({ModalAnswerer::Drive<CarInfoDialog>([&shownPlate](CarInfoDialog& dialog) {
+                                    shownPlate = Child<QLineEdit>(dialog, "plateEdit")->text();
                                     // Clicked once this step has returned, so the
                                     // answerer sees the question that follows.
-                                    auto* deleteButton = Child<QPushButton>(*dialog, "deleteButton");
+                                    auto* deleteButton = Child<QPushButton>(dialog, "deleteButton");
                                     QTimer::singleShot(0, deleteButton, [deleteButton] {
                                         QTest::mouseClick(deleteButton, Qt::LeftButton);
                                     });
-                                },
+                                }),
                                 ModalAnswerer::Press(QMessageBox::Yes, &question)});
         main.DoubleClick(main.CellCentre(1, column));
 
-        QCOMPARE(answerer.unanswered(), 0);
-        QCOMPARE(answerer.unexpected(), 0);
         QCOMPARE(shownPlate, QStringLiteral("SECOND"));
         // The rows below the deleted car move up.
         QCOMPARE(main.Plates(), (QStringList{"FIRST", "THIRD"}));
@@ -180,14 +166,12 @@ private slots:
     void detailsClosedWithCancelRebuildTheList()
     {
         Window main;
-        ModalAnswerer answerer({[](QWidget* modal) {
-            auto* dialog = As<CarInfoDialog>(modal);
-            QTest::keyClicks(Child<QLineEdit>(*dialog, "plateEdit"), "TYPED");
-            QTest::keyClick(Child<QLineEdit>(*dialog, "plateEdit"), Qt::Key_Escape);
-        }});
+        ModalAnswerer answerer({ModalAnswerer::Drive<CarInfoDialog>([](CarInfoDialog& dialog) {
+            QTest::keyClicks(Child<QLineEdit>(dialog, "plateEdit"), "TYPED");
+            QTest::keyClick(Child<QLineEdit>(dialog, "plateEdit"), Qt::Key_Escape);
+        })});
         main.DoubleClick(main.CellCentre(2, CarListModel::BrandColumn));
 
-        QCOMPARE(answerer.unanswered(), 0);
         QCOMPARE(main.Plates(), (QStringList{"FIRST", "SECOND", "THIRD"}));
         QCOMPARE(main.SelectedRows(), QList<int>{});
     }
@@ -213,7 +197,6 @@ private slots:
         main.DoubleClick(belowRows);
         QTest::qWait(50);
 
-        QCOMPARE(none.unexpected(), 0);
         QCOMPARE(theDatabase.cars.size(), size_t(empty ? 0 : 3));
     }
 };

@@ -1,0 +1,26 @@
+#include "FileAccessError.h"
+
+#include <QDir>
+
+namespace {
+QString Sentence(const QString& path, FileAccessError::Step step, const QString& reason)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    switch (step) {
+        case FileAccessError::Step::NotRegular:
+            return QStringLiteral("\u201c%1\u201d is not a regular file.").arg(name);
+        case FileAccessError::Step::Lock:
+            return QStringLiteral("\u201c%1\u201d is in use: %2.").arg(name, reason);
+        default:
+            break;
+    }
+    static const char* const kCannot[] = {"opened", "created", "written"};
+    return QStringLiteral("\u201c%1\u201d cannot be %2: %3.")
+        .arg(name, QLatin1String(kCannot[static_cast<int>(step)]), reason);
+}
+}  // namespace
+
+FileAccessError::FileAccessError(const QString& path, Step step, const QString& reason)
+    : std::runtime_error(Sentence(path, step, reason).toStdString()), path_(path), step_(step), reason_(reason)
+{
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <stdexcept>
+
+#include <QString>
+
+// A file that cannot be opened, created, completed or locked, or that is no
+// regular file. what() is a sentence for a message box; the parts let a
+// command line word it its own way.
+class FileAccessError : public std::runtime_error {
+public:
+    enum class Step { Open, Create, Commit, NotRegular, Lock };
+
+    FileAccessError(const QString& path, Step step, const QString& reason = {});
+
+    const QString& path() const { return path_; }
+    Step step() const { return step_; }
+    const QString& reason() const { return reason_; }
+
+private:
+    QString path_;
+    Step step_;
+    QString reason_;
+};

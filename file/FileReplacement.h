@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+#include <QIODevice>
+#include <QString>
+
+#include "FileIdentity.h"
+
+// Gives the file at `path` the contents that `write` writes to the device
+// it is handed, and returns the identity of the file written. At every
+// moment a complete copy of the old or of the new contents is on disk; the
+// file keeps its owner, group, mode, ACL, extended attributes and hard
+// links wherever the system lets the saving user keep them; a symbolic link
+// stays and its target gets the contents. An existing file that is not a
+// regular one is left alone (FileAccessError NotRegular).
+//
+// Throws FileAccessError (Create before anything is written, Commit when
+// the new contents cannot be put in place) or whatever `write` throws; on
+// any failure the file is as it was.
+FileIdentity ReplaceFileContents(const QString& path, const std::function<void(QIODevice& file)>& write);

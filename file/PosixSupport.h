@@ -1,0 +1,19 @@
+#pragma once
+
+// Small pieces the POSIX file code shares; only POSIX builds include this.
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include <QString>
+
+#include "FileIdentity.h"
+
+inline QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+inline FileIdentity IdentityOf(const struct stat& status)
+{
+    return FileIdentity{static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino),
+                        static_cast<qint64>(status.st_size),
+                        static_cast<qint64>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}

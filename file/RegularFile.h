@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include "FileIdentity.h"
+
+// Opens the regular file at `path` for unbuffered reading into `file` and
+// returns its identity. Throws FileAccessError: NotRegular at once for a
+// FIFO, a device, a socket or a folder (nothing waits for a writer, no
+// device is read), Open with the system's reason otherwise.
+FileIdentity OpenRegularFile(QFile& file, const QString& path);

@@ -1,0 +1,389 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "FileAccessError.h"
+#include "FileReplacement.h"
+#include "RegularFile.h"
+#include "SpecialFiles.h"
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kStaff = 50;  // a group nobody is not in
+
+const QByteArray kOld = "the old contents, which must never be lost";
+const QByteArray kNew = QByteArray("the new contents, longer than the old ones: ").repeated(3);
+
+std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
+}
+
+struct stat StatusOf(const QString& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(Local(path).c_str(), &status), 0) << path.toStdString();
+    return status;
+}
+
+std::map<std::string, std::string> Attributes(const QString& path)
+{
+    std::map<std::string, std::string> result;
+    char names[4096];
+    const ssize_t size = ::listxattr(Local(path).c_str(), names, sizeof names);
+    for (ssize_t i = 0; i < size; i += static_cast<ssize_t>(std::strlen(names + i)) + 1) {
+        char value[4096];
+        const ssize_t length = ::getxattr(Local(path).c_str(), names + i, value, sizeof value);
+        result[names + i] = std::string(value, length < 0 ? 0 : length);
+    }
+    return result;
+}
+
+// An access ACL in the kernel's form: user::rw-, user:nobody:r--,
+// group::r--, mask::r--, other::---.
+std::string AccessAcl()
+{
+    std::string acl("\x02\0\0\0", 4);
+    const auto entry = [&](uint16_t tag, uint16_t permissions, uint32_t id) {
+        for (int i = 0; i < 2; ++i) acl.push_back(static_cast<char>(tag >> (8 * i)));
+        for (int i = 0; i < 2; ++i) acl.push_back(static_cast<char>(permissions >> (8 * i)));
+        for (int i = 0; i < 4; ++i) acl.push_back(static_cast<char>(id >> (8 * i)));
+    };
+    entry(0x01, 6, 0xFFFFFFFF);
+    entry(0x02, 4, kNobody);
+    entry(0x04, 4, 0xFFFFFFFF);
+    entry(0x10, 4, 0xFFFFFFFF);
+    entry(0x20, 0, 0xFFFFFFFF);
+    return acl;
+}
+
+void SetAttribute(const QString& path, const char* name, const std::string& value)
+{
+    ASSERT_EQ(::setxattr(Local(path).c_str(), name, value.data(), value.size(), 0), 0)
+        << name << ": " << std::strerror(errno);
+}
+
+// Replaces the contents; a write cut short throws with the device's reason.
+void Replace(const QString& path, const QByteArray& bytes)
+{
+    ReplaceFileContents(path, [&](QIODevice& file) {
+        // A full disk first cuts a write short; the next one says why.
+        for (qint64 done = 0, wrote; done < bytes.size(); done += wrote)
+            if ((wrote = file.write(bytes.constData() + done, bytes.size() - done)) <= 0)
+                throw std::runtime_error(file.errorString().toStdString());
+    });
+}
+
+// Replaces the contents in a child process that runs as nobody, which may
+// write the file but is not in its group. Returns what went wrong, or "".
+std::string ReplaceAsNobody(const QString& path, const QByteArray& bytes)
+{
+    int channel[2];
+    if (::pipe(channel) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string failure;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            failure = "cannot become nobody";
+        } else {
+            try {
+                ReplaceFileContents(path, [&](QIODevice& file) { file.write(bytes); });
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
+        }
+        (void)!::write(channel[1], failure.data(), failure.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string failure;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, got);
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return failure;
+}
+
+class FileReplacementTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+    QString Path(const QString& name) const { return folder_.filePath(name); }
+    QStringList Listing() const
+    {
+        return QDir(folder_.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir folder_;
+};
+
+// How a file was set up before a save, and what it must still be after.
+struct KeepCase {
+    const char* name;
+    bool needsRoot;
+    bool savedByNobody;
+    std::function<void(const QString& file, const QString& folder)> setUp;
+};
+
+class KeepsWhatTheFileWas : public FileReplacementTest, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(KeepsWhatTheFileWas, OwnerGroupModeAttributesAndLinks)
+{
+    const KeepCase& c = GetParam();
+    if (c.needsRoot && !RunningAsRoot()) GTEST_SKIP() << "changing a file's owner or group needs root";
+    const QString file = Path("cars.dat");
+    WriteFile(file, kOld);
+    c.setUp(file, folder_.path());
+    const QStringList names = Listing();
+    const struct stat before = StatusOf(file);
+    const auto attributes = Attributes(file);
+
+    if (c.savedByNobody) {
+        ASSERT_EQ(ReplaceAsNobody(file, kNew), "");
+    } else {
+        Replace(file, kNew);
+    }
+
+    const struct stat after = StatusOf(file);
+    EXPECT_EQ(ReadFile(file), kNew);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    EXPECT_EQ(Attributes(file), attributes);
+    EXPECT_EQ(Listing(), names) << "a name was added or lost";
+    if (before.st_nlink > 1) {
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the links were split";
+        EXPECT_EQ(ReadFile(Path("other name.dat")), kNew);
+    }
+}
+
+const KeepCase kKeepCases[] = {
+    {"ModeAclAndAttributes", false, false,
+     [](const QString& file, const QString&) {
+         ASSERT_EQ(::chmod(Local(file).c_str(), 0640), 0);
+         SetAttribute(file, "user.origin", "typed by hand");
+         SetAttribute(file, "system.posix_acl_access", AccessAcl());
+     }},
+    {"AnotherUsersFileSavedByRoot", true, false,
+     [](const QString& file, const QString&) {
+         ASSERT_EQ(::chown(Local(file).c_str(), kNobody, kStaff), 0);
+         ASSERT_EQ(::chmod(Local(file).c_str(), 0600), 0);
+     }},
+    {"OwnerNotInTheFilesGroup", true, true,
+     [](const QString& file, const QString& folder) {
+         ASSERT_EQ(::chmod(Local(folder).c_str(), 0777), 0);
+         ASSERT_EQ(::chown(Local(file).c_str(), kNobody, kStaff), 0);
+         ASSERT_EQ(::chmod(Local(file).c_str(), 0640), 0);
+     }},
+    {"TwoHardLinks", false, false,
+     [](const QString& file, const QString& folder) {
+         ASSERT_EQ(::link(Local(file).c_str(), Local(folder + "/other name.dat").c_str()), 0);
+     }},
+    {"SetGroupIdBitAndAttributeOfRoot", true, false,
+     [](const QString& file, const QString&) {
+         ASSERT_EQ(::chown(Local(file).c_str(), kNobody, kStaff), 0);
+         ASSERT_EQ(::chmod(Local(file).c_str(), 02640), 0);
+         SetAttribute(file, "trusted.origin", "only root sees this");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeepsWhatTheFileWas, ::testing::ValuesIn(kKeepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileReplacementTest, SymbolicLinkStaysAndItsTargetGetsTheContents)
+{
+    const QString target = Path("real.dat");
+    WriteFile(target, kOld);
+    ASSERT_TRUE(QFile::link(target, Path("link.dat")));
+    ASSERT_TRUE(QFile::link(Path("missing.dat"), Path("dangling.dat")));
+
+    Replace(Path("link.dat"), kNew);
+    Replace(Path("dangling.dat"), kOld);
+
+    EXPECT_EQ(NodeType(Local(Path("link.dat"))), S_IFLNK);
+    EXPECT_EQ(NodeType(Local(Path("dangling.dat"))), S_IFLNK);
+    EXPECT_EQ(ReadFile(target), kNew);
+    EXPECT_EQ(ReadFile(Path("missing.dat")), kOld);
+}
+
+TEST_F(FileReplacementTest, NewFileGetsTheModeAnyNewFileGets)
+{
+    const mode_t mask = ::umask(027);
+    Replace(Path("new.dat"), kNew);
+    ::umask(mask);
+    EXPECT_EQ(StatusOf(Path("new.dat")).st_mode & 07777, 0640u);
+    EXPECT_EQ(Listing(), QStringList{"new.dat"});
+}
+
+// The temporary names stay within the 255 bytes a name may have, also when
+// the name is made of characters of several bytes.
+TEST_F(FileReplacementTest, NamesAtTheLimitSaveAgain)
+{
+    for (const QString& name : {QString(251, u'n') + ".dat", QString(125, u'\u017E') + "x.dat"}) {
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        for (const QByteArray& contents : {kOld, kNew}) {
+            ASSERT_NO_THROW(Replace(Path(name), contents));
+            EXPECT_EQ(ReadFile(Path(name)), contents);
+        }
+        // The in-place path makes a backup with a name of its own.
+        ASSERT_EQ(::link(Local(Path(name)).c_str(), Local(Path("second")).c_str()), 0);
+        ASSERT_NO_THROW(Replace(Path(name), kOld));
+        EXPECT_EQ(ReadFile(Path("second")), kOld);
+        ASSERT_TRUE(QFile::remove(Path("second")));
+    }
+}
+
+// A write that fails half-way, on both paths: the file keeps its old
+// contents under every name and nothing is left beside it.
+TEST_F(FileReplacementTest, FailedWriteLeavesTheOldContents)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "hard-linked" : "single");
+        const QString file = Path(linked ? "linked.dat" : "single.dat");
+        WriteFile(file, kOld);
+        if (linked) {
+            ASSERT_EQ(::link(Local(file).c_str(), Local(Path("alias.dat")).c_str()), 0);
+        }
+        const QStringList names = Listing();
+
+        EXPECT_THROW(ReplaceFileContents(file,
+                                         [&](QIODevice& device) {
+                                             device.write(kNew.left(10));
+                                             throw std::runtime_error("the disk failed");
+                                         }),
+                     std::runtime_error);
+        EXPECT_EQ(ReadFile(file), kOld);
+        if (linked) {
+            EXPECT_EQ(ReadFile(Path("alias.dat")), kOld);
+        }
+        EXPECT_EQ(Listing(), names);
+    }
+}
+
+// On a tmpfs of 64 KiB with 56 KiB free, a hard-linked file of 8 KiB gets
+// new contents of 60, 52 and 40 KiB: the new file does not fit, then the
+// backup of the old contents does not, then the room for the file to grow
+// cannot be reserved. Each save names the real reason, and the file keeps
+// its old contents under both names; 24 KiB fit.
+TEST_F(FileReplacementTest, FullDiskLeavesTheOldContentsOnThePathInPlace)
+{
+    if (!RunningAsRoot()) GTEST_SKIP() << "mounting a small file system needs root";
+    const QString mount = Path("small");
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("small"));
+    ASSERT_EQ(::mount("ostrivan-test", Local(mount).c_str(), "tmpfs", 0, "size=65536"), 0) << std::strerror(errno);
+    const QString file = mount + "/cars.dat";
+    const QByteArray old(8 * 1024, 'o');
+    WriteFile(file, old);
+    ASSERT_EQ(::link(Local(file).c_str(), Local(mount + "/alias.dat").c_str()), 0);
+    for (const int kib : {60, 52, 40}) {
+        SCOPED_TRACE(kib);
+        try {
+            Replace(file, QByteArray(kib * 1024, 'n'));
+            ADD_FAILURE() << "the save succeeded";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(ReadFile(file), old);
+        EXPECT_EQ(ReadFile(mount + "/alias.dat"), old);
+        EXPECT_EQ(QDir(mount).entryList(QDir::Files | QDir::Hidden), (QStringList{"alias.dat", "cars.dat"}));
+    }
+    EXPECT_NO_THROW(Replace(file, QByteArray(24 * 1024, 'n')));
+    EXPECT_EQ(ReadFile(mount + "/alias.dat"), QByteArray(24 * 1024, 'n'));
+    ::umount(Local(mount).c_str());
+}
+
+class NotRegular : public FileReplacementTest, public ::testing::WithParamInterface<NodeKind> {};
+
+// Neither read nor replaced, and at once: a FIFO without a writer must not
+// make anything wait.
+TEST_P(NotRegular, IsNeitherOpenedNorReplaced)
+{
+    const QString node = Path("node");
+    const std::string why = MakeNode(Local(node), GetParam());
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(QFile::link(node, Path("link.dat")));
+    const mode_t type = NodeType(Local(node));
+
+    const auto started = std::chrono::steady_clock::now();
+    for (const QString& path : {node, Path("link.dat")}) {
+        QFile file;
+        try {
+            OpenRegularFile(file, path);
+            ADD_FAILURE() << "opened " << path.toStdString();
+        } catch (const FileAccessError& error) {
+            EXPECT_EQ(error.step(), FileAccessError::Step::NotRegular);
+            EXPECT_EQ(std::string(error.what()), "\u201c" + Local(path) + "\u201d is not a regular file.");
+        }
+        try {
+            Replace(path, kNew);
+            ADD_FAILURE() << "replaced " << path.toStdString();
+        } catch (const FileAccessError& error) {
+            EXPECT_EQ(error.step(), FileAccessError::Step::NotRegular);
+        }
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(NodeType(Local(node)), type);
+    EXPECT_EQ(Listing(), (QStringList{"link.dat", "node"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotRegular,
+                         ::testing::Values(NodeKind::Fifo, NodeKind::CharDevice, NodeKind::Folder, NodeKind::Socket),
+                         [](const auto& info) {
+                             std::string name = NodeName(info.param);
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
+TEST_F(FileReplacementTest, IdentityTellsChangedAndReplacedFilesApart)
+{
+    const QString file = Path("cars.dat");
+    const FileIdentity saved = ReplaceFileContents(file, [](QIODevice& device) { device.write(kOld); });
+    EXPECT_EQ(IdentityOfFile(file), saved);
+    EXPECT_FALSE(ChangedSince(file, saved));
+    EXPECT_FALSE(ChangedSince(file, std::nullopt));
+
+    // Another program writes as many bytes in place.
+    const struct stat before = StatusOf(file);
+    WriteFile(file, QByteArray(kOld.size(), 'x'));
+    EXPECT_TRUE(ChangedSince(file, saved));
+
+    // Another program renames its own file of the old size and time over it.
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    WriteFile(Path("other.dat"), kOld);
+    ASSERT_EQ(::utimensat(AT_FDCWD, Local(Path("other.dat")).c_str(), times, 0), 0);
+    ASSERT_EQ(::rename(Local(Path("other.dat")).c_str(), Local(file).c_str()), 0);
+    EXPECT_TRUE(ChangedSince(file, saved));
+
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_FALSE(ChangedSince(file, saved)) << "nothing left to overwrite";
+}
+
+}  // namespace

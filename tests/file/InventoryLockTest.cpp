@@ -1,0 +1,105 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "FileAccessError.h"
+#include "InventoryLock.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class InventoryLockTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+    QString Path(const QString& name) const { return folder_.filePath(name); }
+    QStringList Listing() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir folder_;
+};
+
+// Another holder, here a QLockFile of its own on the same lock file: the
+// wait runs out and the failure says who holds the lock and where.
+TEST_F(InventoryLockTest, SecondWriterWaitsThenNamesTheHolder)
+{
+    const QString inventory = Path("cars.dat");
+    QLockFile other(InventoryLock::LockFilePath(inventory));
+    ASSERT_TRUE(other.tryLock());
+
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        InventoryLock lock(inventory, 300ms);
+        ADD_FAILURE() << "locked a held inventory";
+    } catch (const FileAccessError& error) {
+        EXPECT_EQ(error.step(), FileAccessError::Step::Lock);
+        const QString holder = QStringLiteral("%1 (process %2 on %3)")
+                                   .arg(QCoreApplication::applicationName())
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(QSysInfo::machineHostName());
+        EXPECT_TRUE(error.reason().startsWith(holder)) << error.reason().toStdString();
+        EXPECT_TRUE(error.reason().contains(QDir::toNativeSeparators(Path(".cars.dat.lock"))))
+            << error.reason().toStdString();
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 300ms);
+
+    other.unlock();
+    InventoryLock lock(inventory, 300ms);
+    EXPECT_EQ(Listing(), QStringList{".cars.dat.lock"});
+}
+
+// A process that died holding the lock leaves its lock file behind; the
+// next writer takes it over at once, however young it is.
+TEST_F(InventoryLockTest, LockOfAProcessThatDiedIsTakenOver)
+{
+    const QString inventory = Path("cars.dat");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(InventoryLock::LockFilePath(inventory));
+        ::_exit(lock.tryLock() ? 0 : 1);  // dies without unlocking
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(Listing(), QStringList{".cars.dat.lock"});
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(InventoryLock(inventory, 5s));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    EXPECT_EQ(Listing(), QStringList{});
+}
+
+TEST_F(InventoryLockTest, ReentrantWithinTheProcessAndSharedThroughLinks)
+{
+    const QString inventory = Path("cars.dat");
+    QFile(inventory).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(inventory, Path("link.dat")));
+    const InventoryLock outer(inventory, 100ms);
+    EXPECT_NO_THROW(InventoryLock(Path("link.dat"), 100ms));
+    EXPECT_EQ(InventoryLock::LockFilePath(Path("link.dat")), InventoryLock::LockFilePath(inventory));
+}
+
+// Lock names fit the limit with room for QLockFile's ".rmlock", and two
+// long names that differ only at the end get two locks.
+TEST_F(InventoryLockTest, LongNamesGetShortLocksOfTheirOwn)
+{
+    const QString a = Path(QString(125, u'\u017E') + "a.dat");
+    const QString b = Path(QString(125, u'\u017E') + "b.dat");
+    const QString lockA = QFileInfo(InventoryLock::LockFilePath(a)).fileName();
+    const QString lockB = QFileInfo(InventoryLock::LockFilePath(b)).fileName();
+    EXPECT_LE(QFile::encodeName(lockA).size(), 248);
+    EXPECT_NE(lockA, lockB);
+    EXPECT_TRUE(QString::fromUtf8(QFile::encodeName(lockA)) == lockA) << "cut inside a character";
+    const InventoryLock first(a, 100ms);
+    EXPECT_NO_THROW(InventoryLock(b, 100ms));
+}
+
+}  // namespace

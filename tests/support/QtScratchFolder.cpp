@@ -1,0 +1,33 @@
+#include "QtScratchFolder.h"
+
+#include <stdexcept>
+
+#include <QDir>
+
+#include "DatabaseFile.h"
+
+namespace {
+QString QtPath(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
+}  // namespace
+
+QString QtScratchFolder::Path(const QString& name) const { return QDir(QtPath(folder())).filePath(name); }
+
+QString QtScratchFolder::Write(const QString& name, const QByteArray& bytes) const
+{
+    const QString path = Path(name);
+    if (const QString failure = WriteContents(path, bytes); !failure.isEmpty())
+        throw std::runtime_error("cannot write " + failure.toStdString());
+    return path;
+}
+
+QString QtScratchFolder::WriteInventory(const QString& name, Database& db) const
+{
+    const QString path = Path(name);
+    SaveDatabaseFile(path, db);
+    return path;
+}
+
+QStringList QtScratchFolder::Files() const
+{
+    return QDir(QtPath(folder())).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}

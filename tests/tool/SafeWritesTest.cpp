@@ -1,0 +1,146 @@
+#include <sys/resource.h>
+
+#include <chrono>
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "InventoryFile.h"
+#include "SpecialFiles.h"
+#include "ToolTestSupport.h"
+
+// What the tool writes, where it may not write, and two runs at once: the
+// built executable as a script would run it.
+namespace {
+
+QByteArray CsvOfPlates(const QString& prefix, int count)
+{
+    QByteArray csv = "Brand,Model,Door count,Year,Plate no.\r\n";
+    for (int i = 0; i < count; ++i) csv += QStringLiteral("Volvo,240,4,1990,%1-%2\r\n").arg(prefix).arg(i).toUtf8();
+    return csv;
+}
+
+// A sample inventory and a CSV of three rows, for runs that must fail.
+class SafeWritesOfSample : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FillSampleInventory(sample);
+        dat = dir.WriteInventory("sample.dat", sample);
+        csv = dir.Write("rows.csv", CsvOfPlates("P", 3));
+    }
+
+    QtScratchFolder dir;
+    Database sample;
+    QString dat;
+    QString csv;
+};
+
+// Both imports read, change and write the same inventory; the lock makes
+// them take turns, so neither writes over the other's rows.
+TEST(SafeWrites, TwoImportsIntoOneFileAtOnceKeepEveryRow)
+{
+    QtScratchFolder dir;
+    const QString a = dir.Write("a.csv", CsvOfPlates("A", 400));
+    const QString b = dir.Write("b.csv", CsvOfPlates("B", 400));
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        Database empty;
+        const QString dat = dir.WriteInventory("inventory.dat", empty);
+        QProcess first;
+        QProcess second;
+        first.start(QStringLiteral(OSTRIVAN_DAT_PATH), {"import", a, "--into", dat});
+        second.start(QStringLiteral(OSTRIVAN_DAT_PATH), {"import", b, "--into", dat});
+        ASSERT_TRUE(first.waitForFinished(60000));
+        ASSERT_TRUE(second.waitForFinished(60000));
+        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+
+        Database result;
+        LoadInventory(result, dat, ExitCode::FileError);
+        EXPECT_EQ(result.cars.size(), 800u);
+        EXPECT_EQ(result.models.size(), 1u);
+    }
+}
+
+// Every write to standard output is checked: a full device makes the run
+// fail with status 3 and say so on standard error.
+TEST_F(SafeWritesOfSample, AFullStandardOutputIsReportedWithStatus3)
+{
+    const QStringList runs[] = {{"export", dat}, {"export", dat, "-f", "csv"},
+                                {"show", dat},   {"check", dat},
+                                {"--help"},      {"import", csv, "-o", dir.Path("out.dat")}};
+    for (const QStringList& arguments : runs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ToolRun run =
+            RunToolProcess(arguments, [](QProcess& process) { process.setStandardOutputFile("/dev/full"); });
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err, "standard output: cannot write: No space left on device\n");
+    }
+}
+
+// Past the process's file size limit the tool reports a failed write and
+// leaves no partial file; it is not killed by SIGXFSZ.
+TEST(SafeWrites, AFileSizeLimitIsAFailedWrite)
+{
+    QtScratchFolder dir;
+    Database many;
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(many.AddModel(u"Brand " + QString::number(i).toStdU16String(), u"4", u"Model"), AddResult::Added);
+    const QString dat = dir.WriteInventory("many.dat", many);
+    const auto limited = [](QProcess& process) {
+        process.setChildProcessModifier([] {
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    };
+    const ToolRun toFile = RunToolProcess({"export", dat, "-o", dir.Path("out.json")}, limited);
+    EXPECT_EQ(toFile.exitCode, 3);
+    EXPECT_EQ(toFile.err.toStdString(), (dir.Path("out.json") + ": cannot write: File too large\n").toStdString());
+    EXPECT_FALSE(QFile::exists(dir.Path("out.json")));
+
+    const ToolRun toStdout = RunToolProcess({"export", dat}, [&](QProcess& process) {
+        limited(process);
+        process.setStandardOutputFile(dir.Path("redirected.json"));
+    });
+    EXPECT_EQ(toStdout.exitCode, 3);
+    EXPECT_EQ(toStdout.err, "standard output: cannot write: File too large\n");
+}
+
+// Nothing that is not a regular file is read or written, and the refusal
+// comes at once: a FIFO without a writer must not make the tool wait.
+TEST_F(SafeWritesOfSample, FifosAndDevicesAreNeitherReadNorReplaced)
+{
+    for (const NodeKind kind : {NodeKind::Fifo, NodeKind::CharDevice, NodeKind::Folder}) {
+        SCOPED_TRACE(NodeName(kind));
+        const QString node = dir.Path(QString("node-%1").arg(static_cast<int>(kind)));
+        const std::string why = MakeNode(node.toStdString(), kind);
+        if (!why.empty()) {
+            std::printf("skipped the %s: %s\n", NodeName(kind), why.c_str());
+            continue;
+        }
+        const QStringList runs[] = {{"check", node},
+                                    {"show", node},
+                                    {"export", node},
+                                    {"import", node, "-o", dir.Path("out.dat")},
+                                    {"import", csv, "--into", node},
+                                    {"import", csv, "-o", node},
+                                    {"export", dat, "-o", node}};
+        for (const QStringList& arguments : runs) {
+            SCOPED_TRACE(arguments.join(' ').toStdString());
+            const auto started = std::chrono::steady_clock::now();
+            const ToolRun run = RunToolProcess(arguments);
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+            EXPECT_EQ(run.exitCode, 3);
+            EXPECT_EQ(run.err.toStdString(), (node + ": is not a regular file\n").toStdString());
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_EQ(NodeType(node.toStdString()), kind == NodeKind::Fifo         ? S_IFIFO
+                                                : kind == NodeKind::CharDevice ? S_IFCHR
+                                                                               : S_IFDIR);
+    }
+    EXPECT_FALSE(QFile::exists(dir.Path("out.dat")));
+}
+
+}  // namespace

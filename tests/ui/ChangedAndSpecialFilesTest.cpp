@@ -1,0 +1,186 @@
+#include <chrono>
+#include <memory>
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Database.h"
+#include "DatabaseFile.h"
+#include "FileContents.h"
+#include "MainDialog.h"
+#include "ModalAnswerer.h"
+#include "SpecialFiles.h"
+#include "TestInventory.h"
+
+namespace {
+// An inventory of one car, as another program would write it.
+void WriteOtherInventory(const QString& path)
+{
+    Database other;
+    AddTestCar(other, u"Other", u"Program", 2020, u"O 1");
+    SaveDatabaseFile(path, other);
+}
+
+const QString kChangedText = QStringLiteral(
+    "\u201ccars.dat\u201d has been changed by another program since it was opened or saved. Do you want to "
+    "overwrite it?");
+}  // namespace
+
+// Save notices a file that another program changed or replaced since the
+// window opened or saved it, and asks before overwriting it; Open and Save
+// leave FIFOs, devices and folders alone.
+class ChangedAndSpecialFilesTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+
+    // The window with cars.dat opened: two cars of its own.
+    void OpenTwoCarFile(MainDialog& window)
+    {
+        Database db;
+        AddTestCar(db, u"Volvo", u"240", 1988, u"V 240");
+        AddTestCar(db, u"Tatra", u"603", 1962, u"T 603");
+        SaveDatabaseFile(Path("cars.dat"), db);
+        QVERIFY(window.OpenDatabaseFile(Path("cars.dat")));
+    }
+
+    static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        theDatabase.Clear();
+    }
+
+    void saveAsksBeforeOverwritingAChangedFile_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("written in place") << false;
+        QTest::newRow("replaced by another file") << true;
+    }
+
+    // No leaves the other program's file and the window's inventory alone;
+    // Yes writes the inventory; after that save nothing is asked any more.
+    void saveAsksBeforeOverwritingAChangedFile()
+    {
+        QFETCH(bool, replaced);
+        MainDialog window;
+        OpenTwoCarFile(window);
+        const QString path = Path("cars.dat");
+        if (replaced) {
+            WriteOtherInventory(Path("other.dat"));
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(Path("other.dat"), path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek(file.size());
+            file.write(QByteArray(4, '\0'));
+        }
+        const QByteArray theirs = Contents(path);
+
+        SeenMessageBox seen;
+        {
+            ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::No, &seen)});
+            Click(window.saveButton);
+        }
+        QCOMPARE(seen.caption, QStringLiteral("File changed"));
+        QCOMPARE(seen.text, kChangedText);
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(Contents(path), theirs);
+        QCOMPARE(theDatabase.cars.size(), size_t(2));
+        QCOMPARE(window.currentPath, path);
+
+        {
+            ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Yes)});
+            Click(window.saveButton);
+        }
+        QCOMPARE(LoadDatabaseFile(path).cars.size(), size_t(2));
+
+        ModalAnswerer none;
+        Click(window.saveButton);
+    }
+
+    // Nothing to ask: the file is as the window left it, it is gone, or the
+    // user has just chosen to overwrite it in Save As.
+    void saveAsksNothingWhenNoOneElseChangedTheFile()
+    {
+        MainDialog window;
+        OpenTwoCarFile(window);
+        AddTestCar(theDatabase, u"Saab", u"900", 1985, u"S 900");
+        {
+            ModalAnswerer none;
+            Click(window.saveButton);
+            QCOMPARE(LoadDatabaseFile(Path("cars.dat")).cars.size(), size_t(3));
+
+            QVERIFY(QFile::remove(Path("cars.dat")));
+            Click(window.saveButton);
+            QCOMPARE(LoadDatabaseFile(Path("cars.dat")).cars.size(), size_t(3));
+        }
+
+        WriteOtherInventory(Path("cars.dat"));
+        SeenMessageBox seen;
+        ModalAnswerer answers(
+            {ModalAnswerer::ChooseFile(Path("cars.dat")), ModalAnswerer::Press(QMessageBox::Yes, &seen)});
+        Click(window.saveAsButton);
+        QCOMPARE(seen.caption, QStringLiteral("File already exists"));
+        QCOMPARE(LoadDatabaseFile(Path("cars.dat")).cars.size(), size_t(3));
+    }
+
+    void openRefusesWhatIsNotARegularFileAtOnce_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("FIFO without a writer") << static_cast<int>(NodeKind::Fifo);
+        QTest::newRow("copy of /dev/zero") << static_cast<int>(NodeKind::CharDevice);
+        QTest::newRow("folder") << static_cast<int>(NodeKind::Folder);
+    }
+
+    // The inventory, the path and the caption stay; the message says why.
+    void openRefusesWhatIsNotARegularFileAtOnce()
+    {
+        QFETCH(int, kind);
+        const QString node = Path("node.dat");
+        const std::string why = MakeNode(node.toStdString(), static_cast<NodeKind>(kind));
+        if (!why.empty()) QSKIP(why.c_str());
+        MainDialog window;
+        OpenTwoCarFile(window);
+
+        SeenMessageBox seen;
+        ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &seen)});
+        const auto started = std::chrono::steady_clock::now();
+        QVERIFY(!window.OpenDatabaseFile(node));
+        QVERIFY(std::chrono::steady_clock::now() - started < std::chrono::seconds(5));
+        QCOMPARE(seen.caption, QStringLiteral("Error"));
+        QCOMPARE(seen.text, "Failed to load database\n\n\u201c" + node + "\u201d is not a regular file.");
+        QCOMPARE(theDatabase.cars.size(), size_t(2));
+        QCOMPARE(window.currentPath, Path("cars.dat"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
+    }
+
+    // Save As may name a FIFO or a device, and the user may say Yes to
+    // overwriting it: the save still refuses, and the node stays what it is.
+    void saveNeverReplacesWhatIsNotARegularFile()
+    {
+        const QString node = Path("node.dat");
+        QVERIFY(MakeNode(node.toStdString(), NodeKind::Fifo).empty());
+        MainDialog window;
+        AddTestCar(theDatabase, u"Saab", u"900", 1985, u"S 900");
+        SeenMessageBox seen;
+        ModalAnswerer answers({ModalAnswerer::ChooseFile(node), ModalAnswerer::Press(QMessageBox::Yes),
+                               ModalAnswerer::Press(QMessageBox::Ok, &seen)});
+        Click(window.saveAsButton);
+        QCOMPARE(seen.text, "Failed to save database\n\n\u201c" + node + "\u201d is not a regular file.");
+        QCOMPARE(NodeType(node.toStdString()), mode_t(S_IFIFO));
+        QCOMPARE(theDatabase.cars.size(), size_t(1));
+    }
+};
+
+QTEST_MAIN(ChangedAndSpecialFilesTest)
+#include "ChangedAndSpecialFilesTest.moc"

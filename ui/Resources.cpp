@@ -1,5 +1,0 @@
-#include "Resources.h"
-
-#include <QtGlobal>
-
-void InitResources() { Q_INIT_RESOURCE(ostrivan); }
