@@ -106,6 +106,12 @@ void Save(Database& db, const QString& target, QIODevice& out)
         SaveInventory(db, target);
 }
 
+// The lock of the inventory an import writes; standard output has none.
+std::unique_ptr<InventoryLock> LockTarget(const QString& target)
+{
+    return target == kStandardStream ? nullptr : LockInventory(target);
+}
+
 // The summary line goes where the inventory does not.
 void WriteSummary(const QString& target, QIODevice& out, QIODevice& err, const QString& line)
 {
@@ -121,8 +127,7 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
     // Locked from before the inventory is read until it is written back, so
     // that two imports into it take turns and both keep their rows.
     const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;
-    std::unique_ptr<InventoryLock> lock;
-    if (target != kStandardStream) lock = LockInventory(target);
+    const auto lock = LockTarget(target);
     Database db;
     if (!invocation.into.isEmpty()) LoadInventory(db, invocation.into, ExitCode::FileError);
 
@@ -155,6 +160,7 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
 void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     QByteArray bytes = ReadInputFile(invocation.file);
+    const auto lock = LockTarget(invocation.output);
     Database db;
     try {
         db = invocation.from->read(bytes, invocation.file);
