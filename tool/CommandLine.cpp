@@ -193,7 +193,8 @@ Invocation ParseCommandLine(const QStringList& arguments)
     if (parser.isSet(from) && !importing) UsageError(QStringLiteral("%1 takes no --from").arg(name));
     if (parser.isSet(into) && !importing) UsageError(QStringLiteral("%1 takes no --into").arg(name));
     if (parser.isSet(strict) && !importing) UsageError(QStringLiteral("%1 takes no --strict").arg(name));
-    if (parser.isSet(quiet) && exporting) UsageError(QStringLiteral("%1 takes no --quiet").arg(name));
+    if (parser.isSet(quiet) && !importing && invocation.command != Command::Check)
+        UsageError(QStringLiteral("%1 takes no --quiet").arg(name));
     invocation.output = parser.value(output);
     invocation.into = parser.value(into);
     invocation.quiet = parser.isSet(quiet);

@@ -112,6 +112,7 @@ TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
         {{"import", "a.csv", "--from", "xml", "-o", "x.dat"}, "unknown format \"xml\": json, csv or sqlite"},
         {{"export", dat, "--from", "csv"}, "export takes no --from"},
         {{"show", dat, "--strict"}, "show takes no --strict"},
+        {{"export", dat, "-q"}, "export takes no --quiet"},
         {{"import", "a.json", "--into", "x.dat"},
          "import --into takes CSV rows; a json file is a whole inventory: use -o"},
         {{"import", "a.json", "--strict", "-o", "x.dat"}, "import --strict applies to CSV rows only"},
