@@ -1,6 +1,7 @@
 #include "SqliteFormat.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -273,6 +274,21 @@ void RefusePendingLog(const QString& path)
                               .arg(log.fileName())};
 }
 
+// Reads come from tables only: a view of the same name could compute rows
+// without end.
+void RequireTable(sqlite3* db, const char* table)
+{
+    const QString place = QStringLiteral("table %1").arg(QLatin1String(table));
+    const Statement statement = Prepare(db, "SELECT type FROM sqlite_schema WHERE name = ?", place);
+    sqlite3_bind_text(statement.get(), 1, table, -1, SQLITE_STATIC);
+    const int stepped = sqlite3_step(statement.get());
+    if (stepped == SQLITE_DONE) throw FormatError{place + QStringLiteral(": no such table: ") + QLatin1String(table)};
+    if (stepped != SQLITE_ROW) Fail(db, place);
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    if (!type || std::strcmp(type, "table") != 0)
+        throw FormatError{place + QStringLiteral(": is a %1, not a table").arg(QString::fromUtf8(type ? type : "?"))};
+}
+
 }  // namespace
 
 Database ReadSqlite(QByteArray& bytes, const QString& path)
@@ -283,13 +299,20 @@ Database ReadSqlite(QByteArray& bytes, const QString& path)
     RefusePendingLog(path);
     // A copy in memory has no log beside it: read it as a database without one.
     char* image = bytes.data();
-    image[18] = image[19] = 1;
+    if (image[18] == 2 && image[19] == 2) image[18] = image[19] = 1;
 
     const Connection connection = OpenInMemory();
     sqlite3* db = connection.get();
+    // The database may come from anywhere: its schema runs no function with
+    // side effects, and no value may be larger than the file that holds it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH,
+                  static_cast<int>(std::clamp<qsizetype>(bytes.size(), 1 << 20, std::numeric_limits<int>::max())));
     if (sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(image), bytes.size(), bytes.size(),
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
         Fail(db, QStringLiteral("SQLite"));
+    for (const char* table : {"counters", "brands", "models", "cars"}) RequireTable(db, table);
 
     ImportedInventory imported;
     Database& inventory = imported.db;

@@ -106,6 +106,9 @@ TEST_F(Sqlite, RefusesADatabaseThatBreaksALimitNamingTheRowAndWritesNothing)
          "INSERT INTO cars SELECT * FROM old; DROP TABLE old; UPDATE cars SET plate = 5 WHERE rowid = 1",
          "table cars, rowid 1, column plate: must be a text"},
         {"ALTER TABLE models DROP COLUMN door_count", "table models: no such column: door_count"},
+        {"DROP TABLE counters; CREATE VIEW counters (next_brand_id, next_model_id, next_car_id) AS "
+         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT 3, 2, x FROM n",
+         "table counters: is a view, not a table"},
     };
     const QByteArray exported = dir.Read("inventory.sqlite");
     for (const Case& c : cases) {
