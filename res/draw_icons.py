@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the program's pictures into icons/*.png: the 256 x 256 application
 icon and the four 16 x 16 button images, these also at twice the size
-(name@2x.png) for screens scaled to 200 %, drawn from the same shapes.
-Standard library only, so anyone can redraw them: python3 res/draw_icons.py"""
+(name@2x.png) for screens scaled to 200 %, and the application icon for the
+desktop's icon theme, icons/hicolor/, at 16 to 256 pixels and as SVG, all
+from the same shapes. Standard library only, so anyone can redraw them:
+python3 res/draw_icons.py"""
 
 import math
 import os
@@ -12,8 +14,11 @@ import zlib
 SUBSAMPLES = 4  # per axis, for smooth edges
 
 
+# A shape is its bounds, a test of whether a point is inside, and its SVG.
+
 def rect(x0, y0, x1, y1):
-    return (x0, y0, x1, y1), lambda x, y: x0 <= x < x1 and y0 <= y < y1
+    return ((x0, y0, x1, y1), lambda x, y: x0 <= x < x1 and y0 <= y < y1,
+            f'<rect x="{x0}" y="{y0}" width="{x1 - x0}" height="{y1 - y0}"')
 
 
 def rounded_rect(x0, y0, x1, y1, r):
@@ -23,11 +28,12 @@ def rounded_rect(x0, y0, x1, y1, r):
         dx = max(x0 + r - x, 0, x - (x1 - r))
         dy = max(y0 + r - y, 0, y - (y1 - r))
         return dx * dx + dy * dy <= r * r
-    return (x0, y0, x1, y1), inside
+    return (x0, y0, x1, y1), inside, f'<rect x="{x0}" y="{y0}" width="{x1 - x0}" height="{y1 - y0}" rx="{r}"'
 
 
 def circle(cx, cy, r):
-    return (cx - r, cy - r, cx + r, cy + r), lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return ((cx - r, cy - r, cx + r, cy + r), lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r,
+            f'<circle cx="{cx}" cy="{cy}" r="{r}"')
 
 
 def polygon(*points):
@@ -43,22 +49,23 @@ def polygon(*points):
                 result = not result
             j = i
         return result
-    return (min(xs), min(ys), max(xs), max(ys)), inside
+    path = " ".join(f"{round(x, 3)},{round(y, 3)}" for x, y in points)
+    return (min(xs), min(ys), max(xs), max(ys)), inside, f'<polygon points="{path}"'
 
 
 def colour(hex_rgb, alpha=255):
     return tuple(int(hex_rgb[i:i + 2], 16) for i in (1, 3, 5)) + (alpha,)
 
 
-def render(size, layers, scale=1):
-    """Paints (colour, shape) layers in order over a transparent canvas of
-    size x size pixels; the shapes' coordinates are multiplied by scale."""
+def render(size, layers, drawn_at=None):
+    """Paints (colour, shape) layers in order over a transparent canvas;
+    shapes drawn for a canvas of `drawn_at` pixels are scaled to `size`."""
+    scale = size / (drawn_at or size)
     pixels = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]  # premultiplied
     step = 1.0 / SUBSAMPLES
-    for rgba, ((bx0, by0, bx1, by1), inside) in layers:
-        bx0, by0, bx1, by1 = bx0 * scale, by0 * scale, bx1 * scale, by1 * scale
-        for py in range(max(0, int(by0)), min(size, int(math.ceil(by1)) + 1)):
-            for px in range(max(0, int(bx0)), min(size, int(math.ceil(bx1)) + 1)):
+    for rgba, ((bx0, by0, bx1, by1), inside, _) in layers:
+        for py in range(max(0, int(by0 * scale)), min(size, int(math.ceil(by1 * scale)) + 1)):
+            for px in range(max(0, int(bx0 * scale)), min(size, int(math.ceil(bx1 * scale)) + 1)):
                 hits = sum(inside((px + (i + 0.5) * step) / scale, (py + (j + 0.5) * step) / scale)
                            for i in range(SUBSAMPLES) for j in range(SUBSAMPLES))
                 if not hits:
@@ -90,6 +97,14 @@ def write_png(path, size, pixels):
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
                   + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+
+
+def write_svg(path, size, layers):
+    elements = "".join(f'  {svg} fill="#{r:02x}{g:02x}{b:02x}"{"" if a == 255 else f" fill-opacity={a / 255:.3f}"}/>\n'
+                       for (r, g, b, a), (_, _, svg) in layers)
+    with open(path, "w") as out:
+        out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" '
+                  f'viewBox="0 0 {size} {size}">\n{elements}</svg>\n')
 
 
 OUTLINE = colour("#404040")
@@ -184,6 +199,11 @@ PICTURES = {
 # Drawn again at twice the size; Qt picks "name@2x.png" on a scaled screen.
 DOUBLED = ("new.png", "open.png", "save.png", "save-as.png")
 
+# The icon theme's further sizes of the application icon (the theme asks for
+# 48 at least; the others keep small and large views sharp). Its 256 pixels
+# are ostrivan.png itself.
+THEME_SIZES = (16, 32, 48, 64, 128)
+
 if __name__ == "__main__":
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "icons")
     os.makedirs(folder, exist_ok=True)
@@ -191,4 +211,12 @@ if __name__ == "__main__":
         write_png(os.path.join(folder, name), size, render(size, draw()))
     for name in DOUBLED:
         size, draw = PICTURES[name]
-        write_png(os.path.join(folder, name.replace(".png", "@2x.png")), 2 * size, render(2 * size, draw(), 2))
+        write_png(os.path.join(folder, name.replace(".png", "@2x.png")), 2 * size,
+                  render(2 * size, draw(), drawn_at=size))
+    for size in THEME_SIZES:
+        theme = os.path.join(folder, "hicolor", f"{size}x{size}", "apps")
+        os.makedirs(theme, exist_ok=True)
+        write_png(os.path.join(theme, "ostrivan.png"), size, render(size, application_icon(), drawn_at=256))
+    scalable = os.path.join(folder, "hicolor", "scalable", "apps")
+    os.makedirs(scalable, exist_ok=True)
+    write_svg(os.path.join(scalable, "ostrivan.svg"), 256, application_icon())

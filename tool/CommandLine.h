@@ -4,20 +4,29 @@
 #include <QStringList>
 
 enum class Command { Help, Version, Show, Check, Export, Import };
-enum class ExportFormat { Json, Csv };
+
+struct FileFormat;
+
+// The name that stands for standard input as a file to read and for
+// standard output as -o.
+inline const QString kStandardStream = QStringLiteral("-");
 
 // What the user asked for. Paths are as given on the command line.
 struct Invocation {
     Command command = Command::Help;
-    QString file;    // the inventory (show, check, export) or the CSV (import)
-    QString output;  // -o: empty for standard output (export) or the --into file (import)
-    QString into;    // import --into: the inventory the rows are added to
-    ExportFormat format = ExportFormat::Json;
+    Command helpTopic = Command::Help;   // help: the command to explain, or Help for all
+    QString file;                        // the inventory (show, check, export) or the input (import)
+    QString output;                      // -o: empty for standard output (export) or the --into file (import)
+    QString into;                        // import --into: the inventory the rows are added to
+    const FileFormat* format = nullptr;  // export: the format to write
+    const FileFormat* from = nullptr;    // import: the format to read
+    bool quiet = false;                  // -q: no summary line
+    bool strict = false;                 // import --strict: numbers must be plain decimal int32
 };
 
 // Parses the arguments (the program name first). Throws ToolError with
 // ExitCode::Usage and a one-line reason when they make no valid command.
 Invocation ParseCommandLine(const QStringList& arguments);
 
-// The --help text: commands, options and exit status.
-QString HelpText();
+// The --help text of one command, or of all of them for Command::Help.
+QString HelpText(Command topic = Command::Help);

@@ -6,9 +6,10 @@
 #include "CsvExport.h"
 #include "CsvImport.h"
 #include "CsvReader.h"
+#include "FileFormats.h"
+#include "ImportedInventory.h"
 #include "InventoryFile.h"
 #include "InventoryTable.h"
-#include "JsonExport.h"
 #include "ToolError.h"
 #include "Version.h"
 
@@ -17,7 +18,11 @@ namespace {
 const QString kStandardOutput = QStringLiteral("standard output");
 const QString kStandardError = QStringLiteral("standard error");
 
-void WriteLine(QIODevice& out, const QString& line) { WriteAll(out, kStandardOutput, (line + u'\n').toUtf8()); }
+void WriteLine(QIODevice& device, const QString& name, const QString& line)
+{
+    WriteAll(device, name, (line + u'\n').toUtf8());
+}
+void WriteLine(QIODevice& out, const QString& line) { WriteLine(out, kStandardOutput, line); }
 
 // The last word of a failed run. When standard error itself fails there is
 // nowhere left to say it; the exit status still tells.
@@ -41,40 +46,40 @@ void Check(const Invocation& invocation, QIODevice& out)
 {
     Database db;
     LoadInventory(db, invocation.file, ExitCode::Faults);
-    WriteLine(out, QStringLiteral("%1: sound: %2").arg(invocation.file, QString::fromStdString(InventoryCounts(db))));
-}
-
-// Returns the cells the format could not carry exactly; JSON carries all.
-std::vector<InexactCell> WriteExport(const Database& db, ExportFormat format, OutputBuffer& buffer)
-{
-    if (format == ExportFormat::Csv) return WriteCsv(db, buffer);
-    WriteJson(db, buffer);
-    return {};
+    if (!invocation.quiet)
+        WriteLine(
+            out,
+            QStringLiteral("%1: sound: %2").arg(NameOf(invocation.file), QString::fromStdString(InventoryCounts(db))));
 }
 
 // A lone surrogate has no UTF-8 form: the CSV gets U+FFFD, so two texts can
 // become one and the export no longer imports back as it was. Each such
-// cell is named, and the run ends with status 1.
+// cell is named, and the run ends with status 1. SQLite refuses such a text
+// before it writes anything.
 ExitCode Export(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     Database db;
     LoadInventory(db, invocation.file, ExitCode::FileError);
     std::vector<InexactCell> inexact;
-    if (invocation.output.isEmpty()) {
-        OutputBuffer buffer(out, kStandardOutput);
-        inexact = WriteExport(db, invocation.format, buffer);
-    } else {
-        WriteOutputFile(invocation.output, [&](QIODevice& file) {
-            OutputBuffer buffer(file, invocation.output);
-            inexact = WriteExport(db, invocation.format, buffer);
-        });
+    try {
+        if (invocation.output.isEmpty() || invocation.output == kStandardStream) {
+            OutputBuffer buffer(out, kStandardOutput);
+            inexact = invocation.format->write(db, buffer);
+        } else {
+            WriteOutputFile(invocation.output, [&](QIODevice& file) {
+                OutputBuffer buffer(file, invocation.output);
+                inexact = invocation.format->write(db, buffer);
+            });
+        }
+    } catch (const FormatError& error) {
+        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message)};
     }
     QByteArray report;
     for (const InexactCell& cell : inexact)
         report += QStringLiteral("%1: car %2: %3 holds a lone UTF-16 surrogate, written as U+FFFD\n")
-                      .arg(invocation.file)
+                      .arg(NameOf(invocation.file))
                       .arg(cell.carId)
-                      .arg(QLatin1String(cell.column.data(), static_cast<qsizetype>(cell.column.size())))
+                      .arg(QStringView(cell.column))
                       .toUtf8();
     WriteAll(err, kStandardError, report);
     return inexact.empty() ? ExitCode::Success : ExitCode::Faults;
@@ -86,46 +91,94 @@ std::u16string ReadUtf8File(const QString& path)
     try {
         return DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     } catch (const CsvError& error) {
-        throw ToolError{QStringLiteral("%1:%2: %3").arg(path).arg(error.line).arg(error.message)};
+        throw ToolError{QStringLiteral("%1:%2: %3").arg(NameOf(path)).arg(error.line).arg(error.message)};
     }
 }
 
-ExitCode Import(const Invocation& invocation, QIODevice& out, QIODevice& err)
+QString OutputName(const QString& target) { return target == kStandardStream ? kStandardOutput : target; }
+
+// The inventory goes to -o, or back to the --into file; - is standard output.
+void Save(Database& db, const QString& target, QIODevice& out)
+{
+    if (target == kStandardStream)
+        WriteInventory(db, out);
+    else
+        SaveInventory(db, target);
+}
+
+// The lock of the inventory an import writes; standard output has none.
+std::unique_ptr<InventoryLock> LockTarget(const QString& target)
+{
+    return target == kStandardStream ? nullptr : LockInventory(target);
+}
+
+// The summary line goes where the inventory does not.
+void WriteSummary(const QString& target, QIODevice& out, QIODevice& err, const QString& line)
+{
+    if (target == kStandardStream)
+        WriteLine(err, kStandardError, line);
+    else
+        WriteLine(out, line);
+}
+
+ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     const std::u16string csv = ReadUtf8File(invocation.file);
     // Locked from before the inventory is read until it is written back, so
     // that two imports into it take turns and both keep their rows.
     const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;
-    const auto lock = LockInventory(target);
+    const auto lock = LockTarget(target);
     Database db;
     if (!invocation.into.isEmpty()) LoadInventory(db, invocation.into, ExitCode::FileError);
 
+    const QString name = NameOf(invocation.file);
     ImportResult result;
     try {
-        result = ImportCsv(csv, db);
+        result = ImportCsv(csv, db, invocation.strict ? CsvNumbers::Strict : CsvNumbers::AsTheDialogs);
     } catch (const CsvError& error) {
-        throw ToolError{QStringLiteral("%1:%2: %3").arg(invocation.file).arg(error.line).arg(error.message)};
+        throw ToolError{QStringLiteral("%1:%2: %3").arg(name).arg(error.line).arg(error.message)};
     }
     QByteArray report;
     for (const RejectedRow& row : result.rejected)
-        report += QStringLiteral("%1:%2: %3\n").arg(invocation.file).arg(row.line).arg(row.message).toUtf8();
+        report += QStringLiteral("%1:%2: %3\n").arg(name).arg(row.line).arg(row.message).toUtf8();
     WriteAll(err, kStandardError, report);
 
-    SaveInventory(db, target);
+    Save(db, target, out);
     const size_t rows = static_cast<size_t>(result.taken) + result.rejected.size();
-    WriteLine(out, QStringLiteral("%1: %2 of %3 rows taken; now %4")
-                       .arg(target)
-                       .arg(result.taken)
-                       .arg(rows)
-                       .arg(QString::fromStdString(InventoryCounts(db))));
+    if (!invocation.quiet)
+        WriteSummary(target, out, err,
+                     QStringLiteral("%1: %2 of %3 rows taken; now %4")
+                         .arg(OutputName(target))
+                         .arg(result.taken)
+                         .arg(rows)
+                         .arg(QString::fromStdString(InventoryCounts(db))));
     return result.rejected.empty() ? ExitCode::Success : ExitCode::Faults;
+}
+
+// JSON and SQLite hold a whole inventory: it is rebuilt exactly, or refused
+// with nothing written.
+void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
+{
+    QByteArray bytes = ReadInputFile(invocation.file);
+    const auto lock = LockTarget(invocation.output);
+    Database db;
+    try {
+        db = invocation.from->read(bytes, invocation.file);
+    } catch (const FormatError& error) {
+        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message)};
+    }
+    Save(db, invocation.output, out);
+    if (!invocation.quiet)
+        WriteSummary(
+            invocation.output, out, err,
+            QStringLiteral("%1: %2").arg(OutputName(invocation.output), QString::fromStdString(InventoryCounts(db))));
 }
 
 ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     switch (invocation.command) {
         case Command::Help:
-            WriteAll(out, kStandardOutput, HelpText().toUtf8());
+            WriteAll(out, kStandardOutput, HelpText(invocation.helpTopic).toUtf8());
             break;
         case Command::Version:
             WriteLine(out, QStringLiteral("ostrivan-dat ") + QLatin1String(kOstrivanVersion));
@@ -139,7 +192,9 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
         case Command::Export:
             return Export(invocation, out, err);
         case Command::Import:
-            return Import(invocation, out, err);
+            if (!invocation.from->read) return ImportRows(invocation, out, err);
+            ImportWhole(invocation, out, err);
+            break;
     }
     return ExitCode::Success;
 }

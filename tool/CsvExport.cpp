@@ -37,10 +37,10 @@ std::vector<InexactCell> WriteCsv(const Database& db, OutputBuffer& out)
     const auto appendCell = [&](const Car& car, const Text& text, size_t column) {
         if (!AppendField(out.bytes(), text)) inexact.push_back({car.id, kCarColumns[column]});
     };
-    out.Append(kIdColumn);
-    for (std::string_view column : kCarColumns) {
+    AppendUtf8(out.bytes(), kIdColumn);
+    for (std::u16string_view column : kCarColumns) {
         out.Append(',');
-        out.Append(column);
+        AppendUtf8(out.bytes(), column);
     }
     out.Append("\r\n");
     for (const auto& car : db.cars) {

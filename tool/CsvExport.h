@@ -11,7 +11,7 @@
 // surrogate (valid in a .dat file, impossible in UTF-8), written as U+FFFD.
 struct InexactCell {
     int32_t carId;
-    std::string_view column;
+    std::u16string_view column;  // its heading
     bool operator==(const InexactCell&) const = default;
 };
 

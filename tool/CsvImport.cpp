@@ -1,33 +1,30 @@
 #include "CsvImport.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_set>
 
 #include "CsvLayout.h"
+#include "EditMessages.h"
 #include "CsvReader.h"
 #include "ModelResolver.h"
+#include "TextRules.h"
 
 namespace {
-
-const QString kMissingFieldMessage = QStringLiteral("Please fill in all required fields");
-const QString kDuplicatePlateMessage = QStringLiteral("A car with this plate number already exists");
-
-bool IsColumn(const Text& field, std::string_view column)
-{
-    return field.size() == column.size() && std::equal(column.begin(), column.end(), field.begin());
-}
 
 // Returns how many leading columns to skip (1 with an ID column, else 0).
 size_t MatchHeader(const std::vector<Text>& header)
 {
-    const size_t skip = !header.empty() && IsColumn(header.front(), kIdColumn) ? 1 : 0;
+    const size_t skip = !header.empty() && header.front() == kIdColumn ? 1 : 0;
     bool matches = header.size() == skip + kCarColumns.size();
-    for (size_t i = 0; matches && i < kCarColumns.size(); ++i) matches = IsColumn(header[skip + i], kCarColumns[i]);
+    for (size_t i = 0; matches && i < kCarColumns.size(); ++i) matches = header[skip + i] == kCarColumns[i];
     if (!matches)
-        throw CsvError{1, QStringLiteral("the first line must be the header \"Brand,Model,Door count,Year,Plate "
-                                         "no.\", optionally with an \"ID\" column first")};
+        throw CsvError{
+            1, QStringLiteral("the first line must be the header \"%1\", optionally with an \"%2\" "
+                              "column first")
+                   .arg(QString::fromStdU16String(Joined(kCarColumns, u",")), QStringView(kIdColumn).toString())};
     return skip;
 }
 
@@ -39,9 +36,34 @@ bool HasExtraValues(const std::vector<Text>& fields, size_t columnCount)
     return false;
 }
 
+// An optional sign and decimal digits, nothing else, within int32; white
+// space around it is trimmed as the edits trim it. An empty text passes: the
+// edits refuse it as a missing field.
+bool IsPlainNumber(const Text& text)
+{
+    const Text trimmed = Trim(text);
+    if (trimmed.empty()) return true;
+    const size_t start = trimmed[0] == u'-' || trimmed[0] == u'+' ? 1 : 0;
+    if (start == trimmed.size() || trimmed.size() - start > 10) return false;
+    int64_t value = 0;
+    for (size_t i = start; i < trimmed.size(); ++i) {
+        if (trimmed[i] < u'0' || trimmed[i] > u'9') return false;
+        value = value * 10 + (trimmed[i] - u'0');
+    }
+    if (trimmed[0] == u'-') value = -value;
+    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+QString StrictFault(const Text& doorCount, const Text& year)
+{
+    const char* field = !IsPlainNumber(doorCount) ? "door count" : !IsPlainNumber(year) ? "year" : nullptr;
+    if (!field) return {};
+    return QStringLiteral("The %1 must be a whole number from -2147483648 to 2147483647").arg(QLatin1String(field));
+}
+
 }  // namespace
 
-ImportResult ImportCsv(std::u16string_view csv, Database& db)
+ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers)
 {
     CsvReader reader(csv);
     std::vector<Text> fields;
@@ -73,6 +95,13 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db)
         const Text& year = fields[skip + 3];
         const Text& plate = fields[skip + 4];
 
+        if (numbers == CsvNumbers::Strict) {
+            const QString fault = StrictFault(doorCount, year);
+            if (!fault.isEmpty()) {
+                result.rejected.push_back({reader.recordLine(), fault});
+                continue;
+            }
+        }
         AddResult added = AddResult::MissingField;
         try {
             if (CarModel* model = models.Resolve(brand, doorCount, modelName))
@@ -86,7 +115,9 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db)
             ++result.taken;
         } else {
             result.rejected.push_back(
-                {reader.recordLine(), added == AddResult::Duplicate ? kDuplicatePlateMessage : kMissingFieldMessage});
+                {reader.recordLine(),
+                 QStringView(added == AddResult::Duplicate ? kDuplicatePlateMessage : kMissingFieldMessage)
+                     .toString()});
         }
     }
     return result;

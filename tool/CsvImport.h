@@ -17,6 +17,11 @@ struct ImportResult {
     std::vector<RejectedRow> rejected;
 };
 
+// How the door count and year of a row are read: as the dialogs read them
+// (leading digits, 0 for none, saturating), or only as plain decimal
+// numbers within 32 bits, a row with any other text refused.
+enum class CsvNumbers { AsTheDialogs, Strict };
+
 // Adds one car per CSV row to `db` as a user would through the add-model
 // and add-car dialogs: the row's brand, door count and model name go to
 // Database::AddModel (an existing model of that brand and name is taken as
@@ -25,4 +30,4 @@ struct ImportResult {
 // column first whose values are ignored. Throws CsvError for a wrong header,
 // a malformed record or a row the inventory has no id left for; `db` may
 // then hold the rows taken before it.
-ImportResult ImportCsv(std::u16string_view csv, Database& db);
+ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers = CsvNumbers::AsTheDialogs);

@@ -1,10 +1,15 @@
 #include "InventoryFile.h"
 
 #include <QFile>
+#include <cstdio>
 
+#include "Archive.h"
 #include "ArchiveError.h"
+#include "CommandLine.h"
 #include "DatabaseFile.h"
 #include "FileReplacement.h"
+#include "MemoryDevice.h"
+#include "OutputBuffer.h"
 #include "RegularFile.h"
 
 namespace {
@@ -33,12 +38,23 @@ auto Worded(Work work)
 }
 }  // namespace
 
+QString NameOf(const QString& path) { return path == kStandardStream ? QStringLiteral("standard input") : path; }
+
 void LoadInventory(Database& db, const QString& path, ExitCode damagedExit)
 {
     try {
-        db = Worded([&] { return LoadDatabaseFile(path); });
+        if (path != kStandardStream) {
+            db = Worded([&] { return LoadDatabaseFile(path); });
+            return;
+        }
+        const QByteArray bytes = ReadInputFile(path);
+        MemoryDevice device(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        Archive archive(device, Archive::Direction::Load);
+        Database loaded;
+        loaded.Serialize(archive);
+        db = std::move(loaded);
     } catch (const ArchiveError& error) {
-        throw ToolError{QStringLiteral("%1: %2").arg(path, QString::fromStdString(error.what())), damagedExit};
+        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(path), QString::fromStdString(error.what())), damagedExit};
     }
 }
 
@@ -59,11 +75,24 @@ std::unique_ptr<InventoryLock> LockInventory(const QString& path)
 QByteArray ReadInputFile(const QString& path)
 {
     QFile file;
-    Worded([&] { return OpenRegularFile(file, path); });
+    if (path == kStandardStream)
+        file.open(fileno(stdin), QIODevice::ReadOnly);
+    else
+        Worded([&] { return OpenRegularFile(file, path); });
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw ToolError{QStringLiteral("%1: cannot read: %2").arg(path, file.errorString())};
+        throw ToolError{QStringLiteral("%1: cannot read: %2").arg(NameOf(path), file.errorString())};
     return bytes;
+}
+
+void WriteInventory(Database& db, QIODevice& out)
+{
+    MemoryDevice device;
+    Archive archive(device, Archive::Direction::Store);
+    db.Serialize(archive);
+    archive.Close();
+    WriteAll(out, QStringLiteral("standard output"), reinterpret_cast<const char*>(device.bytes().data()),
+             static_cast<qint64>(device.bytes().size()));
 }
 
 void WriteOutputFile(const QString& path, const std::function<void(QIODevice& file)>& write)

@@ -13,8 +13,12 @@
 
 // The tool's files, read and written through the program's file layer and
 // worded for a command line: every failure is a ToolError naming the file.
+// An input path of - is standard input.
 
-// Loads the inventory file at `path` into `db`. Throws ToolError naming the
+// The name a path has in messages: "standard input" for -, else the path.
+QString NameOf(const QString& path);
+
+// Loads the inventory file at `path` (or standard input) into `db`. Throws ToolError naming the
 // file: FileError when it cannot be opened or is not a regular file,
 // `damagedExit` when its contents cannot be loaded (the message says what is
 // wrong and where).
@@ -28,8 +32,11 @@ void SaveInventory(Database& db, const QString& path);
 // would; throws ToolError (FileError) naming who holds it.
 std::unique_ptr<InventoryLock> LockInventory(const QString& path);
 
-// The whole of the regular file at `path`.
+// The whole of the regular file at `path`, or of standard input.
 QByteArray ReadInputFile(const QString& path);
+
+// Stores `db` to `out` (standard output). Throws ToolError when it fails.
+void WriteInventory(Database& db, QIODevice& out);
 
 // Gives the file at `path` what `write` writes, as a save would: the old
 // file stays whole until the new one is, a FIFO or device is left alone.

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "CarColumns.h"
 #include "Utf8.h"
 
 namespace {
 
-constexpr size_t kColumnCount = 5;
-constexpr std::array<std::string_view, kColumnCount> kHeadings = {"ID", "Brand", "Model", "Year", "Plate no."};
+constexpr size_t kColumnCount = kCarColumnCount;
+constexpr const std::array<std::u16string_view, kColumnCount>& kHeadings = kCarColumnHeadings;
 
 std::string Counted(size_t count, const char* noun)
 {
@@ -45,7 +46,7 @@ std::string InventoryCounts(const Database& db)
 void WriteCarTable(const Database& db, OutputBuffer& out)
 {
     std::array<size_t, kColumnCount> widths{};
-    for (size_t column = 0; column < kColumnCount; ++column) widths[column] = kHeadings[column].size();
+    for (size_t column = 0; column < kColumnCount; ++column) widths[column] = CodePointCount(kHeadings[column]);
     for (const auto& car : db.cars) {
         widths[0] = std::max(widths[0], DigitCount(car->id));
         widths[1] = std::max(widths[1], CodePointCount(car->model->brand->name));
@@ -54,10 +55,10 @@ void WriteCarTable(const Database& db, OutputBuffer& out)
     }
 
     for (size_t column = 0; column + 1 < kColumnCount; ++column) {
-        out.Append(kHeadings[column]);
-        PadTo(out, kHeadings[column].size(), widths[column]);
+        AppendUtf8(out.bytes(), kHeadings[column]);
+        PadTo(out, CodePointCount(kHeadings[column]), widths[column]);
     }
-    out.Append(kHeadings.back());
+    AppendUtf8(out.bytes(), kHeadings.back());
     out.Append('\n');
     for (const auto& car : db.cars) {
         out.AppendInt(car->id);

@@ -47,3 +47,8 @@ bool AppendUtf8(std::string& out, std::u16string_view text);
 
 // The number of code points, the width the table and messages align by.
 size_t CodePointCount(std::u16string_view text);
+
+// Appends UTF-8 text as UTF-16. Returns false, with `out` holding part of
+// it, for anything that is not well-formed UTF-8: overlong forms, encoded
+// surrogates, values beyond U+10FFFF, cut sequences.
+bool AppendUtf16(std::u16string& out, std::string_view utf8);

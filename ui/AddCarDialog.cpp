@@ -7,6 +7,7 @@
 #include <QRegularExpressionValidator>
 
 #include "Database.h"
+#include "EditMessages.h"
 #include "EditOutcome.h"
 #include "platform/RecordCombo.h"
 
@@ -55,5 +56,5 @@ void AddCarDialog::OnBnClickedOk()
             return theDatabase.AddCar(PickedRecord<Brand>(*brandCombo), PickedRecord<CarModel>(*modelCombo),
                                       yearEdit->text().toStdU16String(), plateEdit->text().toStdU16String());
         },
-        QStringLiteral("A car with this plate number already exists"));
+        kDuplicatePlateMessage);
 }

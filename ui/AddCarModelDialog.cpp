@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "Database.h"
+#include "EditMessages.h"
 #include "EditOutcome.h"
 #include "platform/RecordCombo.h"
 
@@ -38,5 +39,5 @@ void AddCarModelDialog::OnBnClickedOk()
             return theDatabase.AddModel(brandCombo->currentText().toStdU16String(),
                                         doorCountEdit->text().toStdU16String(), nameEdit->text().toStdU16String());
         },
-        QStringLiteral("A model with this name already exists"));
+        kDuplicateModelMessage);
 }

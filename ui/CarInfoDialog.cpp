@@ -5,6 +5,7 @@
 
 #include "CarDeletion.h"
 #include "Database.h"
+#include "EditMessages.h"
 #include "EditOutcome.h"
 
 CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
@@ -50,7 +51,7 @@ void CarInfoDialog::OnBnClickedOk()
         [this] {
             return theDatabase.UpdateCar(*car, plateEdit->text().toStdU16String(), yearEdit->text().toStdU16String());
         },
-        QStringLiteral("A car with this plate number already exists"));
+        kDuplicatePlateMessage);
 }
 
 void CarInfoDialog::OnBnClickedDelete()

@@ -1,5 +1,12 @@
 #include "CarListModel.h"
 
+#include "CarColumns.h"
+
+static_assert(CarListModel::ColumnCount == kCarColumnCount);
+static_assert(CarListModel::IdColumn == int(CarColumn::Id) && CarListModel::BrandColumn == int(CarColumn::Brand) &&
+              CarListModel::ModelColumn == int(CarColumn::Model) && CarListModel::YearColumn == int(CarColumn::Year) &&
+              CarListModel::PlateColumn == int(CarColumn::Plate));
+
 namespace {
 void AppendText(QString& out, const Text& text) { out.append(QStringView(text.data(), qsizetype(text.size()))); }
 
@@ -105,18 +112,6 @@ QVariant CarListModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal) return {};
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     if (role != Qt::DisplayRole) return {};
-    switch (section) {
-        case IdColumn:
-            return QStringLiteral("ID");
-        case BrandColumn:
-            return QStringLiteral("Brand");
-        case ModelColumn:
-            return QStringLiteral("Model");
-        case YearColumn:
-            return QStringLiteral("Year");
-        case PlateColumn:
-            return QStringLiteral("Plate no.");
-        default:
-            return {};
-    }
+    if (section < 0 || section >= ColumnCount) return {};
+    return QStringView(kCarColumnHeadings[static_cast<size_t>(section)]).toString();
 }

@@ -2,10 +2,11 @@
 
 #include <QDialog>
 
+#include "EditMessages.h"
 #include "platform/FailureReport.h"
 #include "platform/MessageBox.h"
 
-void ApplyEdit(QDialog& dialog, const std::function<AddResult()>& edit, const QString& duplicateMessage)
+void ApplyEdit(QDialog& dialog, const std::function<AddResult()>& edit, std::u16string_view duplicateMessage)
 {
     AddResult result = AddResult::Added;
     if (!RunReportingFailure(&dialog, QStringLiteral("The change could not be made"), [&] { result = edit(); })) return;
@@ -15,11 +16,11 @@ void ApplyEdit(QDialog& dialog, const std::function<AddResult()>& edit, const QS
             dialog.accept();
             break;
         case AddResult::MissingField:
-            ShowMessageBox(&dialog, QStringLiteral("Please fill in all required fields"), caption,
+            ShowMessageBox(&dialog, QStringView(kMissingFieldMessage).toString(), caption,
                            MessageBoxType::ExclamationOk);
             break;
         case AddResult::Duplicate:
-            ShowMessageBox(&dialog, duplicateMessage, caption, MessageBoxType::ExclamationOk);
+            ShowMessageBox(&dialog, QStringView(duplicateMessage).toString(), caption, MessageBoxType::ExclamationOk);
             break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include <QString>
 
@@ -11,4 +12,4 @@ class QDialog;
 // Runs `edit`. Closes `dialog` with OK when it succeeded; otherwise tells
 // the user why the edit was refused, or what failed, and leaves the dialog
 // open as it was.
-void ApplyEdit(QDialog& dialog, const std::function<AddResult()>& edit, const QString& duplicateMessage);
+void ApplyEdit(QDialog& dialog, const std::function<AddResult()>& edit, std::u16string_view duplicateMessage);

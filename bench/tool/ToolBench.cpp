@@ -1,11 +1,14 @@
 // Throughput of ostrivan-dat on a million cars: the import command from a
-// CSV file to a .dat file, and the JSON and CSV writers.
+// CSV, a JSON and a SQLite file to a .dat file, the export command to
+// SQLite, and the JSON and CSV writers. Storing the same inventory as a .dat
+// file is the yardstick the others compare with.
 #include <QBuffer>
 #include <benchmark/benchmark.h>
 
 #include "Commands.h"
 #include "CsvExport.h"
 #include "CsvImport.h"
+#include "InventoryFile.h"
 #include "InventoryGenerator.h"
 #include "JsonExport.h"
 #include "QtScratchFolder.h"
@@ -49,6 +52,9 @@ QByteArray MillionRowCsv()
 struct Sample {
     QtScratchFolder dir;
     QString csvPath;
+    QString datPath;
+    QString jsonPath = dir.Path("cars.json");
+    QString sqlitePath = dir.Path("cars.sqlite");
     Database db;
 
     Sample()
@@ -58,6 +64,18 @@ struct Sample {
         const QString text = QString::fromUtf8(csv);
         if (ImportCsv(text.toStdU16String(), db).taken != kCarCount)
             throw std::runtime_error("the sample CSV was not taken whole");
+        datPath = dir.WriteInventory("cars.dat", db);
+        if (Run({"export", datPath, "-o", jsonPath}) != 0 ||
+            Run({"export", datPath, "-fsqlite", "-o", sqlitePath}) != 0)
+            throw std::runtime_error("cannot export the sample");
+    }
+
+    static int Run(const QStringList& arguments)
+    {
+        QBuffer stdoutBuffer, stderrBuffer;
+        stdoutBuffer.open(QIODevice::WriteOnly);
+        stderrBuffer.open(QIODevice::WriteOnly);
+        return RunOstrivanDat(QStringList{"ostrivan-dat"} + arguments, stdoutBuffer, stderrBuffer);
     }
 };
 
@@ -67,18 +85,40 @@ const Sample& TheSample()
     return sample;
 }
 
+// One command, run on the sample's files.
+void RunCommand(benchmark::State& state, const QStringList& arguments)
+{
+    for (auto _ : state)
+        if (Sample::Run(arguments) != 0) state.SkipWithError("the command failed");
+    state.SetItemsProcessed(state.iterations() * kCarCount);
+}
+
+void BM_StoreDat(benchmark::State& state)
+{
+    Sample& sample = const_cast<Sample&>(TheSample());
+    const QString out = sample.dir.Path("stored.dat");
+    for (auto _ : state) SaveInventory(sample.db, out);
+    state.SetItemsProcessed(state.iterations() * kCarCount);
+}
+
 void BM_ImportCommand(benchmark::State& state)
 {
-    const Sample& sample = TheSample();
-    const QString out = sample.dir.Path("imported.dat");
-    for (auto _ : state) {
-        QBuffer stdoutBuffer, stderrBuffer;
-        stdoutBuffer.open(QIODevice::WriteOnly);
-        stderrBuffer.open(QIODevice::WriteOnly);
-        if (RunOstrivanDat({"ostrivan-dat", "import", sample.csvPath, "-o", out}, stdoutBuffer, stderrBuffer) != 0)
-            state.SkipWithError("import rejected rows");
-    }
-    state.SetItemsProcessed(state.iterations() * kCarCount);
+    RunCommand(state, {"import", TheSample().csvPath, "-q", "-o", TheSample().dir.Path("from-csv.dat")});
+}
+
+void BM_ImportJsonCommand(benchmark::State& state)
+{
+    RunCommand(state, {"import", TheSample().jsonPath, "-q", "-o", TheSample().dir.Path("from-json.dat")});
+}
+
+void BM_ExportSqliteCommand(benchmark::State& state)
+{
+    RunCommand(state, {"export", TheSample().datPath, "-f", "sqlite", "-o", TheSample().dir.Path("out.sqlite")});
+}
+
+void BM_ImportSqliteCommand(benchmark::State& state)
+{
+    RunCommand(state, {"import", TheSample().sqlitePath, "-q", "-o", TheSample().dir.Path("from-sqlite.dat")});
 }
 
 template <auto Write>
@@ -95,7 +135,11 @@ void BM_Export(benchmark::State& state)
     state.SetBytesProcessed(bytes);
 }
 
+BENCHMARK(BM_StoreDat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ImportCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportJsonCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExportSqliteCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportSqliteCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Export<WriteJson>)->Name("BM_ExportJson")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Export<WriteCsv>)->Name("BM_ExportCsv")->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -108,7 +108,15 @@ TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
         {{"show", dat, "-o", "x"}, "show takes no -o"},
         {{"import", "a.csv", "--format", "csv", "-o", "x.dat"}, "import takes no --format"},
         {{"check", dat, "--into", "x.dat"}, "check takes no --into"},
-        {{"export", dat, "--format", "xml"}, "unknown format \"xml\": json or csv"},
+        {{"export", dat, "--format", "xml"}, "unknown format \"xml\": json, csv or sqlite"},
+        {{"import", "a.csv", "--from", "xml", "-o", "x.dat"}, "unknown format \"xml\": json, csv or sqlite"},
+        {{"export", dat, "--from", "csv"}, "export takes no --from"},
+        {{"show", dat, "--strict"}, "show takes no --strict"},
+        {{"export", dat, "-q"}, "export takes no --quiet"},
+        {{"import", "a.json", "--into", "x.dat"},
+         "import --into takes CSV rows; a json file is a whole inventory: use -o"},
+        {{"import", "a.json", "--strict", "-o", "x.dat"}, "import --strict applies to CSV rows only"},
+        {{"help", "frobnicate"}, "help: unknown command \"frobnicate\""},
         {{"export", dat, "--colour"}, "Unknown option 'colour'"},
         {{"export", dat, "-o"}, "Missing value after '-o'"},
         {{"export", dat, "-o", dat}, "the output \"" + dat + "\" would replace the input file"},
@@ -129,11 +137,47 @@ TEST_F(Commands, HelpAndVersion)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith("Usage: ostrivan-dat COMMAND FILE [OPTIONS]\n"));
     EXPECT_TRUE(help.out.contains("Exit status:\n  0  "));
-    EXPECT_EQ(RunTool({"show", "-h"}).out, help.out);
+    EXPECT_EQ(RunTool({"help"}).out, help.out);
+
+    for (const char* command : {"show", "check", "export", "import"}) {
+        SCOPED_TRACE(command);
+        const ToolRun one = RunTool({"help", command});
+        EXPECT_EQ(one.exitCode, 0);
+        EXPECT_TRUE(one.out.startsWith(QByteArray("Usage:\n  ") + command + " ")) << one.out.toStdString();
+        EXPECT_TRUE(help.out.contains(one.out.mid(one.out.indexOf("\n") + 1, 40)));
+        EXPECT_EQ(RunTool({command, "--help"}).out, one.out);
+        EXPECT_EQ(RunTool({command, "-h"}).out, one.out);
+    }
 
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.toStdString(), std::string("ostrivan-dat ") + kOstrivanVersion + "\n");
+}
+
+TEST_F(Commands, ShortOptionsTakeTheirValuesAttached)
+{
+    const ToolRun spaced = RunTool({"export", dat, "-f", "csv", "-o", dir.Path("spaced.csv")});
+    const ToolRun attached = RunTool({"export", dat, "-fcsv", "-o" + dir.Path("attached.csv")});
+    EXPECT_EQ(spaced.exitCode, 0);
+    EXPECT_EQ(attached.exitCode, 0) << attached.err.toStdString();
+    EXPECT_EQ(dir.Read("attached.csv"), dir.Read("spaced.csv"));
+    EXPECT_TRUE(dir.Read("attached.csv").startsWith("ID,Brand,"));
+}
+
+TEST_F(Commands, QuietDropsTheSummaryLine)
+{
+    const QString csv = dir.Write("rows.csv", "Brand,Model,Door count,Year,Plate no.\nA,B,4,2000,P\nA,B,4,2001,P\n");
+    const ToolRun loud = RunTool({"import", csv, "-o", dir.Path("loud.dat")});
+    const ToolRun quiet = RunTool({"import", csv, "-q", "-o", dir.Path("quiet.dat")});
+    EXPECT_EQ(loud.out.toStdString(),
+              (dir.Path("loud.dat") + ": 1 of 2 rows taken; now 1 brand, 1 model, 1 car\n").toStdString());
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, loud.err);  // the rejected row is still reported
+    EXPECT_EQ(quiet.exitCode, 1);
+    EXPECT_EQ(dir.Read("quiet.dat"), dir.Read("loud.dat"));
+    const ToolRun check = RunTool({"check", "--quiet", dat});
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_EQ(check.out, "");
 }
 
 }  // namespace

@@ -169,4 +169,43 @@ TEST(Import, RefusesAFileItCannotReadAndWritesNothing)
     }
 }
 
+TEST(Import, AnInputThatIsNotThereCannotBeOpened)
+{
+    // Neither path exists: they must not be taken for the same file.
+    QtScratchFolder dir;
+    const QString missing = dir.Path("nothere.csv");
+    const ToolRun run = RunTool({"import", missing, "-o", dir.Path("y.dat")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err.toStdString(), (missing + ": cannot open: No such file or directory\n").toStdString());
+    EXPECT_FALSE(QFile::exists(dir.Path("y.dat")));
+}
+
+TEST(Import, StrictRefusesNumbersTheDialogsWouldBend)
+{
+    QtScratchFolder dir;
+    const QString csv = dir.Write("rows.csv",
+                                  "Brand,Model,Door count,Year,Plate no.\n"
+                                  "A,B,4,2000,P1\n"
+                                  "A,C, +5 ,-2147483648,P2\n"
+                                  "A,D,4 doors,2000,P3\n"
+                                  "A,E,4,1e3,P4\n"
+                                  "A,F,4,2147483648,P5\n"
+                                  "A,G,x,2000,P6\n"
+                                  "A,H,-,2000,P7\n"
+                                  "A,I,4,,P8\n");
+    const ToolRun strict = RunTool({"import", csv, "--strict", "-q", "-o", dir.Path("strict.dat")});
+    EXPECT_EQ(strict.exitCode, 1);
+    const QString door = ": The door count must be a whole number from -2147483648 to 2147483647\n";
+    const QString year = ": The year must be a whole number from -2147483648 to 2147483647\n";
+    EXPECT_EQ(strict.err.toStdString(), (csv + ":4" + door + csv + ":5" + year + csv + ":6" + year + csv + ":7" + door +
+                                         csv + ":8" + door + csv + ":9: Please fill in all required fields\n")
+                                            .toStdString());
+    EXPECT_EQ(CarsOf(Loaded(dir.Path("strict.dat"))).size(), 2u);
+
+    // Without --strict the same rows are read as the dialogs read them.
+    const ToolRun lenient = RunTool({"import", csv, "-q", "-o", dir.Path("lenient.dat")});
+    EXPECT_EQ(lenient.err.toStdString(), (csv + ":9: Please fill in all required fields\n").toStdString());
+    EXPECT_EQ(CarsOf(Loaded(dir.Path("lenient.dat"))).size(), 7u);
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "ToolTestSupport.h"
@@ -33,6 +34,45 @@ TEST(Process, RejectedRowsGoToStandardErrorWithExitStatus1)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.toStdString(), (csv + ":3: A car with this plate number already exists\n").toStdString());
     EXPECT_EQ(RunToolProcess({"check", dir.Path("out.dat")}).exitCode, 0);
+}
+
+TEST(Process, DashIsStandardInputAndOutput)
+{
+    QtScratchFolder dir;
+    Database sample;
+    FillSampleInventory(sample);
+    const QString dat = dir.WriteInventory("sample.dat", sample);
+    const QByteArray bytes = dir.Read("sample.dat");
+
+    struct Case {
+        QStringList fromFile;  // the same command with the file named
+        QStringList fromStdin;
+    };
+    const Case cases[] = {
+        {{"show", dat}, {"show", "-"}},
+        {{"export", dat, "-f", "csv"}, {"export", "-", "-f", "csv", "-o", "-"}},
+        {{"export", dat, "-f", "sqlite"}, {"export", "-", "-fsqlite", "-o-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fromStdin.join(' ').toStdString());
+        const ToolRun expected = RunToolProcess(c.fromFile);
+        const ToolRun run = RunToolProcessWithInput(c.fromStdin, bytes);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, expected.out);
+        EXPECT_FALSE(QFile::exists("-"));
+    }
+    const ToolRun check = RunToolProcessWithInput({"check", "-"}, bytes);
+    EXPECT_EQ(check.out, "standard input: sound: 3 brands, 2 models, 3 cars\n");
+    const ToolRun damaged = RunToolProcessWithInput({"check", "-"}, bytes.left(30));
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_EQ(damaged.err, "standard input: The file ends inside a brand's name at byte 30.\n");
+
+    // Standard input, like any name that tells no other format, is CSV.
+    const QByteArray csv = RunToolProcess({"export", dat, "-f", "csv"}).out;
+    const ToolRun imported = RunToolProcessWithInput({"import", "-", "-o", "-"}, csv);
+    EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.err, "standard output: 3 of 3 rows taken; now 2 brands, 2 models, 3 cars\n");
+    EXPECT_EQ(RunToolProcessWithInput({"check", "-"}, imported.out).exitCode, 0);
 }
 
 TEST(Process, DamagedFileAndUsageError)

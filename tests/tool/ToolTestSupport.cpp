@@ -19,14 +19,30 @@ ToolRun RunTool(const QStringList& arguments)
     return run;
 }
 
+namespace {
+ToolRun Finished(QProcess& process)
+{
+    EXPECT_TRUE(process.waitForFinished(60000)) << "ostrivan-dat did not finish";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return ToolRun{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+}  // namespace
+
 ToolRun RunToolProcess(const QStringList& arguments, const std::function<void(QProcess&)>& prepare)
 {
     QProcess process;
     if (prepare) prepare(process);
     process.start(QStringLiteral(OSTRIVAN_DAT_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << "ostrivan-dat did not finish";
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return ToolRun{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return Finished(process);
+}
+
+ToolRun RunToolProcessWithInput(const QStringList& arguments, const QByteArray& input)
+{
+    QProcess process;
+    process.start(QStringLiteral(OSTRIVAN_DAT_PATH), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    return Finished(process);
 }
 
 void FillSampleInventory(Database& db)

@@ -1,0 +1,162 @@
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "InventoryFile.h"
+#include "ToolTestSupport.h"
+
+// The SQLite export as a user meets it in an SQL tool: its tables and view,
+// edits brought back, and the faults the import refuses.
+namespace {
+
+class Sqlite : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FillSampleInventory(sample);
+        dat = dir.WriteInventory("sample.dat", sample);
+        ASSERT_EQ(RunTool({"export", dat, "-f", "sqlite", "-o", db}).exitCode, 0);
+    }
+
+    // Runs SQL on the exported database as another program would.
+    void Execute(const char* sql)
+    {
+        sqlite3* connection = nullptr;
+        ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &connection), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(connection, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(connection);
+    }
+
+    std::string Query(const char* sql)
+    {
+        sqlite3* connection = nullptr;
+        EXPECT_EQ(sqlite3_open(db.toUtf8().constData(), &connection), SQLITE_OK);
+        std::string rows;
+        sqlite3_exec(
+            connection, sql,
+            [](void* out, int columns, char** values, char**) {
+                auto& text = *static_cast<std::string*>(out);
+                for (int i = 0; i < columns; ++i) text += std::string(i ? "|" : "") + (values[i] ? values[i] : "NULL");
+                text += '\n';
+                return 0;
+            },
+            &rows, nullptr);
+        sqlite3_close(connection);
+        return rows;
+    }
+
+    QtScratchFolder dir;
+    Database sample;
+    QString dat;
+    QString db = dir.Path("inventory.sqlite");
+};
+
+TEST_F(Sqlite, TheViewListsTheCarsAsTheWindowDoes)
+{
+    EXPECT_EQ(Query("SELECT * FROM car_list"),
+              "0|\xC5\xA0koda|Octavia, Combi|2010|AB 123\n"
+              "1|Ford|Say \"hi\"|1999|X\nY\n"
+              "2|\xC5\xA0koda|Octavia, Combi|-5|\xF0\x9F\x9A\x97 1\n");
+    EXPECT_EQ(Query("SELECT * FROM counters"), "3|2|3\n");
+    EXPECT_EQ(Query("SELECT brand, count(*) FROM car_list GROUP BY brand ORDER BY brand"), "Ford|1\n\xC5\xA0koda|2\n");
+}
+
+TEST_F(Sqlite, EditsInAnSqlToolComeBack)
+{
+    Execute(
+        "PRAGMA foreign_keys = ON;"
+        "INSERT INTO cars (id, model_id, plate, year) VALUES (3, 1, 'NEW 1', 2024);"
+        "UPDATE counters SET next_car_id = 4;"
+        "UPDATE brands SET name = 'Ford Motor' WHERE id = 1;");
+    const ToolRun run = RunTool({"import", db, "-o", dir.Path("back.dat")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    Database back;
+    LoadInventory(back, dir.Path("back.dat"), ExitCode::FileError);
+    ASSERT_EQ(back.cars.size(), 4u);
+    EXPECT_EQ(back.cars[3]->plate, u"NEW 1");
+    EXPECT_EQ(back.cars[3]->model->brand->name, u"Ford Motor");
+    EXPECT_EQ(back.models[1]->cars.size(), 2u);
+    EXPECT_EQ(back.nextCarId, 4);
+}
+
+TEST_F(Sqlite, RefusesADatabaseThatBreaksALimitNamingTheRowAndWritesNothing)
+{
+    struct Case {
+        const char* sql;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"UPDATE cars SET model_id = 9 WHERE rowid = 2", "table cars, rowid 2, column model_id: no model has the id 9"},
+        {"UPDATE models SET brand_id = 7 WHERE rowid = 1",
+         "table models, rowid 1, column brand_id: no brand has the id 7"},
+        {"UPDATE brands SET id = 3 WHERE rowid = 3",
+         "table brands, rowid 3, column id: the brand id 3 is out of range (the brand counter is 3)"},
+        {"UPDATE counters SET next_model_id = -1",
+         "table counters, column next_model_id: the model counter is negative (-1)"},
+        {"UPDATE cars SET year = 3000000000 WHERE rowid = 1",
+         "table cars, rowid 1, column year: 3000000000 is beyond the 32-bit range"},
+        {"UPDATE brands SET name = CAST(x'C328' AS TEXT) WHERE rowid = 2",
+         "table brands, rowid 2, column name: the text is not UTF-8"},
+        {"DELETE FROM counters", "table counters: has no row"},
+        {"INSERT INTO counters SELECT * FROM counters", "table counters: has more than one row"},
+        {"DROP VIEW car_list; DROP TABLE cars", "table cars: no such table: cars"},
+        {"DROP VIEW car_list; ALTER TABLE cars RENAME TO old; CREATE TABLE cars (id, model_id, plate, year);"
+         "INSERT INTO cars SELECT * FROM old; DROP TABLE old; UPDATE cars SET plate = 5 WHERE rowid = 1",
+         "table cars, rowid 1, column plate: must be a text"},
+        {"ALTER TABLE models DROP COLUMN door_count", "table models: no such column: door_count"},
+        {"DROP TABLE counters; CREATE VIEW counters (next_brand_id, next_model_id, next_car_id) AS "
+         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT 3, 2, x FROM n",
+         "table counters: is a view, not a table"},
+    };
+    const QByteArray exported = dir.Read("inventory.sqlite");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        dir.Write("inventory.sqlite", exported);
+        Execute(c.sql);
+        const ToolRun run = RunTool({"import", db, "-o", dir.Path("out.dat")});
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err.toStdString(), (db + ": " + c.fault + "\n").toStdString());
+        EXPECT_FALSE(QFile::exists(dir.Path("out.dat")));
+    }
+    const ToolRun notSqlite = RunTool({"import", dir.Write("cars.db", "{}"), "-o", dir.Path("out.dat")});
+    EXPECT_EQ(notSqlite.err.toStdString(), (dir.Path("cars.db") + ": is not a SQLite database\n").toStdString());
+}
+
+TEST_F(Sqlite, ChangesStillInTheWriteAheadLogAreNotReadHalf)
+{
+    Execute("PRAGMA journal_mode = WAL");
+    sqlite3* writer = nullptr;  // holds the log open, as an SQL tool left running would
+    ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "UPDATE cars SET year = 2000", nullptr, nullptr, nullptr), SQLITE_OK);
+    const ToolRun pending = RunTool({"import", db, "-o", dir.Path("out.dat")});
+    EXPECT_EQ(pending.exitCode, 3);
+    EXPECT_TRUE(pending.err.contains("inventory.sqlite-wal holds changes not yet in the database"))
+        << pending.err.toStdString();
+    sqlite3_close(writer);  // the last connection folds the log into the database
+
+    ASSERT_EQ(RunTool({"import", db, "-o", dir.Path("out.dat")}).exitCode, 0);
+    Database back;
+    LoadInventory(back, dir.Path("out.dat"), ExitCode::FileError);
+    EXPECT_EQ(back.cars.at(2)->year, 2000);
+}
+
+TEST_F(Sqlite, ALoneSurrogateIsRefusedNamingItsRecord)
+{
+    Database db;
+    ASSERT_EQ(db.AddModel(u"B", u"4", u"M"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(db.brands[0].get(), db.models[0].get(), u"1", u"fine"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(db.brands[0].get(), db.models[0].get(), u"1", std::u16string(u"x") + char16_t(0xD800)),
+              AddResult::Added);
+    const QString file = dir.WriteInventory("lone.dat", db);
+    const ToolRun run = RunTool({"export", file, "-f", "sqlite", "-o", dir.Path("lone.sqlite")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err.toStdString(), (file + ": car id 1 (number 2 in the list): its plate holds a lone surrogate, "
+                                             "which SQLite text cannot hold exactly; the json format keeps it\n")
+                                         .toStdString());
+    EXPECT_FALSE(QFile::exists(dir.Path("lone.sqlite")));
+    EXPECT_EQ(RunTool({"export", file, "-f", "sqlite"}).out, "");
+}
+
+}  // namespace

@@ -1,0 +1,343 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "Bytes.h"
+#include "InventoryFile.h"
+#include "InventoryGenerator.h"
+#include "ToolTestSupport.h"
+
+// Formats that carry a whole inventory: an export imports back to the very
+// same bytes, and a document that breaks a limit is refused, naming where.
+namespace {
+
+std::vector<uint8_t> BytesOf(const QByteArray& bytes) { return {bytes.begin(), bytes.end()}; }
+QByteArray FromBytes(const std::vector<uint8_t>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+struct Inventory {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool holdsLoneSurrogates = false;
+};
+
+std::vector<Inventory> Inventories()
+{
+    return {
+        {"empty", std::vector<uint8_t>(24, 0)},
+        {"worked example", Bytes()
+                               .Int(1)
+                               .Int(1)
+                               .Int(1)
+                               .Int(1)
+                               .Int(0)
+                               .Str(u"Ford")
+                               .Int(1)
+                               .Int(0)
+                               .Int(0)
+                               .Str(u"Ka")
+                               .Int(5)
+                               .Int(1)
+                               .Int(0)
+                               .Int(0)
+                               .Str(u"AB 1234")
+                               .Int(2001)
+                               .data},
+        {"empty brands, models and texts", Bytes()
+                                               .Int(3)
+                                               .Int(2)
+                                               .Int(0)
+                                               .Int(3)
+                                               .Int(0)
+                                               .Str(u"")
+                                               .Int(1)
+                                               .Str(u"Lada")
+                                               .Int(2)
+                                               .Str(u"Fiat")
+                                               .Int(2)
+                                               .Int(0)
+                                               .Int(2)
+                                               .Str(u"Panda")
+                                               .Int(0)
+                                               .Int(1)
+                                               .Int(2)
+                                               .Str(u"")
+                                               .Int(-4)
+                                               .Int(0)
+                                               .data},
+        {"duplicate ids: references name the later record", Bytes()
+                                                                .Int(2)
+                                                                .Int(2)
+                                                                .Int(1)
+                                                                .Int(3)
+                                                                .Int(0)
+                                                                .Str(u"Old")
+                                                                .Int(1)
+                                                                .Str(u"B")
+                                                                .Int(0)
+                                                                .Str(u"New")
+                                                                .Int(3)
+                                                                .Int(1)
+                                                                .Int(0)
+                                                                .Str(u"M")
+                                                                .Int(4)
+                                                                .Int(1)
+                                                                .Int(0)
+                                                                .Str(u"M")
+                                                                .Int(4)
+                                                                .Int(0)
+                                                                .Int(1)
+                                                                .Str(u"N")
+                                                                .Int(2)
+                                                                .Int(3)
+                                                                .Int(7)
+                                                                .Int(1)
+                                                                .Str(u"P")
+                                                                .Int(1)
+                                                                .Int(7)
+                                                                .Int(0)
+                                                                .Str(u"P")
+                                                                .Int(2)
+                                                                .Int(7)
+                                                                .Int(1)
+                                                                .Str(u"Q")
+                                                                .Int(3)
+                                                                .data},
+        {"lone surrogates and a pair",
+         Bytes()
+             .Int(1)
+             .Int(1)
+             .Int(1)
+             .Int(1)
+             .Int(0)
+             .Str(u"\xD800")
+             .Int(1)
+             .Int(0)
+             .Int(0)
+             .Str(u"x\xDBFF")
+             .Int(4)
+             .Int(2)
+             .Int(0)
+             .Int(0)
+             .Str(u"\xDC00y")
+             .Int(1)
+             .Int(1)
+             .Int(0)
+             .Str(u"\xDFFF\xD800\U0001F697")
+             .Int(2)
+             .data,
+         true},
+        {"counters above every id, extreme numbers", Bytes()
+                                                         .Int(100)
+                                                         .Int(200)
+                                                         .Int(INT32_MIN)
+                                                         .Int(1)
+                                                         .Int(99)
+                                                         .Str(u"B")
+                                                         .Int(1)
+                                                         .Int(199)
+                                                         .Int(99)
+                                                         .Str(u"M")
+                                                         .Int(INT32_MAX)
+                                                         .Int(2)
+                                                         .Int(INT32_MAX)
+                                                         .Int(199)
+                                                         .Str(u"P")
+                                                         .Int(INT32_MIN)
+                                                         .Int(-1)
+                                                         .Int(199)
+                                                         .Str(u"Q")
+                                                         .Int(0)
+                                                         .data},
+        {"texts that need escaping", Bytes()
+                                         .Int(1)
+                                         .Int(1)
+                                         .Int(1)
+                                         .Int(1)
+                                         .Int(0)
+                                         .Str(u"\"quoted\" \\ back/slash")
+                                         .Int(1)
+                                         .Int(0)
+                                         .Int(0)
+                                         .Str(u"tab\tline\nbreak\r\x01\x1F\x7F")
+                                         .Int(3)
+                                         .Int(1)
+                                         .Int(0)
+                                         .Int(0)
+                                         .Str(u"\u0160koda \u6771 \uFFFF")
+                                         .Int(1999)
+                                         .data},
+    };
+}
+
+class WholeImport : public testing::TestWithParam<const char*> {
+protected:
+    // Export `bytes` to the format and import that back; the .dat written.
+    QByteArray RoundTrip(const std::vector<uint8_t>& bytes)
+    {
+        const QString dat = dir.Write("in.dat", FromBytes(bytes));
+        const QString exported = dir.Path(QStringLiteral("inventory.") + GetParam());
+        const ToolRun exportRun = RunTool({"export", dat, "-f", GetParam(), "-o", exported});
+        EXPECT_EQ(exportRun.exitCode, 0) << exportRun.err.toStdString();
+        const ToolRun importRun = RunTool({"import", exported, "-o", dir.Path("back.dat"), "-q"});
+        EXPECT_EQ(importRun.exitCode, 0) << importRun.err.toStdString();
+        EXPECT_EQ(importRun.out, "");
+        return dir.Read("back.dat");
+    }
+
+    QtScratchFolder dir;
+};
+
+TEST_P(WholeImport, AnExportImportsBackToTheSameBytes)
+{
+    for (const Inventory& inventory : Inventories()) {
+        SCOPED_TRACE(inventory.name);
+        if (inventory.holdsLoneSurrogates && GetParam() == std::string("sqlite")) continue;
+        Database loaded;
+        Load(loaded, inventory.bytes);  // every case is a file the loader accepts
+        EXPECT_EQ(RoundTrip(inventory.bytes), FromBytes(inventory.bytes));
+    }
+}
+
+TEST_P(WholeImport, GeneratedInventoriesAndFixturesComeBackWhole)
+{
+    Database generated;
+    GenerateInventory(generated, 20'000);
+    for (int i = 0; i < 20'000; i += 3) generated.DeleteCar(generated.cars[size_t(i) / 3 * 2].get());
+    const std::vector<uint8_t> stored = Store(generated);
+    EXPECT_EQ(RoundTrip(stored), FromBytes(stored));
+
+    // Files made by hand or found by fuzzing: those that load come back as
+    // the program itself would store them.
+    for (const QFileInfo& fixture : QDir(QStringLiteral(OSTRIVAN_FIXTURES)).entryInfoList(QDir::Files)) {
+        SCOPED_TRACE(fixture.fileName().toStdString());
+        QFile file(fixture.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Database db;
+        try {
+            Load(db, BytesOf(file.readAll()));
+        } catch (const ArchiveError&) {
+            continue;
+        }
+        const std::vector<uint8_t> asStored = Store(db);
+        EXPECT_EQ(RoundTrip(asStored), FromBytes(asStored));
+    }
+}
+
+TEST_P(WholeImport, ThroughStandardInputAndOutput)
+{
+    Database sample;
+    FillSampleInventory(sample);
+    const QString dat = dir.WriteInventory("sample.dat", sample);
+    const ToolRun exported = RunToolProcess({"export", dat, "-f", GetParam(), "-o", "-"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    const ToolRun imported = RunToolProcessWithInput({"import", "-", "--from", GetParam(), "-o-"}, exported.out);
+    EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, dir.Read("sample.dat"));
+    EXPECT_EQ(imported.err, "standard output: 3 brands, 2 models, 3 cars\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WholeImport, testing::Values("json", "sqlite"));
+
+}  // namespace
+
+namespace {
+
+const QByteArray kDocument = R"({"nextBrandId": 1, "nextModelId": 1, "nextCarId": 1,
+ "brands": [{"id": 0, "name": "B"}],
+ "models": [{"id": 0, "brand": 0, "name": "M", "doorCount": 4}],
+ "cars": [{"id": 0, "model": 0, "plate": "P", "year": 2000}]})";
+
+QByteArray Replaced(const char* from, const QByteArray& to) { return QByteArray(kDocument).replace(from, to); }
+
+// Eighteen cars, the last naming a model that is not there.
+QByteArray EighteenCars()
+{
+    QByteArray cars;
+    for (int i = 0; i < 18; ++i)
+        cars += (i ? ", " : "") + QByteArray(R"({"id": )") + QByteArray::number(i) + R"(, "model": )" +
+                (i == 17 ? "3" : "0") + R"(, "plate": "P)" + QByteArray::number(i) + R"(", "year": 1})";
+    return Replaced(R"({"id": 0, "model": 0, "plate": "P", "year": 2000})", cars);
+}
+
+TEST(JsonImport, RefusesADocumentThatBreaksALimitNamingThePlaceAndWritesNothing)
+{
+    struct Case {
+        QByteArray json;
+        QString fault;
+    };
+    const Case cases[] = {
+        {EighteenCars(), "$.cars[17].model: no model has the id 3"},
+        {Replaced(R"("brand": 0)", R"("brand": 1)"), "$.models[0].brand: no brand has the id 1"},
+        {Replaced(R"("brands": [{"id": 0)", R"("brands": [{"id": 1)"),
+         "$.brands[0].id: the brand id 1 is out of range (the brand counter is 1)"},
+        {Replaced(R"("models": [{"id": 0)", R"("models": [{"id": -1)"),
+         "$.models[0].id: the model id -1 is out of range (the model counter is 1)"},
+        {Replaced(R"("nextModelId": 1)", R"("nextModelId": -1)"), "$.nextModelId: the model counter is negative (-1)"},
+        {Replaced(R"("brand": 0, )", ""), "$.models[0]: the key \"brand\" is missing"},
+        {Replaced(R"(, "nextCarId": 1)", ""), "$: the key \"nextCarId\" is missing"},
+        {Replaced(R"("year": 2000)", R"("year": "2000")"), "$.cars[0].year: must be a whole number, not a text"},
+        {Replaced(R"("year": 2000)", R"("year": 2000.0)"),
+         "$.cars[0].year: must be a whole number, not a number with a fraction or an exponent"},
+        {Replaced(R"("year": 2000)", R"("year": 2147483648)"), "$.cars[0].year: 2147483648 is beyond the 32-bit range"},
+        {Replaced(R"("year": 2000)", R"("year": -2147483649)"),
+         "$.cars[0].year: -2147483649 is beyond the 32-bit range"},
+        {Replaced(R"("plate": "P")", R"("plate": null)"), "$.cars[0].plate: must be a text, not null"},
+        {Replaced(R"("name": "B")", R"("name": ["B"])"), "$.brands[0].name: must be a text, not a list"},
+        {Replaced(R"("brands": [{"id": 0, "name": "B"}])", R"("brands": {})"),
+         "$.brands: must be a list, not an object"},
+        {Replaced(R"("year": 2000})", R"("year": 2000}, true)"), "$.cars[1]: must be an object, not true or false"},
+        {Replaced(R"("year": 2000)", R"("year": 2000, "colour": "red")"), "$.cars[0]: unknown key \"colour\""},
+        {Replaced(R"("plate": "P")", R"("plate": "P", "plate": "Q")"), "$.cars[0]: the key \"plate\" appears twice"},
+        {Replaced(R"("nextCarId": 1)", R"("nextCarId": 1, "cars": [])"), "$: the key \"cars\" appears twice"},
+        {"[]", "$: must be an object, not a list"},
+        {Replaced(R"("name": "B")", "\"name\": \"\xC3\x28\""), "$.brands[0].name: the text is not UTF-8"},
+        {Replaced(R"("name": "B")", "\"name\": \"\xED\xA0\x80\""), "$.brands[0].name: the text is not UTF-8"},
+        {Replaced(R"("name": "B")", "\"name\": \"\xFF\""), "the file is not UTF-8 (byte 84)"},
+        {Replaced(R"("name": "B")", R"("name": "\uD8")"),
+         "$.brands[0].name: the JSON is malformed at byte 84: Incorrect hex digit after \\u escape in string."},
+        {Replaced(R"("year": 2000)", R"("year": 2000 "id": 1)"),
+         "$.cars[0]: the JSON is malformed at byte 214: Missing a comma or '}' after an object member."},
+        {kDocument + " {}", QStringLiteral("$: the JSON is malformed at byte %1: The document root must not be "
+                                           "followed by other values.")
+                                .arg(kDocument.size() + 1)},
+        {"", "$: the JSON is malformed at byte 0: The document is empty."},
+        {Replaced(R"({"id": 0, "name": "B"})", "{,"),
+         "$.brands[0]: the JSON is malformed at byte 66: Missing a name for "
+         "object member."},
+    };
+    QtScratchFolder dir;
+    const QString out = dir.Path("out.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json.toStdString());
+        const QString json = dir.Write("in.json", c.json);
+        const ToolRun run = RunTool({"import", json, "-o", out});
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err.toStdString(), (json + ": " + c.fault + "\n").toStdString());
+        EXPECT_FALSE(QFile::exists(out));
+    }
+    const ToolRun sound = RunTool({"import", dir.Write("in.json", kDocument), "-o", out});
+    EXPECT_EQ(sound.exitCode, 0) << sound.err.toStdString();
+    EXPECT_EQ(sound.out.toStdString(), (out + ": 1 brand, 1 model, 1 car\n").toStdString());
+}
+
+TEST(JsonImport, TakesKeysInAnyOrderAndEscapesAsJsonAllows)
+{
+    QtScratchFolder dir;
+    const QString json =
+        dir.Write("in.json", R"( {"cars": [{"year": 1, "plate": "\u0050\/\ud83d\ude97", "model": 0, "id": 5}],
+        "models": [{"doorCount": 2, "name": "M", "brand": 0, "id": 0}], "nextCarId": 9,
+        "brands": [{"name": "\uDC00\\uD800", "id": 0}], "nextModelId": 1, "nextBrandId": 1} )");
+    ASSERT_EQ(RunTool({"import", json, "-o", dir.Path("out.dat")}).exitCode, 0);
+    Database db;
+    LoadInventory(db, dir.Path("out.dat"), ExitCode::FileError);
+    EXPECT_EQ(db.nextCarId, 9);
+    EXPECT_EQ(db.cars.at(0)->plate, u"P/\U0001F697");
+    EXPECT_EQ(db.cars.at(0)->id, 5);
+    // A lone surrogate's escape, then an escaped backslash followed by the letters of one.
+    EXPECT_EQ(db.brands.at(0)->name, std::u16string(1, char16_t(0xDC00)) + u"\\uD800");
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "FileFormats.h"
+
+#include <QStringList>
+
+#include "CsvExport.h"
+#include "JsonExport.h"
+#include "JsonImport.h"
+#include "SqliteFormat.h"
+
+namespace {
+
+// A writer that carries every text exactly, or refuses.
+template <void (*Write)(const Database&, OutputBuffer&)>
+std::vector<InexactCell> Exactly(const Database& db, OutputBuffer& out)
+{
+    Write(db, out);
+    return {};
+}
+
+// The first entry is the default of export.
+constexpr FileFormat kFormats[] = {
+    {"json",
+     "the whole inventory: counters, brands, models and cars",
+     {".json"},
+     Exactly<WriteJson>,
+     [](QByteArray& bytes, const QString&) { return ReadJson(bytes); }},
+    {"csv", "one row per car, as the car list, with the model's door count", {".csv"}, WriteCsv, nullptr},
+    {"sqlite",
+     "the whole inventory as SQLite tables, with the view car_list",
+     {".sqlite", ".sqlite3", ".db"},
+     Exactly<WriteSqlite>,
+     ReadSqlite},
+};
+
+QString FromLatin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QStringList Names()
+{
+    QStringList names;
+    for (const FileFormat& format : kFormats) names << FromLatin1(format.name);
+    return names;
+}
+
+}  // namespace
+
+std::span<const FileFormat> FileFormats() { return kFormats; }
+
+const FileFormat* FormatNamed(QStringView name)
+{
+    for (const FileFormat& format : kFormats)
+        if (name == FromLatin1(format.name)) return &format;
+    return nullptr;
+}
+
+const FileFormat* FormatOfFile(const QString& path)
+{
+    for (const FileFormat& format : kFormats)
+        for (std::string_view extension : format.extensions)
+            if (!extension.empty() && path.endsWith(FromLatin1(extension), Qt::CaseInsensitive)) return &format;
+    return nullptr;
+}
+
+QString FormatChoices() { return Names().join(u'|'); }
+
+QString FormatList()
+{
+    QStringList names = Names();
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}

@@ -1,0 +1,93 @@
+#include "ImportedInventory.h"
+
+#include "IdTable.h"
+
+namespace {
+
+const char* KindWord(RecordKind kind)
+{
+    switch (kind) {
+        case RecordKind::Brand:
+            return "brand";
+        case RecordKind::Model:
+            return "model";
+        case RecordKind::Car:
+            break;
+    }
+    return "car";
+}
+
+[[noreturn]] void Fail(const PlaceName& placeName, RecordKind kind, RecordPart part, size_t index, const QString& what)
+{
+    throw FormatError{placeName(kind, part, index) + QStringLiteral(": ") + what};
+}
+
+void CheckCounter(int32_t counter, RecordKind kind, const PlaceName& placeName)
+{
+    if (counter < 0)
+        Fail(placeName, kind, RecordPart::Counter, 0,
+             QStringLiteral("the %1 counter is negative (%2)").arg(KindWord(kind)).arg(counter));
+}
+
+// The table of ids to positions of one kind, each id checked against its counter.
+template <typename Record>
+IdTable TableOf(const std::vector<std::unique_ptr<Record>>& records, int32_t counter, RecordKind kind,
+                const PlaceName& placeName)
+{
+    IdTable table(counter);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int32_t id = records[i]->id;
+        if (!table.Contains(id))
+            Fail(placeName, kind, RecordPart::Id, i,
+                 QStringLiteral("the %1 id %2 is out of range (the %1 counter is %3)")
+                     .arg(KindWord(kind))
+                     .arg(id)
+                     .arg(counter));
+        table.Put(id, static_cast<uint32_t>(i));
+    }
+    return table;
+}
+
+uint32_t ParentPosition(const IdTable& table, int32_t id, RecordKind child, RecordKind parent, size_t index,
+                        const PlaceName& placeName)
+{
+    const std::optional<uint32_t> found = table.Find(id);
+    if (!found)
+        Fail(placeName, child, RecordPart::Parent, index,
+             QStringLiteral("no %1 has the id %2").arg(KindWord(parent)).arg(id));
+    return *found;
+}
+
+}  // namespace
+
+Database Link(ImportedInventory&& imported, const PlaceName& placeName)
+{
+    Database& db = imported.db;
+    CheckCounter(db.nextBrandId, RecordKind::Brand, placeName);
+    CheckCounter(db.nextModelId, RecordKind::Model, placeName);
+    const IdTable brands = TableOf(db.brands, db.nextBrandId, RecordKind::Brand, placeName);
+    const IdTable models = TableOf(db.models, db.nextModelId, RecordKind::Model, placeName);
+
+    for (size_t i = 0; i < db.models.size(); ++i) {
+        const uint32_t at =
+            ParentPosition(brands, imported.brandOfModel[i], RecordKind::Model, RecordKind::Brand, i, placeName);
+        CarModel& model = *db.models[i];
+        model.brand = db.brands[at].get();
+        model.brand->models.push_back(&model);
+    }
+    // Count first, so every model's list of cars is allocated once.
+    std::vector<uint32_t> modelOfCar(db.cars.size());
+    std::vector<size_t> carCounts(db.models.size(), 0);
+    for (size_t i = 0; i < db.cars.size(); ++i) {
+        modelOfCar[i] =
+            ParentPosition(models, imported.modelOfCar[i], RecordKind::Car, RecordKind::Model, i, placeName);
+        ++carCounts[modelOfCar[i]];
+    }
+    for (size_t m = 0; m < db.models.size(); ++m) db.models[m]->cars.reserve(carCounts[m]);
+    for (size_t i = 0; i < db.cars.size(); ++i) {
+        CarModel* model = db.models[modelOfCar[i]].get();
+        db.cars[i]->model = model;
+        model->cars.push_back(db.cars[i].get());
+    }
+    return std::move(db);
+}
