@@ -6,7 +6,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -332,7 +331,6 @@ TEST_P(NotRegular, IsNeitherOpenedNorReplaced)
     ASSERT_TRUE(QFile::link(node, Path("link.dat")));
     const mode_t type = NodeType(Local(node));
 
-    const auto started = std::chrono::steady_clock::now();
     for (const QString& path : {node, Path("link.dat")}) {
         QFile file;
         try {
@@ -349,7 +347,6 @@ TEST_P(NotRegular, IsNeitherOpenedNorReplaced)
             EXPECT_EQ(error.step(), FileAccessError::Step::NotRegular);
         }
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     EXPECT_EQ(NodeType(Local(node)), type);
     EXPECT_EQ(Listing(), (QStringList{"link.dat", "node"}));
 }

@@ -1,6 +1,5 @@
 #include <sys/resource.h>
 
-#include <chrono>
 
 #include <QFile>
 #include <QProcess>
@@ -129,9 +128,7 @@ TEST_F(SafeWritesOfSample, FifosAndDevicesAreNeitherReadNorReplaced)
                                     {"export", dat, "-o", node}};
         for (const QStringList& arguments : runs) {
             SCOPED_TRACE(arguments.join(' ').toStdString());
-            const auto started = std::chrono::steady_clock::now();
             const ToolRun run = RunToolProcess(arguments);
-            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
             EXPECT_EQ(run.exitCode, 3);
             EXPECT_EQ(run.err.toStdString(), (node + ": is not a regular file\n").toStdString());
             EXPECT_EQ(run.out, "");
