@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "PlateIndex.h"
 #include "Records.h"
 
 class Archive;
@@ -41,17 +41,19 @@ public:
     // The edit operations take the texts exactly as typed, untrimmed. An id
     // counter at the int32 limit (only a loaded file can put it there) makes
     // the edit that needs another id throw std::overflow_error instead.
+    // Each either completes or, when memory runs out (std::bad_alloc),
+    // changes nothing but what its result codes would leave too.
     AddResult AddModel(const Text& brandText, const Text& doorCountText, const Text& nameText);
     AddResult AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText);
     AddResult UpdateCar(Car& car, const Text& plateText, const Text& yearText);
     void DeleteCar(Car* car);
 
-    // AddCar with the duplicate-plate test answered by the caller instead of
-    // a scan over every car: bulk imports keep an index of their own. It must
-    // answer exactly what the scan would for the trimmed plate.
-    using PlateTaken = std::function<bool(const Text& trimmedPlate)>;
-    AddResult AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText,
-                     const PlateTaken& plateTaken);
+private:
+    // The first car in list order with this plate, or null: what a scan of
+    // `cars` finds, from an index built on first use after a load.
+    Car* FirstCarWithPlate(const Text& plate);
+
+    PlateIndex plates_;
 };
 
 extern Database theDatabase;

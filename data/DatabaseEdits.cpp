@@ -8,23 +8,23 @@
 #include "TextRules.h"
 
 namespace {
-// Hands out the counter's value and moves it on. A loaded file may have set
-// a counter to its limit; another id would overflow it, so the record is
-// refused rather than given an id that a saved file could not load again.
-int32_t TakeId(int32_t& counter, const char* kind)
+// A loaded file may have set a counter to its limit; another id would
+// overflow it, so the record is refused rather than given an id that a
+// saved file could not load again. Checked before anything changes.
+void CheckIdLeft(int32_t counter, const char* kind)
 {
     if (counter == std::numeric_limits<int32_t>::max())
         throw std::overflow_error(std::string("Every ") + kind + " id is in use: the inventory cannot take another " +
                                   kind + ".");
-    return counter++;
 }
 
-// The first car in list order that has this plate, or null.
-const Car* CarWithPlate(const std::vector<std::unique_ptr<Car>>& cars, const Text& plate)
+// Room for one more element, growing geometrically, so that the push_back
+// that follows cannot fail: every allocation of an edit comes before its
+// first visible change.
+template <class List>
+void MakeRoomForOne(List& list)
 {
-    for (const auto& car : cars)
-        if (SameText(car->plate, plate)) return car.get();
-    return nullptr;
+    if (list.size() == list.capacity()) list.reserve(std::max<size_t>(4, 2 * list.size()));
 }
 }  // namespace
 
@@ -41,9 +41,11 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
     Brand* brand = found != brands.end() ? found->get() : nullptr;
     if (brand == nullptr) {
         // The new brand stays even when a later test fails.
+        CheckIdLeft(nextBrandId, "brand");
+        MakeRoomForOne(brands);
         auto created = std::make_unique<Brand>();
-        created->id = TakeId(nextBrandId, "brand");
         created->name = brandName;
+        created->id = nextBrandId++;
         brand = created.get();
         brands.push_back(std::move(created));
     }
@@ -58,24 +60,20 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
                     [&](const CarModel* model) { return SameText(model->name, name); }))
         return AddResult::Duplicate;
 
+    CheckIdLeft(nextModelId, "model");
+    MakeRoomForOne(models);
+    MakeRoomForOne(brand->models);
     auto model = std::make_unique<CarModel>();
-    model->id = TakeId(nextModelId, "model");
     model->brand = brand;
     model->name = name;
     model->doorCount = doors;
+    model->id = nextModelId++;
     brand->models.push_back(model.get());
     models.push_back(std::move(model));
     return AddResult::Added;
 }
 
 AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText)
-{
-    return AddCar(brand, model, yearText, plateText,
-                  [this](const Text& plate) { return CarWithPlate(cars, plate) != nullptr; });
-}
-
-AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText,
-                           const PlateTaken& plateTaken)
 {
     if (brand == nullptr || model == nullptr) return AddResult::MissingField;
 
@@ -85,14 +83,19 @@ AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, 
 
     Text plate = Trim(plateText);
     if (plate.empty()) return AddResult::MissingField;
-    if (plateTaken(plate)) return AddResult::Duplicate;
+    if (FirstCarWithPlate(plate) != nullptr) return AddResult::Duplicate;
 
+    CheckIdLeft(nextCarId, "car");
+    MakeRoomForOne(cars);
+    MakeRoomForOne(model->cars);
+    plates_.Reserve(cars.size() + 1);
     auto car = std::make_unique<Car>();
-    car->id = TakeId(nextCarId, "car");
     car->model = model;
     car->plate = std::move(plate);
     car->year = yearValue;
+    car->id = nextCarId++;
     model->cars.push_back(car.get());
+    plates_.Add(car.get());
     cars.push_back(std::move(car));
     return AddResult::Added;
 }
@@ -101,14 +104,19 @@ AddResult Database::UpdateCar(Car& car, const Text& plateText, const Text& yearT
 {
     Text plate = Trim(plateText);
     if (plate.empty()) return AddResult::MissingField;
-    const Car* holder = CarWithPlate(cars, plate);
+    const Car* holder = FirstCarWithPlate(plate);
     if (holder != nullptr && holder != &car) return AddResult::Duplicate;
 
     const Text year = Trim(yearText);
     if (year.empty()) return AddResult::MissingField;
 
-    car.plate = std::move(plate);
     car.year = ToInt32(year);
+    if (holder == &car) return AddResult::Added;  // the same plate, to the last code unit
+    // The index keeps its size, so taking the car out and putting it back
+    // under its new plate needs no room.
+    plates_.Remove(&car);
+    car.plate = std::move(plate);
+    plates_.Add(&car);
     return AddResult::Added;
 }
 
@@ -116,6 +124,7 @@ void Database::DeleteCar(Car* car)
 {
     auto owner = std::find_if(cars.begin(), cars.end(), [&](const auto& held) { return held.get() == car; });
     if (owner == cars.end()) return;
+    plates_.Remove(car);
     const std::unique_ptr<Car> doomed = std::move(*owner);
     cars.erase(owner);
     std::erase(doomed->model->cars, car);

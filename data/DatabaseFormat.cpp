@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "Archive.h"
@@ -93,6 +95,14 @@ uint32_t ReadParent(Archive& ar, const IdTable& table, const char* field, const 
     return *found;
 }
 
+// Room for one more element, so that the push_back after it cannot fail:
+// a record either joins all its lists or none.
+template <class List>
+void MakeRoomForOne(List& list)
+{
+    if (list.size() == list.capacity()) list.reserve(std::max<size_t>(16, 2 * list.size()));
+}
+
 void LoadBrands(Database& db, Archive& ar, IdTable& brandTable)
 {
     const int32_t count = ReadInt(ar, "the brand count");
@@ -103,9 +113,10 @@ void LoadBrands(Database& db, Archive& ar, IdTable& brandTable)
         auto brand = std::make_unique<Brand>();
         brand->id = ReadId(ar, brandTable, "a brand's id", "brand", db.nextBrandId);
         brand->name = ReadText(ar, "a brand's name");
+        MakeRoomForOne(db.brands);
         db.brands.push_back(std::move(brand));
-        brandTable.Put(db.brands.back()->id, static_cast<uint32_t>(db.brands.size() - 1));
     }
+    brandTable.Build(db.brands);
 }
 
 void LoadModels(Database& db, Archive& ar, const IdTable& brandTable, IdTable& modelTable)
@@ -121,36 +132,47 @@ void LoadModels(Database& db, Archive& ar, const IdTable& brandTable, IdTable& m
         model->name = ReadText(ar, "a model's name");
         model->doorCount = ReadInt(ar, "a model's door count");
         model->brand = brand;
+        // The owning list grows first: a model in a brand's list is always
+        // one the inventory owns.
+        MakeRoomForOne(db.models);
+        MakeRoomForOne(brand->models);
         brand->models.push_back(model.get());
         db.models.push_back(std::move(model));
-        modelTable.Put(db.models.back()->id, static_cast<uint32_t>(db.models.size() - 1));
     }
+    modelTable.Build(db.models);
 }
 
-// Fills every model's list of cars, in file order, each reserved to its
-// exact size. Done after the cars are read rather than car by car: the
-// models are then visited in order instead of at random, which is most of
-// the cost of a large load.
-void LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
+// Puts every car read into its model's list, in file order, each list
+// reserved to its exact size from `carsOfModel` (counted while reading).
+// Reserving a list can run out of memory; the cars from the first one whose
+// list could not be made are then discarded, so that the inventory holds a
+// linked prefix of the file, as after any other failure. Returns whether
+// every car was linked.
+bool LinkCars(Database& db, const std::vector<uint32_t>& carsOfModel)
 {
-    std::vector<size_t> counts(db.models.size(), 0);
-    for (uint32_t model : modelOfCar) ++counts[model];
-    std::vector<Car**> next(db.models.size());
-    for (size_t m = 0; m < db.models.size(); ++m) {
-        auto& list = db.models[m]->cars;
-        list.resize(counts[m]);
-        next[m] = list.data();
+    bool complete = true;
+    try {
+        for (size_t m = 0; m < db.models.size(); ++m) db.models[m]->cars.reserve(carsOfModel[m]);
+    } catch (const std::bad_alloc&) {
+        complete = false;
     }
-    for (size_t c = 0; c < modelOfCar.size(); ++c) *next[modelOfCar[c]]++ = db.cars[c].get();
+    for (size_t c = 0; c < db.cars.size(); ++c) {
+        Car* car = db.cars[c].get();
+        auto& list = car->model->cars;
+        if (list.size() == list.capacity()) {
+            db.cars.resize(c);  // no allocation: the list only shrinks
+            break;
+        }
+        list.push_back(car);
+    }
+    return complete;
 }
 
 void LoadCars(Database& db, Archive& ar, const IdTable& modelTable)
 {
     const int32_t count = ReadInt(ar, "the car count");
-    const size_t expected = ReserveFor(count, ar, kMinCarBytes);
-    db.cars.reserve(expected);
-    std::vector<uint32_t> modelOfCar;  // position in db.models, per car
-    modelOfCar.reserve(expected);
+    db.cars.reserve(ReserveFor(count, ar, kMinCarBytes));
+    std::vector<uint32_t> carsOfModel(db.models.size(), 0);
     try {
         for (int32_t i = 0; i < count; ++i) {
             auto car = std::make_unique<Car>();
@@ -159,15 +181,16 @@ void LoadCars(Database& db, Archive& ar, const IdTable& modelTable)
             car->plate = ReadText(ar, "a car's plate number");
             car->year = ReadInt(ar, "a car's year");
             car->model = db.models[model].get();
-            modelOfCar.push_back(model);
+            MakeRoomForOne(db.cars);
             db.cars.push_back(std::move(car));
+            ++carsOfModel[model];
         }
     } catch (...) {
         // The cars completed before the fault stay, linked.
-        LinkCars(db, modelOfCar);
+        LinkCars(db, carsOfModel);
         throw;
     }
-    LinkCars(db, modelOfCar);
+    if (!LinkCars(db, carsOfModel)) throw std::bad_alloc();
 }
 
 void Load(Database& db, Archive& ar)
@@ -222,8 +245,15 @@ void Store(const Database& db, Archive& ar)
 
 void Database::Serialize(Archive& ar)
 {
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
         Store(*this, ar);
-    else
-        Load(*this, ar);
+        return;
+    }
+    // The cars a load brings, all of them or those before a fault, are
+    // indexed by plate when an edit first asks: most loads never need it.
+    struct ForgetPlates {
+        PlateIndex& plates;
+        ~ForgetPlates() { plates.Forget(); }
+    } forget{plates_};
+    Load(*this, ar);
 }

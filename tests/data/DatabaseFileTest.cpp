@@ -292,3 +292,48 @@ TEST(DatabaseFile, ALoadCutInsideACarKeepsTheCarsBeforeItLinked)
 }
 
 }  // namespace
+
+namespace {
+
+// Ids a file can choose freely within the counters: spread far apart, in
+// steps that would pile them into one bucket of a table keyed by the id
+// itself, backwards, and repeated. Each car must find the last model with
+// the id it names.
+TEST(DatabaseFile, AnyChoiceOfIdsResolvesToTheLastRecordWithThatId)
+{
+    constexpr int32_t kModels = 3000;
+    const struct {
+        const char* name;
+        int32_t (*idOf)(int32_t);
+    } schemes[] = {
+        {"in order", [](int32_t m) { return m; }},
+        {"backwards", [](int32_t m) { return kModels - 1 - m; }},
+        {"multiples of 2^17", [](int32_t m) { return m * (1 << 17); }},
+        {"multiples of a prime", [](int32_t m) { return m * 715827; }},
+        {"near the limit", [](int32_t m) { return 2147483646 - m; }},
+        {"each twice", [](int32_t m) { return m / 2 * 1000; }},
+    };
+    for (const auto& scheme : schemes) {
+        SCOPED_TRACE(scheme.name);
+        Bytes b;
+        b.Int(1).Int(2147483647).Int(0).Int(1).Int(0).Str(u"B");
+        b.Int(kModels);
+        for (int32_t m = 0; m < kModels; ++m) b.Int(scheme.idOf(m)).Int(0).Str(u"M").Int(m);
+        b.Int(2 * kModels);
+        for (int32_t c = 0; c < 2 * kModels; ++c) b.Int(c).Int(scheme.idOf(c * 7 % kModels)).Str(u"P").Int(c);
+        Database db;
+        Load(db, b.data);
+        ASSERT_EQ(db.cars.size(), size_t{2 * kModels});
+        std::map<int32_t, const CarModel*> lastWithId;
+        for (const auto& model : db.models) lastWithId[model->id] = model.get();
+        for (const auto& car : db.cars) ASSERT_EQ(car->model, lastWithId[scheme.idOf(car->id * 7 % kModels)]);
+        size_t linked = 0;
+        for (const auto& model : db.models) {
+            for (const Car* car : model->cars) ASSERT_EQ(car->model, model.get());
+            linked += model->cars.size();
+        }
+        EXPECT_EQ(linked, db.cars.size());
+    }
+}
+
+}  // namespace

@@ -125,20 +125,6 @@ TEST_F(Inventory, AddCarLinksToTheModelAloneWhateverBrandIsSelected)
     EXPECT_TRUE(db.models[1]->cars.empty());
 }
 
-TEST_F(Inventory, AddCarAsksTheCallerWhetherThePlateIsTaken)
-{
-    Text asked;
-    auto taken = [&](const Text& plate) {
-        asked = plate;
-        return plate == u"XY-9";
-    };
-    EXPECT_EQ(db.AddCar(audi(), a4(), u"2001", u"  XY-9 ", taken), AddResult::Duplicate);
-    EXPECT_EQ(asked, u"XY-9");
-    // The caller's index decides, even against the cars in the list.
-    EXPECT_EQ(db.AddCar(audi(), a4(), u"2001", u"AB-1", taken), AddResult::Added);
-    EXPECT_EQ(db.cars.size(), 2u);
-}
-
 TEST_F(Inventory, FailedAddCarConsumesNoId)
 {
     ASSERT_EQ(db.AddCar(audi(), a4(), u"2001", u"AB-1"), AddResult::Duplicate);
