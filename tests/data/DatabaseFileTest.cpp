@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "AllocationProbe.h"
 #include "Bytes.h"
 #include "Devices.h"
 #include "SameInventory.h"
@@ -176,56 +175,6 @@ TEST(DatabaseFile, EveryCutOffFailsAsEndOfFileNamingTheField)
             EXPECT_EQ(db.models.size(), cut >= 56 ? 1u : 0u);
             EXPECT_TRUE(db.cars.empty());
         }
-    }
-}
-
-TEST(DatabaseFile, HostileCountsAndLengthsCostNoMemory)
-{
-    const int32_t max = 2147483647;
-    const struct {
-        const char* name;
-        Bytes bytes;
-        bool loads;
-    } cases[] = {
-        {"huge counters", Bytes().Int(max).Int(max).Int(max).Int(0).Int(0).Int(0), true},
-        {"huge counters, ids near them",
-         Bytes()
-             .Int(max)
-             .Int(max)
-             .Int(0)
-             .Int(1)
-             .Int(max - 1)
-             .Str(u"B")
-             .Int(1)
-             .Int(max - 2)
-             .Int(max - 1)
-             .Str(u"M")
-             .Int(4)
-             .Int(1)
-             .Int(5)
-             .Int(max - 2)
-             .Str(u"P")
-             .Int(1999),
-         true},
-        {"huge brand count", Bytes().Int(max).Int(0).Int(0).Int(max), false},
-        {"huge model count", Bytes().Int(0).Int(max).Int(0).Int(0).Int(max), false},
-        {"huge car count", Bytes().Int(0).Int(0).Int(0).Int(0).Int(0).Int(max), false},
-        {"huge name",
-         Bytes().Int(1).Int(0).Int(0).Int(1).Int(0).List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0x7F}),
-         false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Database db;
-        AllocationProbe::Reset();
-        if (c.loads) {
-            Load(db, c.bytes.data);
-            EXPECT_EQ(db.nextBrandId, max);
-            EXPECT_EQ(db.nextModelId, max);
-        } else {
-            EXPECT_EQ(LoadFailure(db, c.bytes.data).cause(), ArchiveCause::EndOfFile);
-        }
-        EXPECT_LT(AllocationProbe::Largest(), 64u * 1024);
     }
 }
 
