@@ -31,6 +31,12 @@ public:
     // knows its size.
     std::optional<uint64_t> BytesLeft() const;
 
+    // Load: the memory the caller can give the records read (the file layer
+    // passes the available physical memory). A file whose stored counts
+    // would need more fails before its records are read. None: no limit.
+    void SetMemoryBudget(std::optional<uint64_t> bytes) { memoryBudget_ = bytes; }
+    std::optional<uint64_t> MemoryBudget() const { return memoryBudget_; }
+
     void WriteInt32(int32_t value)
     {
         if (buffer_.size() - pos_ >= 4) {
@@ -107,4 +113,5 @@ private:
     size_t pos_ = 0;     // next byte to read or write in buffer_
     size_t end_ = 0;     // load: bytes of buffer_ that hold data
     uint64_t base_ = 0;  // stream offset of buffer_[0]
+    std::optional<uint64_t> memoryBudget_;
 };

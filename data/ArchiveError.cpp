@@ -20,13 +20,44 @@ std::string Sentence(ArchiveCause cause, const std::string& detail, std::optiona
             return "Too large to be held: " + detail + AtByte(offset) + ".";
         case ArchiveCause::DeviceError:
             return "The file " + detail + AtByte(offset) + ".";
+        case ArchiveCause::NotEnoughMemory:
+            break;
     }
     return detail + AtByte(offset) + ".";
+}
+
+constexpr uint64_t kMegabyte = uint64_t{1} << 20;
+constexpr uint64_t kGigabyte = uint64_t{1} << 30;
+
+// "21 GB" or "512 MB", rounded up or down to whole units.
+std::string Amount(uint64_t bytes, bool roundUp)
+{
+    const uint64_t unit = bytes >= kGigabyte ? kGigabyte : kMegabyte;
+    const uint64_t count = roundUp ? (bytes + unit - 1) / unit : bytes / unit;
+    return std::to_string(count) + (unit == kGigabyte ? " GB" : " MB");
 }
 
 }  // namespace
 
 ArchiveError::ArchiveError(ArchiveCause cause, const std::string& detail, std::optional<uint64_t> offset)
-    : std::runtime_error(Sentence(cause, detail, offset)), cause_(cause), detail_(detail), offset_(offset)
+    : ArchiveError(cause, Sentence(cause, detail, offset), detail, offset)
 {
+}
+
+ArchiveError::ArchiveError(ArchiveCause cause, const std::string& sentence, const std::string& detail,
+                           std::optional<uint64_t> offset)
+    : std::runtime_error(sentence), cause_(cause), detail_(detail), offset_(offset)
+{
+}
+
+ArchiveError ArchiveError::NotEnoughMemory(uint64_t needed, uint64_t available, uint64_t offset)
+{
+    // The need rounded up and what is there rounded down, so the two never
+    // read as the same amount.
+    const std::string need = Amount(needed, true);
+    const std::string have = Amount(available, false);
+    const char* verb = have.rfind("1 ", 0) == 0 ? " is" : " are";
+    return ArchiveError(ArchiveCause::NotEnoughMemory,
+                        "This file would need about " + need + " of memory; " + have + verb + " available.",
+                        need + " needed, " + have + " available", offset);
 }

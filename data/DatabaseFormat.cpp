@@ -27,6 +27,28 @@ size_t ReserveFor(int32_t count, const Archive& ar, uint64_t minRecordBytes)
     return static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(count), bound));
 }
 
+// The memory one record of each kind takes once loaded: the record, its
+// place in the owning list and its place in its parent's list.
+constexpr uint64_t kBrandMemory = sizeof(Brand) + sizeof(void*);
+constexpr uint64_t kModelMemory = sizeof(CarModel) + 2 * sizeof(void*);
+constexpr uint64_t kCarMemory = sizeof(Car) + 2 * sizeof(void*);
+
+// Refuses, before any of them is read, records that together with those
+// already loaded would not fit the caller's memory budget. Only a device
+// that knows its size bounds a stored count; without it, memory grows only
+// as records actually arrive.
+void CheckMemory(const Database& db, const Archive& ar, int32_t count, uint64_t minRecordBytes, uint64_t recordMemory,
+                 uint64_t countAt)
+{
+    const std::optional<uint64_t> budget = ar.MemoryBudget();
+    const std::optional<uint64_t> left = ar.BytesLeft();
+    if (!budget || !left || count <= 0) return;
+    const uint64_t records = std::min<uint64_t>(static_cast<uint64_t>(count), *left / minRecordBytes);
+    const uint64_t needed = db.brands.size() * kBrandMemory + db.models.size() * kModelMemory +
+                            db.cars.size() * kCarMemory + records * recordMemory;
+    if (needed > *budget) throw ArchiveError::NotEnoughMemory(needed, *budget, countAt);
+}
+
 // The archive knows only that a number or a text was cut short; the user
 // needs to hear which field of which record it was.
 ArchiveError Named(const ArchiveError& error, const char* field)
@@ -105,7 +127,9 @@ void MakeRoomForOne(List& list)
 
 void LoadBrands(Database& db, Archive& ar, IdTable& brandTable)
 {
+    const uint64_t countAt = ar.Position();
     const int32_t count = ReadInt(ar, "the brand count");
+    CheckMemory(db, ar, count, kMinBrandBytes, kBrandMemory, countAt);
     CheckCounter(db.nextBrandId, "brand", 0);
     brandTable = IdTable(db.nextBrandId);
     db.brands.reserve(ReserveFor(count, ar, kMinBrandBytes));
@@ -121,7 +145,9 @@ void LoadBrands(Database& db, Archive& ar, IdTable& brandTable)
 
 void LoadModels(Database& db, Archive& ar, const IdTable& brandTable, IdTable& modelTable)
 {
+    const uint64_t countAt = ar.Position();
     const int32_t count = ReadInt(ar, "the model count");
+    CheckMemory(db, ar, count, kMinModelBytes, kModelMemory, countAt);
     CheckCounter(db.nextModelId, "model", 4);
     modelTable = IdTable(db.nextModelId);
     db.models.reserve(ReserveFor(count, ar, kMinModelBytes));
@@ -170,7 +196,9 @@ bool LinkCars(Database& db, const std::vector<uint32_t>& carsOfModel)
 
 void LoadCars(Database& db, Archive& ar, const IdTable& modelTable)
 {
+    const uint64_t countAt = ar.Position();
     const int32_t count = ReadInt(ar, "the car count");
+    CheckMemory(db, ar, count, kMinCarBytes, kCarMemory, countAt);
     db.cars.reserve(ReserveFor(count, ar, kMinCarBytes));
     std::vector<uint32_t> carsOfModel(db.models.size(), 0);
     try {

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "Archive.h"
+#include "AvailableMemory.h"
 #include "QtByteDevice.h"
 
 namespace {
@@ -33,6 +34,7 @@ Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) Fail(file, path, FileAccessError::Step::Open);
     QtByteDevice device(file);
     Archive archive(filter ? filter(device) : device, Archive::Direction::Load);
+    archive.SetMemoryBudget(AvailableMemory());
     Database loaded;
     loaded.Serialize(archive);
     archive.Close();

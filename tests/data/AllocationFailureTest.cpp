@@ -268,3 +268,49 @@ TEST(AllocationFailure, HostileCountsAndLengthsCostNoMemory)
 }
 
 }  // namespace
+
+namespace {
+
+// `count` brands of five zero bytes each (id 0, an empty 8-bit name), the
+// smallest records a file can hold, and no models or cars.
+std::vector<uint8_t> EmptyBrands(int32_t count)
+{
+    std::vector<uint8_t> bytes = Bytes().Int(1).Int(0).Int(0).Int(count).data;
+    bytes.resize(bytes.size() + 5 * static_cast<size_t>(count) + 8, 0);
+    return bytes;
+}
+
+TEST(AllocationFailure, AFileTooLargeForTheMemoryBudgetIsRefusedBeforeAnythingIsAllocated)
+{
+    const std::vector<uint8_t> bytes = EmptyBrands(100000);
+    for (uint64_t budget : {uint64_t{0}, uint64_t{1} << 20}) {
+        SCOPED_TRACE(budget);
+        Database db;
+        MemoryDevice device(bytes);
+        Archive ar(device, Archive::Direction::Load);
+        ar.SetMemoryBudget(budget);
+        AllocationProbe::Reset();
+        try {
+            db.Serialize(ar);
+            ADD_FAILURE() << "the load succeeded";
+        } catch (const ArchiveError& error) {
+            EXPECT_EQ(error.cause(), ArchiveCause::NotEnoughMemory);
+            EXPECT_EQ(error.offset(), 12u);
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("This file would need about ", 0), 0u) << message;
+            EXPECT_NE(message.find(" MB of memory; " + std::to_string(budget >> 20) + " MB "), std::string::npos)
+                << message;
+        }
+        EXPECT_LT(AllocationProbe::PeakGrowth(), 1024u);
+        EXPECT_TRUE(db.brands.empty());
+    }
+    // With room enough the same file loads.
+    Database db;
+    MemoryDevice device(bytes);
+    Archive ar(device, Archive::Direction::Load);
+    ar.SetMemoryBudget(uint64_t{1} << 30);
+    db.Serialize(ar);
+    EXPECT_EQ(db.brands.size(), 100000u);
+}
+
+}  // namespace
