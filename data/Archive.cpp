@@ -196,12 +196,13 @@ Text Archive::ReadString()
     const std::optional<uint64_t> left = BytesLeft();
     if (left && *left < bytes) {
         // Report where the file really ends without reading up to it.
-        throw ArchiveError(ArchiveCause::EndOfFile, "a text", Position() + *left);
+        throw ArchiveError(ArchiveCause::EndOfFile, "a text", Position() + *left, length);
     }
     std::vector<uint8_t> slice(std::min(bytes, kTextSlice));
     for (size_t remaining = bytes; remaining > 0;) {
         const size_t step = std::min(remaining, slice.size());
-        if (Read(slice.data(), step) != step) ThrowEndOfFile("a text");
+        if (Read(slice.data(), step) != step)
+            throw ArchiveError(ArchiveCause::EndOfFile, "a text", base_ + end_, length);
         const size_t old = text.size();
         text.resize(old + step / charSize);
         Decode(text.data() + old, slice.data(), step, charSize);

@@ -9,10 +9,16 @@ std::string AtByte(std::optional<uint64_t> offset)
 
 // One sentence per cause, so the user can tell a cut-off file from a damaged
 // one and both from a failing disk.
-std::string Sentence(ArchiveCause cause, const std::string& detail, std::optional<uint64_t> offset)
+std::string Sentence(ArchiveCause cause, const std::string& detail, std::optional<uint64_t> offset,
+                     std::optional<uint64_t> claimedLength)
 {
     switch (cause) {
         case ArchiveCause::EndOfFile:
+            // A length prefix that claims more than the file holds reads
+            // like a file cut short; the claim tells the two apart.
+            if (claimedLength)
+                return "The file ends inside " + detail + " that claims " + std::to_string(*claimedLength) +
+                       (*claimedLength == 1 ? " character," : " characters,") + AtByte(offset) + ".";
             return "The file ends inside " + detail + AtByte(offset) + ".";
         case ArchiveCause::BadFormat:
             return "The file is not a valid inventory: " + detail + AtByte(offset) + ".";
@@ -39,9 +45,11 @@ std::string Amount(uint64_t bytes, bool roundUp)
 
 }  // namespace
 
-ArchiveError::ArchiveError(ArchiveCause cause, const std::string& detail, std::optional<uint64_t> offset)
-    : ArchiveError(cause, Sentence(cause, detail, offset), detail, offset)
+ArchiveError::ArchiveError(ArchiveCause cause, const std::string& detail, std::optional<uint64_t> offset,
+                           std::optional<uint64_t> claimedLength)
+    : ArchiveError(cause, Sentence(cause, detail, offset, claimedLength), detail, offset)
 {
+    claimedLength_ = claimedLength;
 }
 
 ArchiveError::ArchiveError(ArchiveCause cause, const std::string& sentence, const std::string& detail,

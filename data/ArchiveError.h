@@ -20,7 +20,10 @@ enum class ArchiveCause : int {
 // the user, naming the fault and, where known, the byte offset.
 class ArchiveError : public std::runtime_error {
 public:
-    ArchiveError(ArchiveCause cause, const std::string& detail, std::optional<uint64_t> offset);
+    // `claimedLength`: for a text that the file ends inside, the characters
+    // its length prefix claims, which may be far more than any file holds.
+    ArchiveError(ArchiveCause cause, const std::string& detail, std::optional<uint64_t> offset,
+                 std::optional<uint64_t> claimedLength = std::nullopt);
 
     // A load refused before its records are read: they would need `needed`
     // bytes of memory, and `available` are there.
@@ -29,6 +32,7 @@ public:
     ArchiveCause cause() const { return cause_; }
     const std::string& detail() const { return detail_; }
     std::optional<uint64_t> offset() const { return offset_; }
+    std::optional<uint64_t> claimedLength() const { return claimedLength_; }
 
 private:
     ArchiveError(ArchiveCause cause, const std::string& sentence, const std::string& detail,
@@ -37,4 +41,5 @@ private:
     ArchiveCause cause_;
     std::string detail_;
     std::optional<uint64_t> offset_;
+    std::optional<uint64_t> claimedLength_;
 };

@@ -14,8 +14,8 @@ namespace {
 void CheckIdLeft(int32_t counter, const char* kind)
 {
     if (counter == std::numeric_limits<int32_t>::max())
-        throw std::overflow_error(std::string("Every ") + kind + " id is in use: the inventory cannot take another " +
-                                  kind + ".");
+        throw std::overflow_error(std::string("All ") + kind + " ids up to " + std::to_string(counter) +
+                                  " have been handed out: the inventory cannot take another " + kind + ".");
 }
 
 // Room for one more element, growing geometrically, so that the push_back

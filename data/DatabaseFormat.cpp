@@ -55,7 +55,7 @@ ArchiveError Named(const ArchiveError& error, const char* field)
 {
     switch (error.cause()) {
         case ArchiveCause::EndOfFile:
-            return ArchiveError(error.cause(), field, error.offset());
+            return ArchiveError(error.cause(), field, error.offset(), error.claimedLength());
         case ArchiveCause::Overflow:
             return ArchiveError(error.cause(), std::string(field) + " has " + error.detail(), error.offset());
         default:
@@ -105,10 +105,16 @@ int32_t ReadId(Archive& ar, const IdTable& table, const char* field, const char*
 }
 
 // The position of the parent record in its owning list.
-uint32_t ReadParent(Archive& ar, const IdTable& table, const char* field, const char* child, const char* parent)
+uint32_t ReadParent(Archive& ar, const IdTable& table, const char* field, const char* child, const char* parent,
+                    int32_t counter)
 {
     const uint64_t at = ar.Position();
     const int32_t id = ReadInt(ar, field);
+    if (!table.Contains(id))
+        ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) +
+                           ", outside the range of " + parent + " ids (the " + parent + " counter is " +
+                           std::to_string(counter) + ")",
+                       at);
     const std::optional<uint32_t> found = table.Find(id);
     if (!found)
         ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) + ", but no " +
@@ -154,7 +160,8 @@ void LoadModels(Database& db, Archive& ar, const IdTable& brandTable, IdTable& m
     for (int32_t i = 0; i < count; ++i) {
         auto model = std::make_unique<CarModel>();
         model->id = ReadId(ar, modelTable, "a model's id", "model", db.nextModelId);
-        Brand* brand = db.brands[ReadParent(ar, brandTable, "a model's brand id", "model", "brand")].get();
+        Brand* brand =
+            db.brands[ReadParent(ar, brandTable, "a model's brand id", "model", "brand", db.nextBrandId)].get();
         model->name = ReadText(ar, "a model's name");
         model->doorCount = ReadInt(ar, "a model's door count");
         model->brand = brand;
@@ -205,7 +212,7 @@ void LoadCars(Database& db, Archive& ar, const IdTable& modelTable)
         for (int32_t i = 0; i < count; ++i) {
             auto car = std::make_unique<Car>();
             car->id = ReadInt(ar, "a car's id");
-            const uint32_t model = ReadParent(ar, modelTable, "a car's model id", "car", "model");
+            const uint32_t model = ReadParent(ar, modelTable, "a car's model id", "car", "model", db.nextModelId);
             car->plate = ReadText(ar, "a car's plate number");
             car->year = ReadInt(ar, "a car's year");
             car->model = db.models[model].get();

@@ -110,9 +110,9 @@ TEST(DatabaseFile, BrokenLimitsFailNamingWhatAndWhere)
          "The file is not a valid inventory: a model refers to brand 1, but no brand with that id comes before it at "
          "byte 34.",
          1, 0},
-        {"model names a brand beyond the table", Bytes().Int(1).Int(1).Int(0).Int(0).Int(1).Int(0).Int(99), 24,
-         "The file is not a valid inventory: a model refers to brand 99, but no brand with that id comes before it at "
-         "byte 24.",
+        {"model names a brand beyond the counter", Bytes().Int(1).Int(1).Int(0).Int(0).Int(1).Int(0).Int(99), 24,
+         "The file is not a valid inventory: a model refers to brand 99, outside the range of brand ids (the brand "
+         "counter is 1) at byte 24.",
          0, 0},
         {"car names a model not read",
          Bytes().Int(1).Int(2).Int(0).Int(1).Int(0).Str(u"A").Int(1).Int(0).Int(0).Str(u"M").Int(4).Int(1).Int(0).Int(
@@ -122,9 +122,10 @@ TEST(DatabaseFile, BrokenLimitsFailNamingWhatAndWhere)
          "byte 56.",
          1, 1},
         {"car names a negative model", Bytes().Int(0).Int(0).Int(0).Int(0).Int(0).Int(1).Int(0).Int(-1), 28,
-         "The file is not a valid inventory: a car refers to model -1, but no model with that id comes before it at "
-         "byte 28.",
+         "The file is not a valid inventory: a car refers to model -1, outside the range of model ids (the model "
+         "counter is 0) at byte 28.",
          0, 0},
+
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,12 +146,24 @@ TEST(DatabaseFile, EveryCutOffFailsAsEndOfFileNamingTheField)
 {
     const std::vector<uint8_t> whole = WorkedExampleBytes().data;
     const std::map<size_t, const char*> fields = {
-        {0, "the brand counter"},     {7, "the model counter"},     {11, "the car counter"},
-        {15, "the brand count"},      {16, "a brand's id"},         {21, "a brand's name"},
-        {31, "a brand's name"},       {34, "the model count"},      {38, "a model's id"},
-        {42, "a model's brand id"},   {47, "a model's name"},       {54, "a model's door count"},
-        {58, "the car count"},        {62, "a car's id"},           {66, "a car's model id"},
-        {71, "a car's plate number"}, {85, "a car's plate number"}, {89, "a car's year"},
+        {0, "the brand counter"},
+        {7, "the model counter"},
+        {11, "the car counter"},
+        {15, "the brand count"},
+        {16, "a brand's id"},
+        {21, "a brand's name"},
+        {31, "a brand's name that claims 4 characters,"},
+        {34, "the model count"},
+        {38, "a model's id"},
+        {42, "a model's brand id"},
+        {47, "a model's name"},
+        {54, "a model's door count"},
+        {58, "the car count"},
+        {62, "a car's id"},
+        {66, "a car's model id"},
+        {71, "a car's plate number"},
+        {85, "a car's plate number that claims 7 characters,"},
+        {89, "a car's year"},
     };
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);

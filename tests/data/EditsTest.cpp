@@ -139,7 +139,14 @@ TEST_F(Inventory, ExhaustedCountersRefuseNewRecords)
 {
     constexpr int32_t kLimit = std::numeric_limits<int32_t>::max();
     db.nextCarId = kLimit;
-    EXPECT_THROW(db.AddCar(audi(), a4(), u"2001", u"XY-9"), std::overflow_error);
+    try {
+        db.AddCar(audi(), a4(), u"2001", u"XY-9");
+        ADD_FAILURE() << "a car got an id past the limit";
+    } catch (const std::overflow_error& error) {
+        // Ids were handed out up to the limit; they need not all be in use.
+        EXPECT_STREQ(error.what(),
+                     "All car ids up to 2147483647 have been handed out: the inventory cannot take another car.");
+    }
     EXPECT_EQ(db.cars.size(), 1u);
     EXPECT_EQ(a4()->cars.size(), 1u);
     EXPECT_EQ(db.nextCarId, kLimit);
