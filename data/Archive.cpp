@@ -164,7 +164,7 @@ uint64_t Archive::ReadStringLength(int& charSize)
     return ReadUnsigned(8);
 }
 
-void Archive::WriteString(const Text& text)
+void Archive::WriteString(std::u16string_view text)
 {
     WriteStringLength(text.size(), true);
     if constexpr (std::endian::native == std::endian::little) {
@@ -179,6 +179,11 @@ Text Archive::ReadString()
     const uint64_t prefixAt = Position();
     int charSize = 1;
     const uint64_t length = ReadStringLength(charSize);
+    return ReadCharacters(prefixAt, length, charSize);
+}
+
+Text Archive::ReadCharacters(uint64_t prefixAt, uint64_t length, int charSize)
+{
     if (length > 0xFFFFFFFFull / charSize)
         throw ArchiveError(ArchiveCause::Overflow, "a text length of " + std::to_string(length) + " characters",
                            prefixAt);

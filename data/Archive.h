@@ -70,8 +70,33 @@ public:
     uint64_t ReadStringLength(int& charSize);
 
     // Prefix plus UTF-16LE code units; reading also accepts the 8-bit form.
-    void WriteString(const Text& text);
+    void WriteString(std::u16string_view text);
     Text ReadString();
+
+    // ReadString straight into a record's text: the characters go from the
+    // buffer to their place without a temporary when they are all there.
+    template <size_t InlineUnits>
+    void ReadString(CompactText<InlineUnits>& text)
+    {
+        const uint64_t prefixAt = Position();
+        uint64_t length = 0;
+        int charSize = 1;
+        const uint8_t* at = buffer_.data() + pos_;
+        if (end_ - pos_ >= 4 && at[0] == 0xFF && at[1] == 0xFE && at[2] == 0xFF && at[3] < 0xFF) {
+            // The prefix of every text this program writes below 255 units.
+            length = at[3];
+            charSize = 2;
+            pos_ += 4;
+        } else {
+            length = ReadStringLength(charSize);
+        }
+        if (charSize == 2 && length <= (end_ - pos_) / 2) {
+            text.AssignUtf16Le(buffer_.data() + pos_, static_cast<size_t>(length));
+            pos_ += static_cast<size_t>(length) * 2;
+            return;
+        }
+        text = ReadCharacters(prefixAt, length, charSize);
+    }
 
     // Store: writes out what is buffered. Load: nothing to do.
     void Close();
@@ -103,7 +128,8 @@ private:
     // pos_, or throws EndOfFile.
     void Refill(size_t needed);
     size_t FillFromDevice();  // one device read into the free tail, 0 at the end
-    void ReadCodeUnits(char16_t* to, uint64_t count);
+    // The characters after a prefix read at `prefixAt`.
+    Text ReadCharacters(uint64_t prefixAt, uint64_t length, int charSize);
     [[noreturn]] void ThrowEndOfFile(const char* what) const;
     [[noreturn]] void ThrowDeviceFailure(const DeviceFailure& failure) const;
 

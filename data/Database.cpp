@@ -2,6 +2,8 @@
 
 Database theDatabase;
 
+Database::~Database() { Clear(); }
+
 void Database::Clear()
 {
     // Cars first, then models, then brands: nothing is ever left referring
@@ -13,6 +15,9 @@ void Database::Clear()
     cars.clear();
     models.clear();
     brands.clear();
+    carPool_.Reuse();
+    modelPool_.Reuse();
+    brandPool_.Reuse();
     nextCarId = 0;
     nextModelId = 0;
     nextBrandId = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PlateIndex.h"
+#include "RecordPool.h"
 #include "Records.h"
 
 class Archive;
@@ -16,18 +17,23 @@ enum class AddResult : int32_t {
 };
 
 // The whole inventory. Owns every record; the per-parent lists only refer.
+// The records live in pools of blocks that the Database keeps: a record
+// never moves once made, and emptying the inventory keeps the blocks for
+// the records that come next.
 class Database {
 public:
-    std::vector<std::unique_ptr<Car>> cars;
+    std::vector<Owned<Car>> cars;
     int32_t nextCarId = 0;
-    std::vector<std::unique_ptr<Brand>> brands;
+    std::vector<Owned<Brand>> brands;
     int32_t nextBrandId = 0;
-    std::vector<std::unique_ptr<CarModel>> models;
+    std::vector<Owned<CarModel>> models;
     int32_t nextModelId = 0;
 
     Database() = default;
+    ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
+    // Moving keeps every record where it is; only the lists change hands.
     Database(Database&&) noexcept = default;
     Database& operator=(Database&&) noexcept = default;
 
@@ -53,7 +59,14 @@ private:
     // `cars` finds, from an index built on first use after a load.
     Car* FirstCarWithPlate(const Text& plate);
 
+    friend class DatabaseLoader;
+
     PlateIndex plates_;
+    // After the lists, so that a move assignment ends the old records
+    // before their blocks go; the destructor empties the lists first.
+    RecordPool<Car> carPool_;
+    RecordPool<Brand> brandPool_;
+    RecordPool<CarModel> modelPool_;
 };
 
 extern Database theDatabase;

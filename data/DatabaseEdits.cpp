@@ -43,8 +43,9 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
         // The new brand stays even when a later test fails.
         CheckIdLeft(nextBrandId, "brand");
         MakeRoomForOne(brands);
-        auto created = std::make_unique<Brand>();
-        created->name = brandName;
+        NameText name(brandName);
+        auto created = brandPool_.New();
+        created->name = std::move(name);
         created->id = nextBrandId++;
         brand = created.get();
         brands.push_back(std::move(created));
@@ -63,9 +64,10 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
     CheckIdLeft(nextModelId, "model");
     MakeRoomForOne(models);
     MakeRoomForOne(brand->models);
-    auto model = std::make_unique<CarModel>();
+    NameText modelName(name);
+    auto model = modelPool_.New();
     model->brand = brand;
-    model->name = name;
+    model->name = std::move(modelName);
     model->doorCount = doors;
     model->id = nextModelId++;
     brand->models.push_back(model.get());
@@ -89,9 +91,10 @@ AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, 
     MakeRoomForOne(cars);
     MakeRoomForOne(model->cars);
     plates_.Reserve(cars.size() + 1);
-    auto car = std::make_unique<Car>();
+    PlateText stored(plate);
+    auto car = carPool_.New();
     car->model = model;
-    car->plate = std::move(plate);
+    car->plate = std::move(stored);
     car->year = yearValue;
     car->id = nextCarId++;
     model->cars.push_back(car.get());
@@ -110,12 +113,13 @@ AddResult Database::UpdateCar(Car& car, const Text& plateText, const Text& yearT
     const Text year = Trim(yearText);
     if (year.empty()) return AddResult::MissingField;
 
+    PlateText stored(holder == &car ? Text() : plate);
     car.year = ToInt32(year);
     if (holder == &car) return AddResult::Added;  // the same plate, to the last code unit
     // The index keeps its size, so taking the car out and putting it back
     // under its new plate needs no room.
     plates_.Remove(&car);
-    car.plate = std::move(plate);
+    car.plate = std::move(stored);
     plates_.Add(&car);
     return AddResult::Added;
 }
@@ -125,7 +129,8 @@ void Database::DeleteCar(Car* car)
     auto owner = std::find_if(cars.begin(), cars.end(), [&](const auto& held) { return held.get() == car; });
     if (owner == cars.end()) return;
     plates_.Remove(car);
-    const std::unique_ptr<Car> doomed = std::move(*owner);
+    Owned<Car> doomed = std::move(*owner);
     cars.erase(owner);
     std::erase(doomed->model->cars, car);
+    carPool_.Delete(std::move(doomed));
 }

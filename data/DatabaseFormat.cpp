@@ -7,6 +7,14 @@
 #include "Database.h"
 #include "IdTable.h"
 
+// Loading makes its records in the Database's own pools.
+class DatabaseLoader {
+public:
+    static Owned<Brand> NewBrand(Database& db) { return db.brandPool_.New(); }
+    static Owned<CarModel> NewModel(Database& db) { return db.modelPool_.New(); }
+    static Owned<Car> NewCar(Database& db) { return db.carPool_.New(); }
+};
+
 namespace {
 
 // The smallest records a file can hold (ids, an empty string's one-byte
@@ -72,10 +80,11 @@ int32_t ReadInt(Archive& ar, const char* field)
     }
 }
 
-Text ReadText(Archive& ar, const char* field)
+template <class Into>
+void ReadText(Archive& ar, Into& text, const char* field)
 {
     try {
-        return ar.ReadString();
+        ar.ReadString(text);
     } catch (const ArchiveError& error) {
         throw Named(error, field);
     }
@@ -140,9 +149,9 @@ void LoadBrands(Database& db, Archive& ar, IdTable& brandTable)
     brandTable = IdTable(db.nextBrandId);
     db.brands.reserve(ReserveFor(count, ar, kMinBrandBytes));
     for (int32_t i = 0; i < count; ++i) {
-        auto brand = std::make_unique<Brand>();
+        auto brand = DatabaseLoader::NewBrand(db);
         brand->id = ReadId(ar, brandTable, "a brand's id", "brand", db.nextBrandId);
-        brand->name = ReadText(ar, "a brand's name");
+        ReadText(ar, brand->name, "a brand's name");
         MakeRoomForOne(db.brands);
         db.brands.push_back(std::move(brand));
     }
@@ -158,11 +167,11 @@ void LoadModels(Database& db, Archive& ar, const IdTable& brandTable, IdTable& m
     modelTable = IdTable(db.nextModelId);
     db.models.reserve(ReserveFor(count, ar, kMinModelBytes));
     for (int32_t i = 0; i < count; ++i) {
-        auto model = std::make_unique<CarModel>();
+        auto model = DatabaseLoader::NewModel(db);
         model->id = ReadId(ar, modelTable, "a model's id", "model", db.nextModelId);
         Brand* brand =
             db.brands[ReadParent(ar, brandTable, "a model's brand id", "model", "brand", db.nextBrandId)].get();
-        model->name = ReadText(ar, "a model's name");
+        ReadText(ar, model->name, "a model's name");
         model->doorCount = ReadInt(ar, "a model's door count");
         model->brand = brand;
         // The owning list grows first: a model in a brand's list is always
@@ -210,10 +219,10 @@ void LoadCars(Database& db, Archive& ar, const IdTable& modelTable)
     std::vector<uint32_t> carsOfModel(db.models.size(), 0);
     try {
         for (int32_t i = 0; i < count; ++i) {
-            auto car = std::make_unique<Car>();
+            auto car = DatabaseLoader::NewCar(db);
             car->id = ReadInt(ar, "a car's id");
             const uint32_t model = ReadParent(ar, modelTable, "a car's model id", "car", "model", db.nextModelId);
-            car->plate = ReadText(ar, "a car's plate number");
+            ReadText(ar, car->plate, "a car's plate number");
             car->year = ReadInt(ar, "a car's year");
             car->model = db.models[model].get();
             MakeRoomForOne(db.cars);

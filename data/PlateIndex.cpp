@@ -25,7 +25,7 @@ size_t CapacityFor(size_t cars)
 
 }  // namespace
 
-void PlateIndex::Build(const std::vector<std::unique_ptr<Car>>& cars)
+void PlateIndex::Build(const std::vector<Owned<Car>>& cars)
 {
     Clear();
     built_ = false;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "RecordPool.h"
 #include "Records.h"
 
 // Answers "which car comes first in list order with this plate" in constant
@@ -16,7 +17,7 @@ class PlateIndex {
 public:
     // Built from every car in list order; throws std::bad_alloc, leaving
     // the index not built.
-    void Build(const std::vector<std::unique_ptr<Car>>& cars);
+    void Build(const std::vector<Owned<Car>>& cars);
     bool built() const { return built_; }
 
     // Empty and built (no cars), or forgotten until the next Build.

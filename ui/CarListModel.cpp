@@ -4,7 +4,7 @@ namespace {
 QString FromText(const Text& text) { return QString::fromStdU16String(text); }
 }  // namespace
 
-CarListModel::CarListModel(const std::vector<std::unique_ptr<Car>>& cars, QObject* parent)
+CarListModel::CarListModel(const std::vector<Owned<Car>>& cars, QObject* parent)
     : QAbstractTableModel(parent), cars_(cars), rows_(static_cast<int>(cars.size()))
 {
 }

@@ -120,16 +120,22 @@ TEST(AllocationFailure, EveryEditCompletesOrChangesNothing)
         std::function<Database()> setup;
         std::function<AddResult(Database&)> operation;
     } cases[] = {
-        {"AddModel under an existing brand", Sample, [](Database& db) { return db.AddModel(u"BMW", u"2", u"Three"); }},
+        {"AddModel under an existing brand", Sample,
+         [](Database& db) { return db.AddModel(u"BMW", u"2", u"A model name held on the heap"); }},
         {"AddCar", Sample,
-         [](Database& db) { return db.AddCar(db.brands[0].get(), db.models[0].get(), u"1999", u"A NEW PLATE"); }},
+         [](Database& db) {
+             return db.AddCar(db.brands[0].get(), db.models[0].get(), u"1999", u"A PLATE TOO LONG TO BE HELD INLINE");
+         }},
         {"AddCar right after a load", LoadedSample,
-         [](Database& db) { return db.AddCar(db.brands[0].get(), db.models[5].get(), u"1999", u"A NEW PLATE"); }},
+         [](Database& db) {
+             return db.AddCar(db.brands[0].get(), db.models[5].get(), u"1999", u"A PLATE TOO LONG TO BE HELD INLINE");
+         }},
         {"AddCar with a taken plate right after a load", LoadedSample,
          [](Database& db) { return db.AddCar(db.brands[0].get(), db.models[5].get(), u"1", u"PLATE NUMBER C"); }},
-        {"UpdateCar", Sample, [](Database& db) { return db.UpdateCar(*db.cars[3], u"A NEW PLATE", u"2001"); }},
+        {"UpdateCar", Sample,
+         [](Database& db) { return db.UpdateCar(*db.cars[3], u"A PLATE TOO LONG TO BE HELD INLINE", u"2001"); }},
         {"UpdateCar right after a load", LoadedSample,
-         [](Database& db) { return db.UpdateCar(*db.cars[3], u"A NEW PLATE", u"2001"); }},
+         [](Database& db) { return db.UpdateCar(*db.cars[3], u"A PLATE TOO LONG TO BE HELD INLINE", u"2001"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
