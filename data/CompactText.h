@@ -15,8 +15,9 @@
 // value either succeeds or leaves the old one (std::bad_alloc).
 template <size_t InlineUnits>
 class CompactText {
-    static_assert((InlineUnits + 1) * sizeof(char16_t) % 8 == 0, "the inline units and the tag fill whole words");
-    static_assert(InlineUnits * sizeof(char16_t) >= sizeof(char16_t*) + sizeof(uint32_t), "room for the heap form");
+    // The heap form keeps a pointer where the inline units would be, and
+    // the length in front of the units it points to.
+    static_assert(InlineUnits * sizeof(char16_t) >= sizeof(char16_t*), "room for the heap form");
 
 public:
     using value_type = char16_t;
@@ -24,8 +25,8 @@ public:
     using iterator = const_iterator;
 
     CompactText() = default;
-    explicit CompactText(std::u16string_view text) { Assign(text); }
-    CompactText(const CompactText& other) { Assign(other.view()); }
+    explicit CompactText(std::u16string_view text) { AssignUtf16(text.data(), text.size()); }
+    CompactText(const CompactText& other) { AssignUtf16(other.data(), other.size()); }
     CompactText(CompactText&& other) noexcept { TakeFrom(other); }
     CompactText& operator=(const CompactText& other)
     {
@@ -47,8 +48,14 @@ public:
     }
     ~CompactText() { Release(); }
 
-    const char16_t* data() const { return OnHeap() ? HeapData() : units_; }
-    size_t size() const { return OnHeap() ? HeapSize() : tag_; }
+    const char16_t* data() const { return OnHeap() ? Heap() + kLengthUnits : units_; }
+    size_t size() const
+    {
+        if (!OnHeap()) return tag_;
+        uint32_t length;
+        std::memcpy(&length, Heap(), sizeof length);
+        return length;
+    }
     bool empty() const { return size() == 0; }
     const_iterator begin() const { return data(); }
     const_iterator end() const { return data() + size(); }
@@ -61,73 +68,53 @@ public:
     friend bool operator==(const CompactText& a, const CompactText& b) { return a.view() == b.view(); }
     friend bool operator==(const CompactText& a, std::u16string_view b) { return a.view() == b; }
 
-private:
-    static constexpr uint16_t kOnHeap = UINT16_MAX;
-
-    bool OnHeap() const { return tag_ == kOnHeap; }
-    char16_t* HeapData() const
-    {
-        char16_t* pointer;
-        std::memcpy(&pointer, units_, sizeof pointer);
-        return pointer;
-    }
-    uint32_t HeapSize() const
-    {
-        uint32_t size;
-        std::memcpy(&size, reinterpret_cast<const unsigned char*>(units_) + sizeof(char16_t*), sizeof size);
-        return size;
-    }
-
-public:
     // Replaces the text by `count` code units stored as UTF-16LE at `bytes`,
     // which need not be aligned: the archive hands over its buffer.
     void AssignUtf16Le(const uint8_t* bytes, size_t count)
     {
-        if (count <= InlineUnits) {
-            Release();
-            CopyUtf16Le(units_, bytes, count);
-            tag_ = static_cast<uint16_t>(count);
-            return;
+        char16_t* to = Prepare(count);
+        if constexpr (std::endian::native == std::endian::little) {
+            if (count != 0) std::memcpy(to, bytes, count * sizeof(char16_t));
+        } else {
+            for (size_t i = 0; i < count; ++i) to[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
         }
-        char16_t* heap = Allocate(count);
-        CopyUtf16Le(heap, bytes, count);
-        Release();
-        Adopt(heap, count);
     }
 
 private:
-    static void CopyUtf16Le(char16_t* to, const uint8_t* from, size_t count)
+    static constexpr uint16_t kOnHeap = UINT16_MAX;
+    static constexpr size_t kLengthUnits = sizeof(uint32_t) / sizeof(char16_t);
+
+    bool OnHeap() const { return tag_ == kOnHeap; }
+    char16_t* Heap() const
     {
-        if constexpr (std::endian::native == std::endian::little) {
-            if (count != 0) std::memcpy(to, from, count * sizeof(char16_t));
-        } else {
-            for (size_t i = 0; i < count; ++i) to[i] = static_cast<char16_t>(from[2 * i] | (from[2 * i + 1] << 8));
-        }
-    }
-    static char16_t* Allocate(size_t count)
-    {
-        if (count > UINT32_MAX) throw std::length_error("a text too long to be held");
-        return new char16_t[count];
-    }
-    void Adopt(char16_t* heap, size_t count) noexcept
-    {
-        const auto size = static_cast<uint32_t>(count);
-        std::memcpy(units_, &heap, sizeof heap);
-        std::memcpy(reinterpret_cast<unsigned char*>(units_) + sizeof heap, &size, sizeof size);
-        tag_ = kOnHeap;
+        char16_t* block;
+        std::memcpy(&block, units_, sizeof block);
+        return block;
     }
 
-    // On an empty text only.
-    void Assign(std::u16string_view text)
+    void AssignUtf16(const char16_t* units, size_t count)
     {
-        if (text.size() <= InlineUnits) {
-            if (!text.empty()) std::memcpy(units_, text.data(), text.size() * sizeof(char16_t));
-            tag_ = static_cast<uint16_t>(text.size());
-            return;
+        char16_t* to = Prepare(count);
+        if (count != 0) std::memcpy(to, units, count * sizeof(char16_t));
+    }
+
+    // Makes room for `count` units, in place or on the heap, and returns
+    // where they go; the old text is released only once that succeeded.
+    char16_t* Prepare(size_t count)
+    {
+        if (count <= InlineUnits) {
+            Release();
+            tag_ = static_cast<uint16_t>(count);
+            return units_;
         }
-        char16_t* heap = Allocate(text.size());
-        std::memcpy(heap, text.data(), text.size() * sizeof(char16_t));
-        Adopt(heap, text.size());
+        if (count > UINT32_MAX) throw std::length_error("a text too long to be held");
+        char16_t* block = new char16_t[kLengthUnits + count];
+        const auto length = static_cast<uint32_t>(count);
+        std::memcpy(block, &length, sizeof length);
+        Release();
+        std::memcpy(units_, &block, sizeof block);
+        tag_ = kOnHeap;
+        return block + kLengthUnits;
     }
     void TakeFrom(CompactText& other) noexcept
     {
@@ -137,10 +124,10 @@ private:
     }
     void Release() noexcept
     {
-        if (OnHeap()) delete[] HeapData();
+        if (OnHeap()) delete[] Heap();
         tag_ = 0;
     }
 
-    alignas(8) char16_t units_[InlineUnits] = {};
+    char16_t units_[InlineUnits] = {};
     uint16_t tag_ = 0;  // the inline length, or kOnHeap
 };

@@ -102,7 +102,8 @@ void CheckCounter(int32_t counter, const char* name, uint64_t offset)
 }
 
 // `field` names the id for a cut-off file; `kind` words the broken limit.
-int32_t ReadId(Archive& ar, const IdTable& table, const char* field, const char* kind, int32_t counter)
+template <class Record>
+int32_t ReadId(Archive& ar, const IdTable<Record>& table, const char* field, const char* kind, int32_t counter)
 {
     const uint64_t at = ar.Position();
     const int32_t id = ReadInt(ar, field);
@@ -114,7 +115,8 @@ int32_t ReadId(Archive& ar, const IdTable& table, const char* field, const char*
 }
 
 // The position of the parent record in its owning list.
-uint32_t ReadParent(Archive& ar, const IdTable& table, const char* field, const char* child, const char* parent,
+template <class Record>
+uint32_t ReadParent(Archive& ar, const IdTable<Record>& table, const char* field, const char* child, const char* parent,
                     int32_t counter)
 {
     const uint64_t at = ar.Position();
@@ -140,13 +142,13 @@ void MakeRoomForOne(List& list)
     if (list.size() == list.capacity()) list.reserve(std::max<size_t>(16, 2 * list.size()));
 }
 
-void LoadBrands(Database& db, Archive& ar, IdTable& brandTable)
+void LoadBrands(Database& db, Archive& ar, IdTable<Brand>& brandTable)
 {
     const uint64_t countAt = ar.Position();
     const int32_t count = ReadInt(ar, "the brand count");
     CheckMemory(db, ar, count, kMinBrandBytes, kBrandMemory, countAt);
     CheckCounter(db.nextBrandId, "brand", 0);
-    brandTable = IdTable(db.nextBrandId);
+    brandTable = IdTable<Brand>(db.nextBrandId);
     db.brands.reserve(ReserveFor(count, ar, kMinBrandBytes));
     for (int32_t i = 0; i < count; ++i) {
         auto brand = DatabaseLoader::NewBrand(db);
@@ -158,13 +160,13 @@ void LoadBrands(Database& db, Archive& ar, IdTable& brandTable)
     brandTable.Build(db.brands);
 }
 
-void LoadModels(Database& db, Archive& ar, const IdTable& brandTable, IdTable& modelTable)
+void LoadModels(Database& db, Archive& ar, const IdTable<Brand>& brandTable, IdTable<CarModel>& modelTable)
 {
     const uint64_t countAt = ar.Position();
     const int32_t count = ReadInt(ar, "the model count");
     CheckMemory(db, ar, count, kMinModelBytes, kModelMemory, countAt);
     CheckCounter(db.nextModelId, "model", 4);
-    modelTable = IdTable(db.nextModelId);
+    modelTable = IdTable<CarModel>(db.nextModelId);
     db.models.reserve(ReserveFor(count, ar, kMinModelBytes));
     for (int32_t i = 0; i < count; ++i) {
         auto model = DatabaseLoader::NewModel(db);
@@ -210,7 +212,7 @@ bool LinkCars(Database& db, const std::vector<uint32_t>& carsOfModel)
     return complete;
 }
 
-void LoadCars(Database& db, Archive& ar, const IdTable& modelTable)
+void LoadCars(Database& db, Archive& ar, const IdTable<CarModel>& modelTable)
 {
     const uint64_t countAt = ar.Position();
     const int32_t count = ReadInt(ar, "the car count");
@@ -243,8 +245,8 @@ void Load(Database& db, Archive& ar)
     db.nextBrandId = ReadInt(ar, "the brand counter");
     db.nextModelId = ReadInt(ar, "the model counter");
     db.nextCarId = ReadInt(ar, "the car counter");
-    IdTable brandTable(0);
-    IdTable modelTable(0);
+    IdTable<Brand> brandTable(0);
+    IdTable<CarModel> modelTable(0);
     LoadBrands(db, ar, brandTable);
     LoadModels(db, ar, brandTable, modelTable);
     LoadCars(db, ar, modelTable);

@@ -10,10 +10,11 @@
 // UTF-16 code units, compared exactly; lengths count code units.
 using Text = std::u16string;
 
-// The texts the records hold, inline when short: names up to 7 code units,
-// plates up to 11, which covers nearly every plate in use.
-using NameText = CompactText<7>;
-using PlateText = CompactText<11>;
+// The texts the records hold, inline when short: names up to 5 code units,
+// plates up to 13, which covers nearly every plate in use. The sizes fill
+// the records' padding exactly: a brand takes 40 bytes, a model 56, a car 48.
+using NameText = CompactText<5>;
+using PlateText = CompactText<13>;
 
 struct CarModel;
 struct Car;
@@ -52,3 +53,6 @@ struct EndRecord {
 // An owning reference to a record of a Database.
 template <class Record>
 using Owned = std::unique_ptr<Record, EndRecord>;
+
+static_assert(sizeof(void*) != 8 || (sizeof(Brand) == 40 && sizeof(CarModel) == 56 && sizeof(Car) == 48),
+              "the records keep their size: memory per record of a loaded file depends on it");

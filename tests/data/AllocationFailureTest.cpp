@@ -320,3 +320,52 @@ TEST(AllocationFailure, AFileTooLargeForTheMemoryBudgetIsRefusedBeforeAnythingIs
 }
 
 }  // namespace
+
+namespace {
+
+// Files of the smallest records of each kind, where memory outgrows the
+// file the most: at most twelve bytes held at once for each byte of file.
+TEST(AllocationFailure, ALoadHoldsAtMostTwelveBytesPerByteOfFile)
+{
+    constexpr int32_t kCount = 200000;
+    const struct {
+        const char* name;
+        std::function<void(Bytes&, int32_t)> record;  // writes record i
+        int kind;                                     // 0 brands, 1 models, 2 cars
+    } shapes[] = {
+        {"empty brands, all id 0", [](Bytes& b, int32_t) { b.Int(0).List({0}); }, 0},
+        {"empty brands, ids in order", [](Bytes& b, int32_t i) { b.Int(i).List({0}); }, 0},
+        {"empty brands, ids spread", [](Bytes& b, int32_t i) { b.Int(i * 10000).List({0}); }, 0},
+        {"nameless models", [](Bytes& b, int32_t i) { b.Int(i).Int(0).List({0}).Int(4); }, 1},
+        {"nameless models, ids spread", [](Bytes& b, int32_t i) { b.Int(i * 10000).Int(0).List({0}).Int(4); }, 1},
+        {"cars without plates", [](Bytes& b, int32_t i) { b.Int(i).Int(0).List({0}).Int(2000); }, 2},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        Bytes b;
+        b.Int(2147483647).Int(2147483647).Int(0);
+        b.Int(shape.kind == 0 ? kCount : 1);
+        if (shape.kind == 0)
+            for (int32_t i = 0; i < kCount; ++i) shape.record(b, i);
+        else
+            b.Int(0).List({0});
+        b.Int(shape.kind == 1 ? kCount : shape.kind == 2 ? 1 : 0);
+        if (shape.kind == 1)
+            for (int32_t i = 0; i < kCount; ++i) shape.record(b, i);
+        else if (shape.kind == 2)
+            b.Int(0).Int(0).List({0}).Int(4);
+        b.Int(shape.kind == 2 ? kCount : 0);
+        if (shape.kind == 2)
+            for (int32_t i = 0; i < kCount; ++i) shape.record(b, i);
+
+        Database db;
+        MemoryDevice device(b.data);
+        Archive ar(device, Archive::Direction::Load);
+        AllocationProbe::Reset();
+        db.Serialize(ar);
+        const double perByte = static_cast<double>(AllocationProbe::PeakGrowth()) / b.data.size();
+        EXPECT_LE(perByte, 12.0);
+    }
+}
+
+}  // namespace
