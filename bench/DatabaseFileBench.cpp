@@ -70,7 +70,11 @@ const std::string& StoredFile(int32_t carCount)
     auto& path = files[carCount];
     if (path.empty()) {
         path = Scratch().File("inventory-" + std::to_string(carCount) + ".dat");
-        StoreTo(path, Inventory(carCount));
+        // Made and dropped here: an inventory kept for the whole run would
+        // weigh on every load measured after it.
+        Database db;
+        GenerateInventory(db, carCount);
+        StoreTo(path, db);
     }
     return path;
 }
@@ -147,6 +151,19 @@ void BM_LoadInventory(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * FileSize(path));
     state.counters["bytes_per_car"] = static_cast<double>(after - before) / carCount;
+}
+
+// Emptying a loaded inventory, as New does; the load is not timed.
+void BM_ClearInventory(benchmark::State& state)
+{
+    const std::string& path = StoredFile(static_cast<int32_t>(state.range(0)));
+    Database db;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadFrom(path, db);
+        state.ResumeTiming();
+        db.Clear();
+    }
 }
 
 void BM_ReadFloor(benchmark::State& state)
@@ -243,7 +260,8 @@ BENCHMARK(BM_LoadIdShape)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddCarsOneByOne)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreInventory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadInventory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadInventory)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearInventory)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFloor)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

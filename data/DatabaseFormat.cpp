@@ -187,29 +187,40 @@ void LoadModels(Database& db, Archive& ar, const IdTable<Brand>& brandTable, IdT
 }
 
 // Puts every car read into its model's list, in file order, each list
-// reserved to its exact size from `carsOfModel` (counted while reading).
-// Reserving a list can run out of memory; the cars from the first one whose
-// list could not be made are then discarded, so that the inventory holds a
-// linked prefix of the file, as after any other failure. Returns whether
-// every car was linked.
-bool LinkCars(Database& db, const std::vector<uint32_t>& carsOfModel)
+// made at its exact size first. The cars are visited in file order and
+// their models at random, so each model's next free place is kept in one
+// small array rather than read from the model. Making a list can run out
+// of memory; the cars from the first one whose list could not be made are
+// then discarded, so that the inventory holds a linked prefix of the file,
+// as after any other failure. Returns whether every car was linked.
+bool LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
 {
-    bool complete = true;
+    const size_t modelCount = db.models.size();
+    size_t made = 0;  // models whose list is there
+    std::vector<Car**> next;
     try {
-        for (size_t m = 0; m < db.models.size(); ++m) db.models[m]->cars.reserve(carsOfModel[m]);
-    } catch (const std::bad_alloc&) {
-        complete = false;
-    }
-    for (size_t c = 0; c < db.cars.size(); ++c) {
-        Car* car = db.cars[c].get();
-        auto& list = car->model->cars;
-        if (list.size() == list.capacity()) {
-            db.cars.resize(c);  // no allocation: the list only shrinks
-            break;
+        std::vector<uint32_t> counts(modelCount, 0);
+        for (uint32_t model : modelOfCar) ++counts[model];
+        next.resize(modelCount);
+        for (; made < modelCount; ++made) {
+            auto& list = db.models[made]->cars;
+            list.resize(counts[made]);
+            next[made] = list.data();
         }
-        list.push_back(car);
+    } catch (const std::bad_alloc&) {
+        if (next.size() != modelCount) made = 0;
     }
-    return complete;
+    size_t linked = 0;
+    for (; linked < modelOfCar.size() && modelOfCar[linked] < made; ++linked)
+        *next[modelOfCar[linked]]++ = db.cars[linked].get();
+    if (linked == db.cars.size()) return true;
+    // No allocation below: lists and cars only shrink.
+    db.cars.resize(linked);
+    for (size_t m = 0; m < made; ++m) {
+        auto& list = db.models[m]->cars;
+        list.resize(static_cast<size_t>(next[m] - list.data()));
+    }
+    return false;
 }
 
 void LoadCars(Database& db, Archive& ar, const IdTable<CarModel>& modelTable)
@@ -217,8 +228,10 @@ void LoadCars(Database& db, Archive& ar, const IdTable<CarModel>& modelTable)
     const uint64_t countAt = ar.Position();
     const int32_t count = ReadInt(ar, "the car count");
     CheckMemory(db, ar, count, kMinCarBytes, kCarMemory, countAt);
-    db.cars.reserve(ReserveFor(count, ar, kMinCarBytes));
-    std::vector<uint32_t> carsOfModel(db.models.size(), 0);
+    const size_t expected = ReserveFor(count, ar, kMinCarBytes);
+    db.cars.reserve(expected);
+    std::vector<uint32_t> modelOfCar;  // position in db.models, per car
+    modelOfCar.reserve(expected);
     try {
         for (int32_t i = 0; i < count; ++i) {
             auto car = DatabaseLoader::NewCar(db);
@@ -227,16 +240,18 @@ void LoadCars(Database& db, Archive& ar, const IdTable<CarModel>& modelTable)
             ReadText(ar, car->plate, "a car's plate number");
             car->year = ReadInt(ar, "a car's year");
             car->model = db.models[model].get();
+            // Both lists grow first, so they always stay the same length.
             MakeRoomForOne(db.cars);
+            MakeRoomForOne(modelOfCar);
             db.cars.push_back(std::move(car));
-            ++carsOfModel[model];
+            modelOfCar.push_back(model);
         }
     } catch (...) {
         // The cars completed before the fault stay, linked.
-        LinkCars(db, carsOfModel);
+        LinkCars(db, modelOfCar);
         throw;
     }
-    if (!LinkCars(db, carsOfModel)) throw std::bad_alloc();
+    if (!LinkCars(db, modelOfCar)) throw std::bad_alloc();
 }
 
 void Load(Database& db, Archive& ar)
