@@ -34,9 +34,20 @@ void Decode(char16_t* to, const uint8_t* from, size_t bytes, int charSize)
 
 }  // namespace
 
-Archive::Archive(ByteDevice& device, Direction direction, size_t bufferSize)
-    : device_(device), direction_(direction), buffer_(std::max(bufferSize, kMinBufferSize))
+Archive::Archive(ByteDevice& device, Direction direction, size_t bufferSize) : device_(device), direction_(direction)
 {
+    // A device that holds the whole file in memory is parsed in place: no
+    // block is copied through the buffer.
+    if (direction == Direction::Load) {
+        if (const std::optional<std::span<const uint8_t>> bytes = device.MapRemaining()) {
+            data_ = bytes->data();
+            end_ = bytes->size();
+            mapped_ = true;
+            return;
+        }
+    }
+    buffer_.resize(std::max(bufferSize, kMinBufferSize));
+    data_ = buffer_.data();
 }
 
 Archive::~Archive() = default;
@@ -81,6 +92,7 @@ void Archive::Flush()
 
 size_t Archive::FillFromDevice()
 {
+    if (mapped_) return 0;  // everything was there from the start
     size_t got = 0;
     try {
         got = device_.Read(buffer_.data() + end_, buffer_.size() - end_);
@@ -93,6 +105,7 @@ size_t Archive::FillFromDevice()
 
 void Archive::Refill(size_t needed)
 {
+    if (mapped_) ThrowEndOfFile("a number");
     const size_t unread = end_ - pos_;
     std::memmove(buffer_.data(), buffer_.data() + pos_, unread);
     base_ += pos_;
@@ -114,7 +127,7 @@ size_t Archive::Read(void* data, size_t size)
             if (FillFromDevice() == 0) break;
         }
         const size_t step = std::min(size - done, end_ - pos_);
-        std::memcpy(to + done, buffer_.data() + pos_, step);
+        std::memcpy(to + done, data_ + pos_, step);
         pos_ += step;
         done += step;
     }
@@ -193,7 +206,7 @@ Text Archive::ReadCharacters(uint64_t prefixAt, uint64_t length, int charSize)
         // Sized once, so the text holds exactly its characters: a million
         // plates must not each carry spare capacity.
         Text text(static_cast<size_t>(length), u'\0');
-        Decode(text.data(), buffer_.data() + pos_, bytes, charSize);
+        Decode(text.data(), data_ + pos_, bytes, charSize);
         pos_ += bytes;
         return text;
     }

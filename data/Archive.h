@@ -81,7 +81,7 @@ public:
         const uint64_t prefixAt = Position();
         uint64_t length = 0;
         int charSize = 1;
-        const uint8_t* at = buffer_.data() + pos_;
+        const uint8_t* at = data_ + pos_;
         if (end_ - pos_ >= 4 && at[0] == 0xFF && at[1] == 0xFE && at[2] == 0xFF && at[3] < 0xFF) {
             // The prefix of every text this program writes below 255 units.
             length = at[3];
@@ -91,7 +91,7 @@ public:
             length = ReadStringLength(charSize);
         }
         if (charSize == 2 && length <= (end_ - pos_) / 2) {
-            text.AssignUtf16Le(buffer_.data() + pos_, static_cast<size_t>(length));
+            text.AssignUtf16Le(data_ + pos_, static_cast<size_t>(length));
             pos_ += static_cast<size_t>(length) * 2;
             return;
         }
@@ -116,7 +116,7 @@ private:
     uint64_t ReadUnsigned(int width)
     {
         if (end_ - pos_ < static_cast<size_t>(width)) Refill(width);
-        const uint64_t value = LoadLittleEndian(buffer_.data() + pos_, width);
+        const uint64_t value = LoadLittleEndian(data_ + pos_, width);
         pos_ += width;
         return value;
     }
@@ -136,8 +136,11 @@ private:
     ByteDevice& device_;
     Direction direction_;
     std::vector<uint8_t> buffer_;
-    size_t pos_ = 0;     // next byte to read or write in buffer_
-    size_t end_ = 0;     // load: bytes of buffer_ that hold data
-    uint64_t base_ = 0;  // stream offset of buffer_[0]
+    // Load: what is parsed, the buffer or the device's own mapped bytes.
+    const uint8_t* data_ = nullptr;
+    bool mapped_ = false;
+    size_t pos_ = 0;     // next byte to read at data_ or to write in buffer_
+    size_t end_ = 0;     // load: bytes at data_ that hold data
+    uint64_t base_ = 0;  // stream offset of data_[0] or buffer_[0]
     std::optional<uint64_t> memoryBudget_;
 };
