@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Database.h"
+#include "RoomForOne.h"
 #include "TextRules.h"
 
 namespace {
@@ -16,15 +17,6 @@ void CheckIdLeft(int32_t counter, const char* kind)
     if (counter == std::numeric_limits<int32_t>::max())
         throw std::overflow_error(std::string("All ") + kind + " ids up to " + std::to_string(counter) +
                                   " have been handed out: the inventory cannot take another " + kind + ".");
-}
-
-// Room for one more element, growing geometrically, so that the push_back
-// that follows cannot fail: every allocation of an edit comes before its
-// first visible change.
-template <class List>
-void MakeRoomForOne(List& list)
-{
-    if (list.size() == list.capacity()) list.reserve(std::max<size_t>(4, 2 * list.size()));
 }
 }  // namespace
 

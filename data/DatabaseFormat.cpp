@@ -5,6 +5,7 @@
 
 #include "Archive.h"
 #include "Database.h"
+#include "RoomForOne.h"
 #include "IdTable.h"
 
 // Loading makes its records in the Database's own pools.
@@ -132,14 +133,6 @@ uint32_t ReadParent(Archive& ar, const IdTable<Record>& table, const char* field
                            parent + " with that id comes before it",
                        at);
     return *found;
-}
-
-// Room for one more element, so that the push_back after it cannot fail:
-// a record either joins all its lists or none.
-template <class List>
-void MakeRoomForOne(List& list)
-{
-    if (list.size() == list.capacity()) list.reserve(std::max<size_t>(16, 2 * list.size()));
 }
 
 void LoadBrands(Database& db, Archive& ar, IdTable<Brand>& brandTable)
