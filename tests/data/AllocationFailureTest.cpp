@@ -273,9 +273,6 @@ TEST(AllocationFailure, HostileCountsAndLengthsCostNoMemory)
     }
 }
 
-}  // namespace
-
-namespace {
 
 // `count` brands of five zero bytes each (id 0, an empty 8-bit name), the
 // smallest records a file can hold, and no models or cars.
@@ -319,9 +316,6 @@ TEST(AllocationFailure, AFileTooLargeForTheMemoryBudgetIsRefusedBeforeAnythingIs
     EXPECT_EQ(db.brands.size(), 100000u);
 }
 
-}  // namespace
-
-namespace {
 
 // Files of the smallest records of each kind, where memory outgrows the
 // file the most: at most twelve bytes held at once for each byte of file.
