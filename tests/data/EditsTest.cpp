@@ -248,3 +248,26 @@ TEST_F(Inventory, ClearEmptiesEverythingAndRestartsTheIds)
 }
 
 }  // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Records live in blocks the inventory keeps; the sanitizer must still see
+// a deleted car's memory as freed, as it would with one allocation a car.
+TEST(DeleteCarDeathTest, AReferenceToADeletedCarIsCaughtUnderTheSanitizer)
+{
+    Database db;
+    ASSERT_EQ(db.AddModel(u"Audi", u"4", u"A4"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(db.brands[0].get(), db.models[0].get(), u"2000", u"AB-1"), AddResult::Added);
+    Car* car = db.cars[0].get();
+    db.DeleteCar(car);
+    EXPECT_DEATH(
+        {
+            volatile int32_t year = car->year;
+            (void)year;
+        },
+        "use-after-poison");
+}
+#endif
+
+}  // namespace
