@@ -54,5 +54,8 @@ struct EndRecord {
 template <class Record>
 using Owned = std::unique_ptr<Record, EndRecord>;
 
-static_assert(sizeof(void*) != 8 || (sizeof(Brand) == 40 && sizeof(CarModel) == 56 && sizeof(Car) == 48),
+// Where a pointer takes 8 bytes and a vector three pointers (not in checked
+// debug builds of other libraries).
+static_assert(sizeof(void*) != 8 || sizeof(std::vector<Car*>) != 24 ||
+                  (sizeof(Brand) == 40 && sizeof(CarModel) == 56 && sizeof(Car) == 48),
               "the records keep their size: memory per record of a loaded file depends on it");

@@ -1,6 +1,8 @@
 #include "AvailableMemory.h"
 
 #if defined(_WIN32)
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #elif defined(__linux__)
 #include <cstdio>
