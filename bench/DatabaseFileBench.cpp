@@ -256,6 +256,26 @@ void BM_AddCarsOneByOne(benchmark::State& state)
     }
 }
 
+// The first AddCar after a load, which builds the plate index that every
+// later duplicate test uses: what the first OK after Open costs.
+void BM_FirstAddCarAfterLoad(benchmark::State& state)
+{
+    const std::string& path = StoredFile(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<Database>();
+        LoadFrom(path, *db);
+        CarModel* model = db->models[0].get();
+        state.ResumeTiming();
+        if (db->AddCar(model->brand, model, u"2001", u"NEW PLATE") != AddResult::Added)
+            state.SkipWithError("the car was not added");
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_FirstAddCarAfterLoad)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIdShape)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddCarsOneByOne)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreInventory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
