@@ -18,6 +18,7 @@
 #include "Archive.h"
 #include "Database.h"
 #include "InventoryGenerator.h"
+#include "MemoryDevice.h"
 #include "FileDevice.h"
 #include "ScratchFolder.h"
 
@@ -49,7 +50,11 @@ const std::string& StoredFile(int32_t carCount)
     auto& path = files[carCount];
     if (path.empty()) {
         path = Scratch().File("inventory-" + std::to_string(carCount) + ".dat");
-        StoreTo(path, Inventory(carCount));
+        // Made and dropped here: an inventory kept for the whole run would
+        // weigh on every load measured after it.
+        Database db;
+        GenerateInventory(db, carCount);
+        StoreTo(path, db);
     }
     return path;
 }
@@ -142,6 +147,19 @@ void BM_LoadInventory(benchmark::State& state)
     if (before && after) state.counters["bytes_per_car"] = static_cast<double>(*after - *before) / carCount;
 }
 
+// Emptying a loaded inventory, as New does; the load is not timed.
+void BM_ClearInventory(benchmark::State& state)
+{
+    const std::string& path = StoredFile(static_cast<int32_t>(state.range(0)));
+    Database db;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadFrom(path, db);
+        state.ResumeTiming();
+        db.Clear();
+    }
+}
+
 void BM_ReadFloor(benchmark::State& state)
 {
     const std::string& path = StoredFile(static_cast<int32_t>(state.range(0)));
@@ -154,9 +172,110 @@ void BM_ReadFloor(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
+// The same shape of file (one brand, 40,000 models, a million cars) with
+// ordinary ids and with ids a file could choose to hurt a table keyed by
+// the id: multiples of 2^16 up to the int32 limit. The two should cost
+// about the same.
+const std::vector<uint8_t>& IdShapeFile(bool spread)
+{
+    static std::map<bool, std::vector<uint8_t>> files;
+    auto& bytes = files[spread];
+    if (bytes.empty()) {
+        constexpr int32_t kModels = 40000;
+        constexpr int32_t kCars = 1000000;
+        auto idOf = [spread](int32_t m) { return spread ? m * 53687 : m; };
+        MemoryDevice device;
+        Archive ar(device, Archive::Direction::Store);
+        ar.WriteInt32(1);
+        ar.WriteInt32(spread ? 2147483647 : kModels);
+        ar.WriteInt32(kCars);
+        ar.WriteInt32(1);
+        ar.WriteInt32(0);
+        ar.WriteString(u"Brand");
+        ar.WriteInt32(kModels);
+        for (int32_t m = 0; m < kModels; ++m) {
+            ar.WriteInt32(idOf(m));
+            ar.WriteInt32(0);
+            ar.WriteString(u"Model");
+            ar.WriteInt32(4);
+        }
+        ar.WriteInt32(kCars);
+        for (int32_t c = 0; c < kCars; ++c) {
+            ar.WriteInt32(c);
+            ar.WriteInt32(idOf(static_cast<int32_t>(c * 7919ll % kModels)));
+            ar.WriteString(u"AB" + Text(1, char16_t(u'0' + c % 10)) + u"-" + Text(1, char16_t(u'A' + c % 26)));
+            ar.WriteInt32(2000);
+        }
+        ar.Close();
+        bytes = device.bytes();
+    }
+    return bytes;
+}
+
+void BM_LoadIdShape(benchmark::State& state)
+{
+    const std::vector<uint8_t>& bytes = IdShapeFile(state.range(0) != 0);
+    for (auto _ : state) {
+        auto db = std::make_unique<Database>();
+        MemoryDevice device(bytes);
+        Archive ar(device, Archive::Direction::Load);
+        db->Serialize(ar);
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(state.range(0) != 0 ? "spread ids" : "ordinary ids");
+}
+
+// Adding cars one at a time through the edit operation, the duplicate test
+// included, as the file tool's import does.
+void BM_AddCarsOneByOne(benchmark::State& state)
+{
+    const auto carCount = static_cast<int32_t>(state.range(0));
+    std::vector<Text> plates;
+    plates.reserve(static_cast<size_t>(carCount));
+    for (int32_t c = 0; c < carCount; ++c) {
+        Text plate = u"P-";
+        for (char digit : std::to_string(c)) plate += char16_t(digit);
+        plates.push_back(std::move(plate));
+    }
+    for (auto _ : state) {
+        Database db;
+        db.AddModel(u"Brand", u"4", u"Model");
+        for (const Text& plate : plates) db.AddCar(db.brands[0].get(), db.models[0].get(), u"2000", plate);
+        benchmark::DoNotOptimize(db.cars.size());
+        state.PauseTiming();
+        db.Clear();
+        state.ResumeTiming();
+    }
+}
+
+// The first AddCar after a load, which builds the plate index that every
+// later duplicate test uses: what the first OK after Open costs.
+void BM_FirstAddCarAfterLoad(benchmark::State& state)
+{
+    const std::string& path = StoredFile(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<Database>();
+        LoadFrom(path, *db);
+        CarModel* model = db->models[0].get();
+        state.ResumeTiming();
+        if (db->AddCar(model->brand, model, u"2001", u"NEW PLATE") != AddResult::Added)
+            state.SkipWithError("the car was not added");
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_FirstAddCarAfterLoad)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadIdShape)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddCarsOneByOne)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreInventory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadInventory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadInventory)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearInventory)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFloor)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,9 +34,20 @@ void Decode(char16_t* to, const uint8_t* from, size_t bytes, int charSize)
 
 }  // namespace
 
-Archive::Archive(ByteDevice& device, Direction direction, size_t bufferSize)
-    : device_(device), direction_(direction), buffer_(std::max(bufferSize, kMinBufferSize))
+Archive::Archive(ByteDevice& device, Direction direction, size_t bufferSize) : device_(device), direction_(direction)
 {
+    // A device that holds the whole file in memory is parsed in place: no
+    // block is copied through the buffer.
+    if (direction == Direction::Load) {
+        if (const std::optional<std::span<const uint8_t>> bytes = device.MapRemaining()) {
+            data_ = bytes->data();
+            end_ = bytes->size();
+            mapped_ = true;
+            return;
+        }
+    }
+    buffer_.resize(std::max(bufferSize, kMinBufferSize));
+    data_ = buffer_.data();
 }
 
 Archive::~Archive() = default;
@@ -81,6 +92,7 @@ void Archive::Flush()
 
 size_t Archive::FillFromDevice()
 {
+    if (mapped_) return 0;  // everything was there from the start
     size_t got = 0;
     try {
         got = device_.Read(buffer_.data() + end_, buffer_.size() - end_);
@@ -93,6 +105,7 @@ size_t Archive::FillFromDevice()
 
 void Archive::Refill(size_t needed)
 {
+    if (mapped_) ThrowEndOfFile("a number");
     const size_t unread = end_ - pos_;
     std::memmove(buffer_.data(), buffer_.data() + pos_, unread);
     base_ += pos_;
@@ -114,7 +127,7 @@ size_t Archive::Read(void* data, size_t size)
             if (FillFromDevice() == 0) break;
         }
         const size_t step = std::min(size - done, end_ - pos_);
-        std::memcpy(to + done, buffer_.data() + pos_, step);
+        std::memcpy(to + done, data_ + pos_, step);
         pos_ += step;
         done += step;
     }
@@ -164,7 +177,7 @@ uint64_t Archive::ReadStringLength(int& charSize)
     return ReadUnsigned(8);
 }
 
-void Archive::WriteString(const Text& text)
+void Archive::WriteString(std::u16string_view text)
 {
     WriteStringLength(text.size(), true);
     if constexpr (std::endian::native == std::endian::little) {
@@ -179,6 +192,11 @@ Text Archive::ReadString()
     const uint64_t prefixAt = Position();
     int charSize = 1;
     const uint64_t length = ReadStringLength(charSize);
+    return ReadCharacters(prefixAt, length, charSize);
+}
+
+Text Archive::ReadCharacters(uint64_t prefixAt, uint64_t length, int charSize)
+{
     const auto tooLong = [&] {
         return ArchiveError(ArchiveCause::Overflow, "a text length of " + std::to_string(length) + " characters",
                             prefixAt);
@@ -190,7 +208,7 @@ Text Archive::ReadString()
         // Sized once, so the text holds exactly its characters: a million
         // plates must not each carry spare capacity.
         Text text(static_cast<size_t>(length), u'\0');
-        Decode(text.data(), buffer_.data() + pos_, bytes, charSize);
+        Decode(text.data(), data_ + pos_, bytes, charSize);
         pos_ += bytes;
         return text;
     }
@@ -198,7 +216,7 @@ Text Archive::ReadString()
     const std::optional<uint64_t> left = BytesLeft();
     if (left && *left < bytes) {
         // Report where the file really ends without reading up to it.
-        throw ArchiveError(ArchiveCause::EndOfFile, "a text", Position() + *left);
+        throw ArchiveError(ArchiveCause::EndOfFile, "a text", Position() + *left, length);
     }
     // The file holds the text, but a text here cannot (a 32-bit system
     // holds 2^29 - 1 code units): refused before its bytes are read. From a
@@ -207,7 +225,8 @@ Text Archive::ReadString()
     std::vector<uint8_t> slice(std::min(bytes, kTextSlice));
     for (size_t remaining = bytes; remaining > 0;) {
         const size_t step = std::min(remaining, slice.size());
-        if (Read(slice.data(), step) != step) ThrowEndOfFile("a text");
+        if (Read(slice.data(), step) != step)
+            throw ArchiveError(ArchiveCause::EndOfFile, "a text", base_ + end_, length);
         const size_t old = text.size();
         text.resize(old + step / charSize);
         Decode(text.data() + old, slice.data(), step, charSize);

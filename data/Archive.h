@@ -31,6 +31,12 @@ public:
     // knows its size.
     std::optional<uint64_t> BytesLeft() const;
 
+    // Load: the memory the caller can give the records read (the file layer
+    // passes the available physical memory). A file whose stored counts
+    // would need more fails before its records are read. None: no limit.
+    void SetMemoryBudget(std::optional<uint64_t> bytes) { memoryBudget_ = bytes; }
+    std::optional<uint64_t> MemoryBudget() const { return memoryBudget_; }
+
     void WriteInt32(int32_t value)
     {
         if (buffer_.size() - pos_ >= 4) {
@@ -64,8 +70,33 @@ public:
     uint64_t ReadStringLength(int& charSize);
 
     // Prefix plus UTF-16LE code units; reading also accepts the 8-bit form.
-    void WriteString(const Text& text);
+    void WriteString(std::u16string_view text);
     Text ReadString();
+
+    // ReadString straight into a record's text: the characters go from the
+    // buffer to their place without a temporary when they are all there.
+    template <size_t InlineUnits>
+    void ReadString(CompactText<InlineUnits>& text)
+    {
+        const uint64_t prefixAt = Position();
+        uint64_t length = 0;
+        int charSize = 1;
+        const uint8_t* at = data_ + pos_;
+        if (end_ - pos_ >= 4 && at[0] == 0xFF && at[1] == 0xFE && at[2] == 0xFF && at[3] < 0xFF) {
+            // The prefix of every text this program writes below 255 units.
+            length = at[3];
+            charSize = 2;
+            pos_ += 4;
+        } else {
+            length = ReadStringLength(charSize);
+        }
+        if (charSize == 2 && length <= (end_ - pos_) / 2) {
+            text.AssignUtf16Le(data_ + pos_, static_cast<size_t>(length));
+            pos_ += static_cast<size_t>(length) * 2;
+            return;
+        }
+        text = ReadCharacters(prefixAt, length, charSize);
+    }
 
     // Store: writes out what is buffered. Load: nothing to do.
     void Close();
@@ -85,7 +116,7 @@ private:
     uint64_t ReadUnsigned(int width)
     {
         if (end_ - pos_ < static_cast<size_t>(width)) Refill(width);
-        const uint64_t value = LoadLittleEndian(buffer_.data() + pos_, width);
+        const uint64_t value = LoadLittleEndian(data_ + pos_, width);
         pos_ += width;
         return value;
     }
@@ -97,14 +128,19 @@ private:
     // pos_, or throws EndOfFile.
     void Refill(size_t needed);
     size_t FillFromDevice();  // one device read into the free tail, 0 at the end
-    void ReadCodeUnits(char16_t* to, uint64_t count);
+    // The characters after a prefix read at `prefixAt`.
+    Text ReadCharacters(uint64_t prefixAt, uint64_t length, int charSize);
     [[noreturn]] void ThrowEndOfFile(const char* what) const;
     [[noreturn]] void ThrowDeviceFailure(const DeviceFailure& failure) const;
 
     ByteDevice& device_;
     Direction direction_;
     std::vector<uint8_t> buffer_;
-    size_t pos_ = 0;     // next byte to read or write in buffer_
-    size_t end_ = 0;     // load: bytes of buffer_ that hold data
-    uint64_t base_ = 0;  // stream offset of buffer_[0]
+    // Load: what is parsed, the buffer or the device's own mapped bytes.
+    const uint8_t* data_ = nullptr;
+    bool mapped_ = false;
+    size_t pos_ = 0;     // next byte to read at data_ or to write in buffer_
+    size_t end_ = 0;     // load: bytes at data_ that hold data
+    uint64_t base_ = 0;  // stream offset of data_[0] or buffer_[0]
+    std::optional<uint64_t> memoryBudget_;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 // What an Archive reads from and writes to: a file, memory, or a test
@@ -23,6 +24,12 @@ public:
     // hold before allocating for them; without it loading is just as safe,
     // it only finds out later.
     virtual std::optional<uint64_t> BytesLeft() const { return std::nullopt; }
+
+    // All the bytes Read would still deliver, at once, in memory that stays
+    // valid and unchanged while the device lives, when the device holds
+    // them so (memory, a mapped file): loading then parses them in place.
+    // Afterwards the device counts them as read.
+    virtual std::optional<std::span<const uint8_t>> MapRemaining() { return std::nullopt; }
 };
 
 // Thrown by a device; the Archive turns it into an ArchiveError that also

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "PlateIndex.h"
+#include "RecordPool.h"
 #include "Records.h"
 
 class Archive;
@@ -16,18 +17,23 @@ enum class AddResult : int32_t {
 };
 
 // The whole inventory. Owns every record; the per-parent lists only refer.
+// The records live in pools of blocks that the Database keeps: a record
+// never moves once made, and emptying the inventory keeps the blocks for
+// the records that come next.
 class Database {
 public:
-    std::vector<std::unique_ptr<Car>> cars;
+    std::vector<Owned<Car>> cars;
     int32_t nextCarId = 0;
-    std::vector<std::unique_ptr<Brand>> brands;
+    std::vector<Owned<Brand>> brands;
     int32_t nextBrandId = 0;
-    std::vector<std::unique_ptr<CarModel>> models;
+    std::vector<Owned<CarModel>> models;
     int32_t nextModelId = 0;
 
     Database() = default;
+    ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
+    // Moving keeps every record where it is; only the lists change hands.
     Database(Database&&) noexcept = default;
     Database& operator=(Database&&) noexcept = default;
 
@@ -41,17 +47,33 @@ public:
     // The edit operations take the texts exactly as typed, untrimmed. An id
     // counter at the int32 limit (only a loaded file can put it there) makes
     // the edit that needs another id throw std::overflow_error instead.
+    // Each either completes or, when memory runs out (std::bad_alloc),
+    // changes nothing but what its result codes would leave too.
     AddResult AddModel(const Text& brandText, const Text& doorCountText, const Text& nameText);
     AddResult AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText);
     AddResult UpdateCar(Car& car, const Text& plateText, const Text& yearText);
     void DeleteCar(Car* car);
 
-    // AddCar with the duplicate-plate test answered by the caller instead of
-    // a scan over every car: bulk imports keep an index of their own. It must
-    // answer exactly what the scan would for the trimmed plate.
-    using PlateTaken = std::function<bool(const Text& trimmedPlate)>;
-    AddResult AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText,
-                     const PlateTaken& plateTaken);
+    // Readers of other formats build an inventory as loading a file does:
+    // records made in this inventory's pools, put into the lists and linked
+    // by the reader, which then calls ListsRebuilt so that duplicate tests
+    // look at the new cars.
+    Owned<Brand> NewBrand() { return brandPool_.New(); }
+    Owned<CarModel> NewModel() { return modelPool_.New(); }
+    Owned<Car> NewCar() { return carPool_.New(); }
+    void ListsRebuilt() { plates_.Forget(); }
+
+private:
+    // The first car in list order with this plate, or null: what a scan of
+    // `cars` finds, from an index built on first use after a load.
+    Car* FirstCarWithPlate(const Text& plate);
+
+    PlateIndex plates_;
+    // After the lists, so that a move assignment ends the old records
+    // before their blocks go; the destructor empties the lists first.
+    RecordPool<Car> carPool_;
+    RecordPool<Brand> brandPool_;
+    RecordPool<CarModel> modelPool_;
 };
 
 extern Database theDatabase;

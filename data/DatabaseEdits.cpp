@@ -5,26 +5,18 @@
 #include <vector>
 
 #include "Database.h"
+#include "RoomForOne.h"
 #include "TextRules.h"
 
 namespace {
-// Hands out the counter's value and moves it on. A loaded file may have set
-// a counter to its limit; another id would overflow it, so the record is
-// refused rather than given an id that a saved file could not load again.
-int32_t TakeId(int32_t& counter, const char* kind)
+// A loaded file may have set a counter to its limit; another id would
+// overflow it, so the record is refused rather than given an id that a
+// saved file could not load again. Checked before anything changes.
+void CheckIdLeft(int32_t counter, const char* kind)
 {
     if (counter == std::numeric_limits<int32_t>::max())
-        throw std::overflow_error(std::string("Every ") + kind + " id is in use: the inventory cannot take another " +
-                                  kind + ".");
-    return counter++;
-}
-
-// The first car in list order that has this plate, or null.
-const Car* CarWithPlate(const std::vector<std::unique_ptr<Car>>& cars, const Text& plate)
-{
-    for (const auto& car : cars)
-        if (SameText(car->plate, plate)) return car.get();
-    return nullptr;
+        throw std::overflow_error(std::string("All ") + kind + " ids up to " + std::to_string(counter) +
+                                  " have been handed out: the inventory cannot take another " + kind + ".");
 }
 }  // namespace
 
@@ -41,9 +33,12 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
     Brand* brand = found != brands.end() ? found->get() : nullptr;
     if (brand == nullptr) {
         // The new brand stays even when a later test fails.
-        auto created = std::make_unique<Brand>();
-        created->id = TakeId(nextBrandId, "brand");
-        created->name = brandName;
+        CheckIdLeft(nextBrandId, "brand");
+        MakeRoomForOne(brands);
+        NameText name(brandName);
+        auto created = brandPool_.New();
+        created->name = std::move(name);
+        created->id = nextBrandId++;
         brand = created.get();
         brands.push_back(std::move(created));
     }
@@ -58,24 +53,21 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
                     [&](const CarModel* model) { return SameText(model->name, name); }))
         return AddResult::Duplicate;
 
-    auto model = std::make_unique<CarModel>();
-    model->id = TakeId(nextModelId, "model");
+    CheckIdLeft(nextModelId, "model");
+    MakeRoomForOne(models);
+    MakeRoomForOne(brand->models);
+    NameText modelName(name);
+    auto model = modelPool_.New();
     model->brand = brand;
-    model->name = name;
+    model->name = std::move(modelName);
     model->doorCount = doors;
+    model->id = nextModelId++;
     brand->models.push_back(model.get());
     models.push_back(std::move(model));
     return AddResult::Added;
 }
 
 AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText)
-{
-    return AddCar(brand, model, yearText, plateText,
-                  [this](const Text& plate) { return CarWithPlate(cars, plate) != nullptr; });
-}
-
-AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText,
-                           const PlateTaken& plateTaken)
 {
     if (brand == nullptr || model == nullptr) return AddResult::MissingField;
 
@@ -85,14 +77,20 @@ AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, 
 
     Text plate = Trim(plateText);
     if (plate.empty()) return AddResult::MissingField;
-    if (plateTaken(plate)) return AddResult::Duplicate;
+    if (FirstCarWithPlate(plate) != nullptr) return AddResult::Duplicate;
 
-    auto car = std::make_unique<Car>();
-    car->id = TakeId(nextCarId, "car");
+    CheckIdLeft(nextCarId, "car");
+    MakeRoomForOne(cars);
+    MakeRoomForOne(model->cars);
+    plates_.Reserve(cars.size() + 1);
+    PlateText stored(plate);
+    auto car = carPool_.New();
     car->model = model;
-    car->plate = std::move(plate);
+    car->plate = std::move(stored);
     car->year = yearValue;
+    car->id = nextCarId++;
     model->cars.push_back(car.get());
+    plates_.Add(car.get());
     cars.push_back(std::move(car));
     return AddResult::Added;
 }
@@ -101,14 +99,20 @@ AddResult Database::UpdateCar(Car& car, const Text& plateText, const Text& yearT
 {
     Text plate = Trim(plateText);
     if (plate.empty()) return AddResult::MissingField;
-    const Car* holder = CarWithPlate(cars, plate);
+    const Car* holder = FirstCarWithPlate(plate);
     if (holder != nullptr && holder != &car) return AddResult::Duplicate;
 
     const Text year = Trim(yearText);
     if (year.empty()) return AddResult::MissingField;
 
-    car.plate = std::move(plate);
+    PlateText stored(holder == &car ? Text() : plate);
     car.year = ToInt32(year);
+    if (holder == &car) return AddResult::Added;  // the same plate, to the last code unit
+    // The index keeps its size, so taking the car out and putting it back
+    // under its new plate needs no room.
+    plates_.Remove(&car);
+    car.plate = std::move(stored);
+    plates_.Add(&car);
     return AddResult::Added;
 }
 
@@ -116,7 +120,9 @@ void Database::DeleteCar(Car* car)
 {
     auto owner = std::find_if(cars.begin(), cars.end(), [&](const auto& held) { return held.get() == car; });
     if (owner == cars.end()) return;
-    const std::unique_ptr<Car> doomed = std::move(*owner);
+    plates_.Remove(car);
+    Owned<Car> doomed = std::move(*owner);
     cars.erase(owner);
     std::erase(doomed->model->cars, car);
+    carPool_.Delete(std::move(doomed));
 }

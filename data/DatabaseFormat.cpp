@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -5,6 +6,7 @@
 
 #include "Archive.h"
 #include "Database.h"
+#include "RoomForOne.h"
 #include "IdTable.h"
 
 namespace {
@@ -41,13 +43,35 @@ void Reserve(List& list, size_t count)
     }
 }
 
+// The memory one record of each kind takes once loaded: the record, its
+// place in the owning list and its place in its parent's list.
+constexpr uint64_t kBrandMemory = sizeof(Brand) + sizeof(void*);
+constexpr uint64_t kModelMemory = sizeof(CarModel) + 2 * sizeof(void*);
+constexpr uint64_t kCarMemory = sizeof(Car) + 2 * sizeof(void*);
+
+// Refuses, before any of them is read, records that together with those
+// already loaded would not fit the caller's memory budget. Only a device
+// that knows its size bounds a stored count; without it, memory grows only
+// as records actually arrive.
+void CheckMemory(const Database& db, const Archive& ar, int32_t count, uint64_t minRecordBytes, uint64_t recordMemory,
+                 uint64_t countAt)
+{
+    const std::optional<uint64_t> budget = ar.MemoryBudget();
+    const std::optional<uint64_t> left = ar.BytesLeft();
+    if (!budget || !left || count <= 0) return;
+    const uint64_t records = std::min<uint64_t>(static_cast<uint64_t>(count), *left / minRecordBytes);
+    const uint64_t needed = db.brands.size() * kBrandMemory + db.models.size() * kModelMemory +
+                            db.cars.size() * kCarMemory + records * recordMemory;
+    if (needed > *budget) throw ArchiveError::NotEnoughMemory(needed, *budget, countAt);
+}
+
 // The archive knows only that a number or a text was cut short; the user
 // needs to hear which field of which record it was.
 ArchiveError Named(const ArchiveError& error, const char* field)
 {
     switch (error.cause()) {
         case ArchiveCause::EndOfFile:
-            return ArchiveError(error.cause(), field, error.offset());
+            return ArchiveError(error.cause(), field, error.offset(), error.claimedLength());
         case ArchiveCause::Overflow:
             return ArchiveError(error.cause(), std::string(field) + " has " + error.detail(), error.offset());
         default:
@@ -64,10 +88,11 @@ int32_t ReadInt(Archive& ar, const char* field)
     }
 }
 
-Text ReadText(Archive& ar, const char* field)
+template <class Into>
+void ReadText(Archive& ar, Into& text, const char* field)
 {
     try {
-        return ar.ReadString();
+        ar.ReadString(text);
     } catch (const ArchiveError& error) {
         throw Named(error, field);
     }
@@ -85,7 +110,8 @@ void CheckCounter(int32_t counter, const char* name, uint64_t offset)
 }
 
 // `field` names the id for a cut-off file; `kind` words the broken limit.
-int32_t ReadId(Archive& ar, const IdTable& table, const char* field, const char* kind, int32_t counter)
+template <class Record>
+int32_t ReadId(Archive& ar, const IdTable<Record>& table, const char* field, const char* kind, int32_t counter)
 {
     const uint64_t at = ar.Position();
     const int32_t id = ReadInt(ar, field);
@@ -97,10 +123,17 @@ int32_t ReadId(Archive& ar, const IdTable& table, const char* field, const char*
 }
 
 // The position of the parent record in its owning list.
-uint32_t ReadParent(Archive& ar, const IdTable& table, const char* field, const char* child, const char* parent)
+template <class Record>
+uint32_t ReadParent(Archive& ar, const IdTable<Record>& table, const char* field, const char* child, const char* parent,
+                    int32_t counter)
 {
     const uint64_t at = ar.Position();
     const int32_t id = ReadInt(ar, field);
+    if (!table.Contains(id))
+        ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) +
+                           ", outside the range of " + parent + " ids (the " + parent + " counter is " +
+                           std::to_string(counter) + ")",
+                       at);
     const std::optional<uint32_t> found = table.Find(id);
     if (!found)
         ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) + ", but no " +
@@ -109,81 +142,116 @@ uint32_t ReadParent(Archive& ar, const IdTable& table, const char* field, const 
     return *found;
 }
 
-void LoadBrands(Database& db, Archive& ar, IdTable& brandTable)
+void LoadBrands(Database& db, Archive& ar, IdTable<Brand>& brandTable)
 {
+    const uint64_t countAt = ar.Position();
     const int32_t count = ReadInt(ar, "the brand count");
+    CheckMemory(db, ar, count, kMinBrandBytes, kBrandMemory, countAt);
     CheckCounter(db.nextBrandId, "brand", 0);
-    brandTable = IdTable(db.nextBrandId);
+    brandTable = IdTable<Brand>(db.nextBrandId);
     Reserve(db.brands, ReserveFor(count, ar, kMinBrandBytes));
     for (int32_t i = 0; i < count; ++i) {
-        auto brand = std::make_unique<Brand>();
+        auto brand = db.NewBrand();
         brand->id = ReadId(ar, brandTable, "a brand's id", "brand", db.nextBrandId);
-        brand->name = ReadText(ar, "a brand's name");
+        ReadText(ar, brand->name, "a brand's name");
+        MakeRoomForOne(db.brands);
         db.brands.push_back(std::move(brand));
-        brandTable.Put(db.brands.back()->id, static_cast<uint32_t>(db.brands.size() - 1));
     }
+    brandTable.Build(db.brands);
 }
 
-void LoadModels(Database& db, Archive& ar, const IdTable& brandTable, IdTable& modelTable)
+void LoadModels(Database& db, Archive& ar, const IdTable<Brand>& brandTable, IdTable<CarModel>& modelTable)
 {
+    const uint64_t countAt = ar.Position();
     const int32_t count = ReadInt(ar, "the model count");
+    CheckMemory(db, ar, count, kMinModelBytes, kModelMemory, countAt);
     CheckCounter(db.nextModelId, "model", 4);
-    modelTable = IdTable(db.nextModelId);
+    modelTable = IdTable<CarModel>(db.nextModelId);
     Reserve(db.models, ReserveFor(count, ar, kMinModelBytes));
     for (int32_t i = 0; i < count; ++i) {
-        auto model = std::make_unique<CarModel>();
+        auto model = db.NewModel();
         model->id = ReadId(ar, modelTable, "a model's id", "model", db.nextModelId);
-        Brand* brand = db.brands[ReadParent(ar, brandTable, "a model's brand id", "model", "brand")].get();
-        model->name = ReadText(ar, "a model's name");
+        Brand* brand =
+            db.brands[ReadParent(ar, brandTable, "a model's brand id", "model", "brand", db.nextBrandId)].get();
+        ReadText(ar, model->name, "a model's name");
         model->doorCount = ReadInt(ar, "a model's door count");
         model->brand = brand;
+        // The owning list grows first: a model in a brand's list is always
+        // one the inventory owns.
+        MakeRoomForOne(db.models);
+        MakeRoomForOne(brand->models);
         brand->models.push_back(model.get());
         db.models.push_back(std::move(model));
-        modelTable.Put(db.models.back()->id, static_cast<uint32_t>(db.models.size() - 1));
     }
+    modelTable.Build(db.models);
 }
 
-// Fills every model's list of cars, in file order, each reserved to its
-// exact size. Done after the cars are read rather than car by car: the
-// models are then visited in order instead of at random, which is most of
-// the cost of a large load.
-void LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
+// Puts every car read into its model's list, in file order, each list
+// made at its exact size first. The cars are visited in file order and
+// their models at random, so each model's next free place is kept in one
+// small array rather than read from the model. Making a list can run out
+// of memory; the cars from the first one whose list could not be made are
+// then discarded, so that the inventory holds a linked prefix of the file,
+// as after any other failure. Returns whether every car was linked.
+bool LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
 {
-    std::vector<size_t> counts(db.models.size(), 0);
-    for (uint32_t model : modelOfCar) ++counts[model];
-    std::vector<Car**> next(db.models.size());
-    for (size_t m = 0; m < db.models.size(); ++m) {
+    const size_t modelCount = db.models.size();
+    size_t made = 0;  // models whose list is there
+    std::vector<Car**> next;
+    try {
+        std::vector<uint32_t> counts(modelCount, 0);
+        for (uint32_t model : modelOfCar) ++counts[model];
+        next.resize(modelCount);
+        for (; made < modelCount; ++made) {
+            auto& list = db.models[made]->cars;
+            list.resize(counts[made]);
+            next[made] = list.data();
+        }
+    } catch (const std::bad_alloc&) {
+        if (next.size() != modelCount) made = 0;
+    }
+    size_t linked = 0;
+    for (; linked < modelOfCar.size() && modelOfCar[linked] < made; ++linked)
+        *next[modelOfCar[linked]]++ = db.cars[linked].get();
+    if (linked == db.cars.size()) return true;
+    // No allocation below: lists and cars only shrink.
+    db.cars.resize(linked);
+    for (size_t m = 0; m < made; ++m) {
         auto& list = db.models[m]->cars;
-        list.resize(counts[m]);
-        next[m] = list.data();
+        list.resize(static_cast<size_t>(next[m] - list.data()));
     }
-    for (size_t c = 0; c < modelOfCar.size(); ++c) *next[modelOfCar[c]]++ = db.cars[c].get();
+    return false;
 }
 
-void LoadCars(Database& db, Archive& ar, const IdTable& modelTable)
+void LoadCars(Database& db, Archive& ar, const IdTable<CarModel>& modelTable)
 {
+    const uint64_t countAt = ar.Position();
     const int32_t count = ReadInt(ar, "the car count");
+    CheckMemory(db, ar, count, kMinCarBytes, kCarMemory, countAt);
     const size_t expected = ReserveFor(count, ar, kMinCarBytes);
     Reserve(db.cars, expected);
     std::vector<uint32_t> modelOfCar;  // position in db.models, per car
     Reserve(modelOfCar, expected);
     try {
         for (int32_t i = 0; i < count; ++i) {
-            auto car = std::make_unique<Car>();
+            auto car = db.NewCar();
             car->id = ReadInt(ar, "a car's id");
-            const uint32_t model = ReadParent(ar, modelTable, "a car's model id", "car", "model");
-            car->plate = ReadText(ar, "a car's plate number");
+            const uint32_t model = ReadParent(ar, modelTable, "a car's model id", "car", "model", db.nextModelId);
+            ReadText(ar, car->plate, "a car's plate number");
             car->year = ReadInt(ar, "a car's year");
             car->model = db.models[model].get();
-            modelOfCar.push_back(model);
+            // Both lists grow first, so they always stay the same length.
+            MakeRoomForOne(db.cars);
+            MakeRoomForOne(modelOfCar);
             db.cars.push_back(std::move(car));
+            modelOfCar.push_back(model);
         }
     } catch (...) {
         // The cars completed before the fault stay, linked.
         LinkCars(db, modelOfCar);
         throw;
     }
-    LinkCars(db, modelOfCar);
+    if (!LinkCars(db, modelOfCar)) throw std::bad_alloc();
 }
 
 void Load(Database& db, Archive& ar)
@@ -192,8 +260,8 @@ void Load(Database& db, Archive& ar)
     db.nextBrandId = ReadInt(ar, "the brand counter");
     db.nextModelId = ReadInt(ar, "the model counter");
     db.nextCarId = ReadInt(ar, "the car counter");
-    IdTable brandTable(0);
-    IdTable modelTable(0);
+    IdTable<Brand> brandTable(0);
+    IdTable<CarModel> modelTable(0);
     LoadBrands(db, ar, brandTable);
     LoadModels(db, ar, brandTable, modelTable);
     LoadCars(db, ar, modelTable);
@@ -238,8 +306,15 @@ void Store(const Database& db, Archive& ar)
 
 void Database::Serialize(Archive& ar)
 {
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
         Store(*this, ar);
-    else
-        Load(*this, ar);
+        return;
+    }
+    // The cars a load brings, all of them or those before a fault, are
+    // indexed by plate when an edit first asks: most loads never need it.
+    struct ForgetPlates {
+        PlateIndex& plates;
+        ~ForgetPlates() { plates.Forget(); }
+    } forget{plates_};
+    Load(*this, ar);
 }

@@ -1,52 +1,95 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
-// Turns the ids stored in a file into positions in the list of records read
-// so far. The valid ids are 0 to size-1, but a table of `size` entries is
-// never made up front: a hostile file may claim two billion. The dense part
-// grows only in proportion to the records put in, so memory follows the
-// file; ids far beyond that (possible only in files we did not write) go to
-// a map.
+#include "KeyedHash.h"
+#include "Records.h"
+
+// Turns the ids stored in a file into positions in the owning list of
+// records of that kind. The valid ids are 0 to counter-1, but a table of
+// `counter` entries is never made: a hostile file may claim two billion.
+// Built once every record of the kind has been read (the format puts all of
+// them before the first reference to them), it takes memory in proportion
+// to the records and answers every look-up in constant time, whatever the
+// ids:
+//  - ids equal to their positions (every file we write): no table at all;
+//  - ids not far beyond the record count: a direct table;
+//  - ids spread further (only files we did not write): a hash table of
+//    positions, keyed per process so that no file can make its ids collide,
+//    that reads the ids from the records themselves.
+template <class Record>
 class IdTable {
 public:
-    explicit IdTable(int32_t size) : size_(size) {}
+    explicit IdTable(int32_t counter) : counter_(counter) {}
 
-    bool Contains(int32_t id) const { return id >= 0 && id < size_; }
+    bool Contains(int32_t id) const { return id >= 0 && id < counter_; }
 
-    // `id` must satisfy Contains. A later record with the same id wins.
-    void Put(int32_t id, uint32_t position)
+    // `records` (each id satisfying Contains) must stay as they are while
+    // the table is used. Where two records share an id, the later one wins.
+    void Build(const std::vector<Owned<Record>>& records)
     {
-        const auto index = static_cast<size_t>(id);
-        ++stored_;
-        if (index >= dense_.size() && index < 2 * stored_ + kSlack) dense_.resize(index + 1, kAbsent);
-        if (index < dense_.size())
-            dense_[index] = position;
-        else
-            sparse_[id] = position;
+        records_ = &records;
+        const size_t count = records.size();
+        bool identity = true;
+        int32_t highest = -1;
+        for (size_t p = 0; p < count; ++p) {
+            const int32_t id = records[p]->id;
+            identity = identity && static_cast<size_t>(id) == p;
+            highest = std::max(highest, id);
+        }
+        if (identity) return;
+        if (static_cast<size_t>(highest) < 2 * count + kSlack) {
+            kind_ = Kind::Direct;
+            direct_.assign(static_cast<size_t>(highest) + 1, kAbsent);
+            for (size_t p = 0; p < count; ++p) direct_[static_cast<size_t>(records[p]->id)] = static_cast<uint32_t>(p);
+            return;
+        }
+        kind_ = Kind::Hashed;
+        slots_.assign(count + count / 2 + 1, kAbsent);
+        for (size_t p = 0; p < count; ++p) slots_[SlotOf(records[p]->id)] = static_cast<uint32_t>(p);
     }
 
-    // The position put last with this id, if any was.
+    // The position of the last record with this id, if any has it.
     std::optional<uint32_t> Find(int32_t id) const
     {
         if (!Contains(id)) return std::nullopt;
-        const auto index = static_cast<size_t>(id);
-        if (index < dense_.size() && dense_[index] != kAbsent) return dense_[index];
-        if (sparse_.empty()) return std::nullopt;
-        const auto found = sparse_.find(id);
-        if (found == sparse_.end()) return std::nullopt;
-        return found->second;
+        uint32_t position = kAbsent;
+        switch (kind_) {
+            case Kind::Identity:
+                if (static_cast<size_t>(id) < records_->size()) position = static_cast<uint32_t>(id);
+                break;
+            case Kind::Direct:
+                if (static_cast<size_t>(id) < direct_.size()) position = direct_[static_cast<size_t>(id)];
+                break;
+            case Kind::Hashed:
+                position = slots_[SlotOf(id)];
+                break;
+        }
+        if (position == kAbsent) return std::nullopt;
+        return position;
     }
 
 private:
     static constexpr size_t kSlack = 1024;
     static constexpr uint32_t kAbsent = UINT32_MAX;
+    enum class Kind { Identity, Direct, Hashed };
 
-    int32_t size_;
-    size_t stored_ = 0;
-    std::vector<uint32_t> dense_;
-    std::unordered_map<int32_t, uint32_t> sparse_;
+    // The slot that holds `id`, or the empty one where it goes (linear
+    // probing; a third of the slots stay empty).
+    size_t SlotOf(int32_t id) const
+    {
+        const uint64_t hash = KeyedHash::OfInt(static_cast<uint32_t>(id)) >> 32;
+        size_t at = static_cast<size_t>(hash * slots_.size() >> 32);
+        while (slots_[at] != kAbsent && (*records_)[slots_[at]]->id != id) at = at + 1 == slots_.size() ? 0 : at + 1;
+        return at;
+    }
+
+    int32_t counter_;
+    const std::vector<Owned<Record>>* records_ = nullptr;
+    Kind kind_ = Kind::Identity;
+    std::vector<uint32_t> direct_;
+    std::vector<uint32_t> slots_;
 };

@@ -15,6 +15,7 @@ public:
     size_t Read(void* buffer, size_t size) override;
     void Write(const void* buffer, size_t size) override;
     std::optional<uint64_t> BytesLeft() const override { return bytes_.size() - readPos_; }
+    std::optional<std::span<const uint8_t>> MapRemaining() override;
 
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 

@@ -1,25 +1,34 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CompactText.h"
+
 // UTF-16 code units, compared exactly; lengths count code units.
 using Text = std::u16string;
+
+// The texts the records hold, inline when short: names up to 5 code units,
+// plates up to 13, which covers nearly every plate in use. The sizes fill
+// the records' padding exactly: a brand takes 40 bytes, a model 56, a car 48.
+using NameText = CompactText<5>;
+using PlateText = CompactText<13>;
 
 struct CarModel;
 struct Car;
 
 struct Brand {
     int32_t id = 0;
-    Text name;
+    NameText name;
     std::vector<CarModel*> models;  // not owned
 };
 
 struct CarModel {
     int32_t id = 0;
     Brand* brand = nullptr;  // not owned, never null once linked
-    Text name;
+    NameText name;
     int32_t doorCount = 0;
     std::vector<Car*> cars;  // not owned
 };
@@ -27,6 +36,26 @@ struct CarModel {
 struct Car {
     int32_t id = 0;
     CarModel* model = nullptr;  // not owned, never null once linked
-    Text plate;
+    PlateText plate;
     int32_t year = 0;
 };
+
+// Ends a record's life; its memory stays with the pool of the Database it
+// came from (RecordPool).
+struct EndRecord {
+    template <class Record>
+    void operator()(Record* record) const noexcept
+    {
+        std::destroy_at(record);
+    }
+};
+
+// An owning reference to a record of a Database.
+template <class Record>
+using Owned = std::unique_ptr<Record, EndRecord>;
+
+// Where a pointer takes 8 bytes and a vector three pointers (not in checked
+// debug builds of other libraries).
+static_assert(sizeof(void*) != 8 || sizeof(std::vector<Car*>) != 24 ||
+                  (sizeof(Brand) == 40 && sizeof(CarModel) == 56 && sizeof(Car) == 48),
+              "the records keep their size: memory per record of a loaded file depends on it");

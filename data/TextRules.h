@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "Records.h"
 
@@ -12,7 +13,7 @@ bool IsWhiteSpace(char16_t unit);
 
 // Exact equality of code units, the lengths compared first: in a scan over
 // many records most texts then differ without their characters being read.
-inline bool SameText(const Text& a, const Text& b)
+inline bool SameText(std::u16string_view a, std::u16string_view b)
 {
     return a.size() == b.size() && std::char_traits<char16_t>::compare(a.data(), b.data(), a.size()) == 0;
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "Archive.h"
+#include "AvailableMemory.h"
 #include "FileReplacement.h"
 #include "InventoryLock.h"
 #include "QtByteDevice.h"
@@ -16,6 +17,7 @@ Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileI
     const FileIdentity opened = OpenRegularFile(file, path);
     QtByteDevice device(file);
     Archive archive(filter ? filter(device) : device, Archive::Direction::Load);
+    archive.SetMemoryBudget(AvailableMemory());
     Database loaded;
     loaded.Serialize(archive);
     archive.Close();

@@ -4,7 +4,6 @@
 #include <limits>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_set>
 
 #include "CsvLayout.h"
 #include "EditMessages.h"
@@ -71,13 +70,6 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
     const size_t skip = MatchHeader(fields);
     const size_t columnCount = skip + kCarColumns.size();
 
-    // The plates of all cars, viewing the cars' own texts: a plate does not
-    // change while the import runs, and each car outlives the import.
-    std::unordered_set<std::u16string_view> plates;
-    plates.reserve(db.cars.size() + static_cast<size_t>(std::count(csv.begin(), csv.end(), u'\n')) + 1);
-    for (const auto& car : db.cars) plates.insert(car->plate);
-    const Database::PlateTaken plateTaken = [&plates](const Text& plate) { return plates.count(plate) != 0; };
-
     ModelResolver models(db);
     ImportResult result;
     while (reader.Next(fields)) {
@@ -105,13 +97,12 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
         AddResult added = AddResult::MissingField;
         try {
             if (CarModel* model = models.Resolve(brand, doorCount, modelName))
-                added = db.AddCar(model->brand, model, year, plate, plateTaken);
+                added = db.AddCar(model->brand, model, year, plate);
         } catch (const std::overflow_error& error) {
             // An id counter at its limit refuses this row and every later one.
             throw CsvError{reader.recordLine(), QString::fromUtf8(error.what())};
         }
         if (added == AddResult::Added) {
-            plates.insert(db.cars.back()->plate);
             ++result.taken;
         } else {
             result.rejected.push_back(

@@ -31,10 +31,10 @@ void CheckCounter(int32_t counter, RecordKind kind, const PlaceName& placeName)
 
 // The table of ids to positions of one kind, each id checked against its counter.
 template <typename Record>
-IdTable TableOf(const std::vector<std::unique_ptr<Record>>& records, int32_t counter, RecordKind kind,
-                const PlaceName& placeName)
+IdTable<Record> TableOf(const std::vector<Owned<Record>>& records, int32_t counter, RecordKind kind,
+                        const PlaceName& placeName)
 {
-    IdTable table(counter);
+    IdTable<Record> table(counter);
     for (size_t i = 0; i < records.size(); ++i) {
         const int32_t id = records[i]->id;
         if (!table.Contains(id))
@@ -43,12 +43,13 @@ IdTable TableOf(const std::vector<std::unique_ptr<Record>>& records, int32_t cou
                      .arg(KindWord(kind))
                      .arg(id)
                      .arg(counter));
-        table.Put(id, static_cast<uint32_t>(i));
     }
+    table.Build(records);
     return table;
 }
 
-uint32_t ParentPosition(const IdTable& table, int32_t id, RecordKind child, RecordKind parent, size_t index,
+template <typename Record>
+uint32_t ParentPosition(const IdTable<Record>& table, int32_t id, RecordKind child, RecordKind parent, size_t index,
                         const PlaceName& placeName)
 {
     const std::optional<uint32_t> found = table.Find(id);
@@ -65,8 +66,8 @@ Database Link(ImportedInventory&& imported, const PlaceName& placeName)
     Database& db = imported.db;
     CheckCounter(db.nextBrandId, RecordKind::Brand, placeName);
     CheckCounter(db.nextModelId, RecordKind::Model, placeName);
-    const IdTable brands = TableOf(db.brands, db.nextBrandId, RecordKind::Brand, placeName);
-    const IdTable models = TableOf(db.models, db.nextModelId, RecordKind::Model, placeName);
+    const IdTable<Brand> brands = TableOf(db.brands, db.nextBrandId, RecordKind::Brand, placeName);
+    const IdTable<CarModel> models = TableOf(db.models, db.nextModelId, RecordKind::Model, placeName);
 
     for (size_t i = 0; i < db.models.size(); ++i) {
         const uint32_t at =
@@ -89,5 +90,6 @@ Database Link(ImportedInventory&& imported, const PlaceName& placeName)
         db.cars[i]->model = model;
         model->cars.push_back(db.cars[i].get());
     }
+    db.ListsRebuilt();
     return std::move(db);
 }

@@ -59,8 +59,7 @@ void AppendJsonString(std::string& out, const Text& text)
 
 // Writes `"key": [` then one line per record, then `]`.
 template <class Record, class WriteRecord>
-void AppendArray(OutputBuffer& out, const char* key, const std::vector<std::unique_ptr<Record>>& records,
-                 WriteRecord writeRecord)
+void AppendArray(OutputBuffer& out, const char* key, const std::vector<Owned<Record>>& records, WriteRecord writeRecord)
 {
     out.Append("  \"");
     out.Append(key);

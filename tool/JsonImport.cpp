@@ -288,14 +288,14 @@ private:
         Database& db = imported.db;
         switch (list_) {
             case RecordKind::Brand: {
-                auto brand = std::make_unique<Brand>();
+                auto brand = db.NewBrand();
                 brand->id = numbers_[0];
                 brand->name = std::move(text_);
                 db.brands.push_back(std::move(brand));
                 break;
             }
             case RecordKind::Model: {
-                auto model = std::make_unique<CarModel>();
+                auto model = db.NewModel();
                 model->id = numbers_[0];
                 model->name = std::move(text_);
                 model->doorCount = numbers_[3];
@@ -304,7 +304,7 @@ private:
                 break;
             }
             case RecordKind::Car: {
-                auto car = std::make_unique<Car>();
+                auto car = db.NewCar();
                 car->id = numbers_[0];
                 car->plate = std::move(text_);
                 car->year = numbers_[3];

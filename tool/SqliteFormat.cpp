@@ -85,16 +85,16 @@ Statement Prepare(sqlite3* db, const char* sql, const QString& doing)
     return Statement(raw);
 }
 
-bool HasLoneSurrogate(const Text& text)
+bool HasLoneSurrogate(std::u16string_view text)
 {
     for (size_t i = 0; i < text.size();)
         if (IsSurrogate(NextCodePoint(text, i))) return true;
     return false;
 }
 
-template <typename Record>
-void RefuseLoneSurrogates(const std::vector<std::unique_ptr<Record>>& records, const char* kind, const char* field,
-                          Text Record::*text)
+template <typename Record, typename Field>
+void RefuseLoneSurrogates(const std::vector<Owned<Record>>& records, const char* kind, const char* field,
+                          Field Record::*text)
 {
     for (size_t i = 0; i < records.size(); ++i)
         if (HasLoneSurrogate(records[i].get()->*text))
@@ -108,7 +108,7 @@ void RefuseLoneSurrogates(const std::vector<std::unique_ptr<Record>>& records, c
 
 // Bound as UTF-8, the database's encoding: converted here, where ASCII takes
 // a fast path, rather than by SQLite code unit by code unit.
-void BindText(sqlite3_stmt* statement, int column, const Text& text, std::string& utf8)
+void BindText(sqlite3_stmt* statement, int column, std::u16string_view text, std::string& utf8)
 {
     utf8.clear();
     AppendUtf8(utf8, text);
@@ -127,7 +127,7 @@ void StepInsert(sqlite3* db, sqlite3_stmt* statement)
 }
 
 template <typename Record>
-bool IdsAreUnique(const std::vector<std::unique_ptr<Record>>& records)
+bool IdsAreUnique(const std::vector<Owned<Record>>& records)
 {
     std::unordered_set<int32_t> ids;
     ids.reserve(records.size());
@@ -328,14 +328,14 @@ Database ReadSqlite(QByteArray& bytes, const QString& path)
             throw FormatError{place + QStringLiteral(": has more than one row")};
     }
     reader.Rows(RecordKind::Brand, "SELECT rowid, id, name FROM brands ORDER BY rowid", [&](sqlite3_stmt* row) {
-        auto brand = std::make_unique<Brand>();
+        auto brand = inventory.NewBrand();
         brand->id = reader.Integer(row, 1, "id");
         brand->name = reader.String(row, 2, "name");
         inventory.brands.push_back(std::move(brand));
     });
     reader.Rows(RecordKind::Model, "SELECT rowid, id, brand_id, name, door_count FROM models ORDER BY rowid",
                 [&](sqlite3_stmt* row) {
-                    auto model = std::make_unique<CarModel>();
+                    auto model = inventory.NewModel();
                     model->id = reader.Integer(row, 1, "id");
                     imported.brandOfModel.push_back(reader.Integer(row, 2, "brand_id"));
                     model->name = reader.String(row, 3, "name");
@@ -344,7 +344,7 @@ Database ReadSqlite(QByteArray& bytes, const QString& path)
                 });
     reader.Rows(RecordKind::Car, "SELECT rowid, id, model_id, plate, year FROM cars ORDER BY rowid",
                 [&](sqlite3_stmt* row) {
-                    auto car = std::make_unique<Car>();
+                    auto car = inventory.NewCar();
                     car->id = reader.Integer(row, 1, "id");
                     imported.modelOfCar.push_back(reader.Integer(row, 2, "model_id"));
                     car->plate = reader.String(row, 3, "plate");

@@ -62,7 +62,7 @@ void CarFinder::Invalidate()
     result_ = {};
 }
 
-void CarFinder::Build(const std::vector<std::unique_ptr<Car>>& cars)
+void CarFinder::Build(const std::vector<Owned<Car>>& cars)
 {
     Invalidate();
     std::unordered_map<const CarModel*, uint32_t> modelIndex;
@@ -93,7 +93,7 @@ void CarFinder::Build(const std::vector<std::unique_ptr<Car>>& cars)
     built_ = true;
 }
 
-void CarFinder::Prepare(const std::vector<std::unique_ptr<Car>>& cars)
+void CarFinder::Prepare(const std::vector<Owned<Car>>& cars)
 {
     if (!built_) Build(cars);
 }
@@ -108,7 +108,7 @@ bool CarFinder::Narrows(const std::vector<std::u16string>& words) const
            });
 }
 
-const std::vector<int32_t>& CarFinder::Find(const std::vector<std::unique_ptr<Car>>& cars,
+const std::vector<int32_t>& CarFinder::Find(const std::vector<Owned<Car>>& cars,
                                             const std::vector<std::u16string>& words)
 {
     Prepare(cars);

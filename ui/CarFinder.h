@@ -26,15 +26,15 @@ public:
     // cars have changed, or finding is over.
     void Invalidate();
     // Builds the index of `cars` now unless it is built; Find would do it.
-    void Prepare(const std::vector<std::unique_ptr<Car>>& cars);
+    void Prepare(const std::vector<Owned<Car>>& cars);
 
     // Indices into `cars`, ascending, of the cars that match every word of
     // `words`, which must not be empty.
-    const std::vector<int32_t>& Find(const std::vector<std::unique_ptr<Car>>& cars,
+    const std::vector<int32_t>& Find(const std::vector<Owned<Car>>& cars,
                                      const std::vector<std::u16string>& words);
 
 private:
-    void Build(const std::vector<std::unique_ptr<Car>>& cars);
+    void Build(const std::vector<Owned<Car>>& cars);
     bool Narrows(const std::vector<std::u16string>& words) const;
 
     bool built_ = false;

@@ -43,7 +43,7 @@ void BlankSeparators(QString& out, qsizetype from)
 }
 }  // namespace
 
-CarListModel::CarListModel(const std::vector<std::unique_ptr<Car>>& cars, QObject* parent)
+CarListModel::CarListModel(const std::vector<Owned<Car>>& cars, QObject* parent)
     : QAbstractTableModel(parent), cars_(cars), rows_(static_cast<int>(cars.size()))
 {
 }

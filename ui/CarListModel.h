@@ -19,7 +19,7 @@ public:
     enum Column { IdColumn, BrandColumn, ModelColumn, YearColumn, PlateColumn, ColumnCount };
     static constexpr int CarRole = Qt::UserRole;  // the Car a row shows, not owned
 
-    explicit CarListModel(const std::vector<std::unique_ptr<Car>>& cars, QObject* parent = nullptr);
+    explicit CarListModel(const std::vector<Owned<Car>>& cars, QObject* parent = nullptr);
 
     // Shows the cars as they are now: row i is car i.
     void Reload();
@@ -41,7 +41,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    const std::vector<std::unique_ptr<Car>>& cars_;
+    const std::vector<Owned<Car>>& cars_;
     int rows_ = 0;
     bool filtered_ = false;
     std::vector<int32_t> shown_;  // while filtered: the car of each row

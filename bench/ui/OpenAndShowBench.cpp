@@ -1,7 +1,9 @@
-// BM_CoreLoad reads the file with the core alone (the checked file device);
-// BM_OpenAndShow does what Open does after its dialog, in the real window,
-// and paints it. The target: OpenAndShow at most 1.3 times CoreLoad, and a
-// scroll to the last row with its repaint under 50 ms.
+// Open as the user does it after its dialog, in the real window, painted,
+// against the core's own load of the same file. The targets: open-and-show
+// at most 1.3 times the core load, and a scroll to the last row with its
+// repaint under 50 ms.
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -12,9 +14,8 @@
 #include <QTableView>
 #include <QWindow>
 
-#include "Archive.h"
 #include "Database.h"
-#include "FileDevice.h"
+#include "DatabaseFile.h"
 #include "InventoryGenerator.h"
 #include "MainDialog.h"
 #include "QtScratchFolder.h"
@@ -43,44 +44,44 @@ void ShowReady(MainDialog& window)
     window.repaint();
 }
 
-void BM_CoreLoad(benchmark::State& state)
+// Open in the real window against the core's load of the same file
+// through the same file layer, measured in turns in one iteration, so that
+// both meet the same process state (the heap, the page cache). The
+// reported time is open-and-show; the counters give both and their ratio.
+void BM_OpenAndShowAgainstCoreLoad(benchmark::State& state)
 {
-    const QByteArray path = BigFile().toLocal8Bit();
-    for (auto _ : state) {
-        auto db = std::make_unique<Database>();
-        FileDevice device(path.toStdString(), FileDevice::Mode::Read);
-        Archive archive(device, Archive::Direction::Load);
-        db->Serialize(archive);
-        benchmark::DoNotOptimize(db->cars.size());
-
-        state.PauseTiming();  // freeing is not loading
-        db.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_CoreLoad)->Unit(benchmark::kMillisecond);
-
-void BM_OpenAndShow(benchmark::State& state)
-{
+    using Clock = std::chrono::steady_clock;
     const QString path = BigFile();
+    Clock::duration core{}, open{};
     for (auto _ : state) {
+        {
+            const auto start = Clock::now();
+            const Database db = LoadDatabaseFile(path);
+            benchmark::DoNotOptimize(db.cars.size());
+            core += Clock::now() - start;  // freeing is not loading
+        }
+
         // A window just started, as the user finds it before opening.
-        state.PauseTiming();
-        theDatabase.Clear();
+        theDatabase = Database();
         auto window = std::make_unique<MainDialog>();
         ShowReady(*window);
-        state.ResumeTiming();
-
+        const auto start = Clock::now();
         if (!window->OpenDatabaseFile(path)) state.SkipWithError("the file did not open");
         window->repaint();
-
-        state.PauseTiming();
+        const auto took = Clock::now() - start;
+        open += took;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
         window.reset();
-        state.ResumeTiming();
+        theDatabase = Database();
     }
-    theDatabase.Clear();
+    const auto perIteration = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["core_load_ms"] = perIteration(core);
+    state.counters["open_and_show_ms"] = perIteration(open);
+    state.counters["ratio"] = perIteration(open) / perIteration(core);
 }
-BENCHMARK(BM_OpenAndShow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndShowAgainstCoreLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ScrollToLastRowAndRepaint(benchmark::State& state)
 {

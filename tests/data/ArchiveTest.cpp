@@ -261,6 +261,9 @@ TEST(Archive, DeviceFailuresCarryTheReasonAndTheOffset)
     }
 }
 
+constexpr uint64_t kMB = uint64_t{1} << 20;
+constexpr uint64_t kGB = uint64_t{1} << 30;
+
 TEST(ArchiveError, SaysWhatAndWhereInOneSentencePerCause)
 {
     const struct {
@@ -274,8 +277,24 @@ TEST(ArchiveError, SaysWhatAndWhereInOneSentencePerCause)
         {{ArchiveCause::Overflow, "a brand's name has a length of 5000000000 characters", 20},
          "Too large to be held: a brand's name has a length of 5000000000 characters at byte 20."},
         {{ArchiveCause::Overflow, "the number of cars", std::nullopt}, "Too large to be held: the number of cars."},
+        {ArchiveError::NotEnoughMemory(21 * kGB, 9 * kGB, 12),
+         "This file would need about 21 GB of memory; 9 GB are available."},
+        // The need rounds up, what is there rounds down: never the same figure.
+        {ArchiveError::NotEnoughMemory(20 * kGB + 1, 20 * kGB + kGB / 2, 12),
+         "This file would need about 21 GB of memory; 20 GB are available."},
+        {ArchiveError::NotEnoughMemory(700 * kMB, kMB + 5, 12),
+         "This file would need about 700 MB of memory; 1 MB is available."},
+        {ArchiveError::NotEnoughMemory(3 * kGB / 2, 1000 * kMB, 12),
+         "This file would need about 2 GB of memory; 1000 MB are available."},
     };
     for (const auto& c : cases) EXPECT_STREQ(c.error.what(), c.text);
+}
+
+// The causes keep the numbers the framework's archive gave them.
+TEST(ArchiveError, CausesCarryTheFrameworksNumbers)
+{
+    EXPECT_EQ(static_cast<int>(ArchiveCause::EndOfFile), 3);
+    EXPECT_EQ(static_cast<int>(ArchiveCause::BadFormat), 5);
 }
 
 }  // namespace

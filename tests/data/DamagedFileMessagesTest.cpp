@@ -103,16 +103,23 @@ TEST(DamagedFileMessages, EachFaultIsNamedAndNoTwoFaultsShareAText)
 
     // Length prefixes that claim more than the file holds, in each form.
     const Bytes header = Bytes().Int(1).Int(0).Int(0).Int(1).Int(0);
-    const std::pair<const char*, std::vector<uint8_t>> claims[] = {
-        {"8-bit text of 200", {200, 'a'}},
-        {"8-bit text of 300", {0xFF, 0x2C, 0x01, 'a'}},
-        {"UTF-16 text of 70000", {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00, 'a', 0}},
-        {"UTF-16 text of 2^31-1", {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
+    // The message names the claim, so it cannot be taken for a file cut short.
+    const struct {
+        const char* name;
+        std::vector<uint8_t> prefix;
+        const char* claim;
+    } claims[] = {
+        {"8-bit text of 200", {200, 'a'}, "200"},
+        {"8-bit text of 300", {0xFF, 0x2C, 0x01, 'a'}, "300"},
+        {"UTF-16 text of 70000", {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00, 'a', 0}, "70000"},
+        {"UTF-16 text of 2^31-1", {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, "2147483647"},
     };
-    for (const auto& [name, prefix] : claims) {
+    for (const auto& [name, prefix, claim] : claims) {
         Bytes file = header;
         file.data.insert(file.data.end(), prefix.begin(), prefix.end());
-        faults.push_back({{name, ArchiveCause::EndOfFile, "a brand's name", file.data.size()}, file.data});
+        faults.push_back({{name, ArchiveCause::EndOfFile,
+                           std::string("a brand's name that claims ") + claim + " characters,", file.data.size()},
+                          file.data});
     }
     Bytes beyond32 = header;
     beyond32.List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}).Raw(1ull << 32, 8);

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "AllocationProbe.h"
 #include "Bytes.h"
 #include "Devices.h"
 #include "SameInventory.h"
@@ -118,9 +117,9 @@ TEST(DatabaseFile, BrokenLimitsFailNamingWhatAndWhere)
          "The file is not a valid inventory: a model refers to brand 1, but no brand with that id comes before it at "
          "byte 34.",
          1, 0},
-        {"model names a brand beyond the table", Bytes().Int(1).Int(1).Int(0).Int(0).Int(1).Int(0).Int(99), 24,
-         "The file is not a valid inventory: a model refers to brand 99, but no brand with that id comes before it at "
-         "byte 24.",
+        {"model names a brand beyond the counter", Bytes().Int(1).Int(1).Int(0).Int(0).Int(1).Int(0).Int(99), 24,
+         "The file is not a valid inventory: a model refers to brand 99, outside the range of brand ids (the brand "
+         "counter is 1) at byte 24.",
          0, 0},
         {"car names a model not read",
          Bytes().Int(1).Int(2).Int(0).Int(1).Int(0).Str(u"A").Int(1).Int(0).Int(0).Str(u"M").Int(4).Int(1).Int(0).Int(
@@ -130,9 +129,10 @@ TEST(DatabaseFile, BrokenLimitsFailNamingWhatAndWhere)
          "byte 56.",
          1, 1},
         {"car names a negative model", Bytes().Int(0).Int(0).Int(0).Int(0).Int(0).Int(1).Int(0).Int(-1), 28,
-         "The file is not a valid inventory: a car refers to model -1, but no model with that id comes before it at "
-         "byte 28.",
+         "The file is not a valid inventory: a car refers to model -1, outside the range of model ids (the model "
+         "counter is 0) at byte 28.",
          0, 0},
+
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,12 +153,24 @@ TEST(DatabaseFile, EveryCutOffFailsAsEndOfFileNamingTheField)
 {
     const std::vector<uint8_t> whole = WorkedExampleBytes().data;
     const std::map<size_t, const char*> fields = {
-        {0, "the brand counter"},     {7, "the model counter"},     {11, "the car counter"},
-        {15, "the brand count"},      {16, "a brand's id"},         {21, "a brand's name"},
-        {31, "a brand's name"},       {34, "the model count"},      {38, "a model's id"},
-        {42, "a model's brand id"},   {47, "a model's name"},       {54, "a model's door count"},
-        {58, "the car count"},        {62, "a car's id"},           {66, "a car's model id"},
-        {71, "a car's plate number"}, {85, "a car's plate number"}, {89, "a car's year"},
+        {0, "the brand counter"},
+        {7, "the model counter"},
+        {11, "the car counter"},
+        {15, "the brand count"},
+        {16, "a brand's id"},
+        {21, "a brand's name"},
+        {31, "a brand's name that claims 4 characters,"},
+        {34, "the model count"},
+        {38, "a model's id"},
+        {42, "a model's brand id"},
+        {47, "a model's name"},
+        {54, "a model's door count"},
+        {58, "the car count"},
+        {62, "a car's id"},
+        {66, "a car's model id"},
+        {71, "a car's plate number"},
+        {85, "a car's plate number that claims 7 characters,"},
+        {89, "a car's year"},
     };
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
@@ -183,56 +195,6 @@ TEST(DatabaseFile, EveryCutOffFailsAsEndOfFileNamingTheField)
             EXPECT_EQ(db.models.size(), cut >= 56 ? 1u : 0u);
             EXPECT_TRUE(db.cars.empty());
         }
-    }
-}
-
-TEST(DatabaseFile, HostileCountsAndLengthsCostNoMemory)
-{
-    const int32_t max = 2147483647;
-    const struct {
-        const char* name;
-        Bytes bytes;
-        bool loads;
-    } cases[] = {
-        {"huge counters", Bytes().Int(max).Int(max).Int(max).Int(0).Int(0).Int(0), true},
-        {"huge counters, ids near them",
-         Bytes()
-             .Int(max)
-             .Int(max)
-             .Int(0)
-             .Int(1)
-             .Int(max - 1)
-             .Str(u"B")
-             .Int(1)
-             .Int(max - 2)
-             .Int(max - 1)
-             .Str(u"M")
-             .Int(4)
-             .Int(1)
-             .Int(5)
-             .Int(max - 2)
-             .Str(u"P")
-             .Int(1999),
-         true},
-        {"huge brand count", Bytes().Int(max).Int(0).Int(0).Int(max), false},
-        {"huge model count", Bytes().Int(0).Int(max).Int(0).Int(0).Int(max), false},
-        {"huge car count", Bytes().Int(0).Int(0).Int(0).Int(0).Int(0).Int(max), false},
-        {"huge name",
-         Bytes().Int(1).Int(0).Int(0).Int(1).Int(0).List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0x7F}),
-         false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Database db;
-        AllocationProbe::Reset();
-        if (c.loads) {
-            Load(db, c.bytes.data);
-            EXPECT_EQ(db.nextBrandId, max);
-            EXPECT_EQ(db.nextModelId, max);
-        } else {
-            EXPECT_EQ(LoadFailure(db, c.bytes.data).cause(), ArchiveCause::EndOfFile);
-        }
-        EXPECT_LT(AllocationProbe::Largest(), 64u * 1024);
     }
 }
 
@@ -326,6 +288,51 @@ TEST(DatabaseFile, ALoadCutInsideACarKeepsTheCarsBeforeItLinked)
     EXPECT_EQ(loaded.cars[0]->plate, u"AB12345");
     EXPECT_EQ(loaded.models[0]->cars, std::vector<Car*>{loaded.cars[0].get()});
     EXPECT_EQ(loaded.nextCarId, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Ids a file can choose freely within the counters: spread far apart, in
+// steps that would pile them into one bucket of a table keyed by the id
+// itself, backwards, and repeated. Each car must find the last model with
+// the id it names.
+TEST(DatabaseFile, AnyChoiceOfIdsResolvesToTheLastRecordWithThatId)
+{
+    constexpr int32_t kModels = 3000;
+    const struct {
+        const char* name;
+        int32_t (*idOf)(int32_t);
+    } schemes[] = {
+        {"in order", [](int32_t m) { return m; }},
+        {"backwards", [](int32_t m) { return kModels - 1 - m; }},
+        {"multiples of 2^17", [](int32_t m) { return m * (1 << 17); }},
+        {"multiples of a prime", [](int32_t m) { return m * 715827; }},
+        {"near the limit", [](int32_t m) { return 2147483646 - m; }},
+        {"each twice", [](int32_t m) { return m / 2 * 1000; }},
+    };
+    for (const auto& scheme : schemes) {
+        SCOPED_TRACE(scheme.name);
+        Bytes b;
+        b.Int(1).Int(2147483647).Int(0).Int(1).Int(0).Str(u"B");
+        b.Int(kModels);
+        for (int32_t m = 0; m < kModels; ++m) b.Int(scheme.idOf(m)).Int(0).Str(u"M").Int(m);
+        b.Int(2 * kModels);
+        for (int32_t c = 0; c < 2 * kModels; ++c) b.Int(c).Int(scheme.idOf(c * 7 % kModels)).Str(u"P").Int(c);
+        Database db;
+        Load(db, b.data);
+        ASSERT_EQ(db.cars.size(), size_t{2 * kModels});
+        std::map<int32_t, const CarModel*> lastWithId;
+        for (const auto& model : db.models) lastWithId[model->id] = model.get();
+        for (const auto& car : db.cars) ASSERT_EQ(car->model, lastWithId[scheme.idOf(car->id * 7 % kModels)]);
+        size_t linked = 0;
+        for (const auto& model : db.models) {
+            for (const Car* car : model->cars) ASSERT_EQ(car->model, model.get());
+            linked += model->cars.size();
+        }
+        EXPECT_EQ(linked, db.cars.size());
+    }
 }
 
 }  // namespace

@@ -128,20 +128,6 @@ TEST_F(Inventory, AddCarLinksToTheModelAloneWhateverBrandIsSelected)
     EXPECT_TRUE(db.models[1]->cars.empty());
 }
 
-TEST_F(Inventory, AddCarAsksTheCallerWhetherThePlateIsTaken)
-{
-    Text asked;
-    auto taken = [&](const Text& plate) {
-        asked = plate;
-        return plate == u"XY-9";
-    };
-    EXPECT_EQ(db.AddCar(audi(), a4(), u"2001", u"  XY-9 ", taken), AddResult::Duplicate);
-    EXPECT_EQ(asked, u"XY-9");
-    // The caller's index decides, even against the cars in the list.
-    EXPECT_EQ(db.AddCar(audi(), a4(), u"2001", u"AB-1", taken), AddResult::Added);
-    EXPECT_EQ(db.cars.size(), 2u);
-}
-
 TEST_F(Inventory, FailedAddCarConsumesNoId)
 {
     ASSERT_EQ(db.AddCar(audi(), a4(), u"2001", u"AB-1"), AddResult::Duplicate);
@@ -156,7 +142,14 @@ TEST_F(Inventory, ExhaustedCountersRefuseNewRecords)
 {
     constexpr int32_t kLimit = std::numeric_limits<int32_t>::max();
     db.nextCarId = kLimit;
-    EXPECT_THROW(db.AddCar(audi(), a4(), u"2001", u"XY-9"), std::overflow_error);
+    try {
+        db.AddCar(audi(), a4(), u"2001", u"XY-9");
+        ADD_FAILURE() << "a car got an id past the limit";
+    } catch (const std::overflow_error& error) {
+        // Ids were handed out up to the limit; they need not all be in use.
+        EXPECT_STREQ(error.what(),
+                     "All car ids up to 2147483647 have been handed out: the inventory cannot take another car.");
+    }
     EXPECT_EQ(db.cars.size(), 1u);
     EXPECT_EQ(a4()->cars.size(), 1u);
     EXPECT_EQ(db.nextCarId, kLimit);
@@ -257,5 +250,28 @@ TEST_F(Inventory, ClearEmptiesEverythingAndRestartsTheIds)
     EXPECT_EQ(a4()->id, 0);
     EXPECT_EQ(firstCar()->id, 0);
 }
+
+}  // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Records live in blocks the inventory keeps; the sanitizer must still see
+// a deleted car's memory as freed, as it would with one allocation a car.
+TEST(DeleteCarDeathTest, AReferenceToADeletedCarIsCaughtUnderTheSanitizer)
+{
+    Database db;
+    ASSERT_EQ(db.AddModel(u"Audi", u"4", u"A4"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(db.brands[0].get(), db.models[0].get(), u"2000", u"AB-1"), AddResult::Added);
+    Car* car = db.cars[0].get();
+    db.DeleteCar(car);
+    EXPECT_DEATH(
+        {
+            volatile int32_t year = car->year;
+            (void)year;
+        },
+        "use-after-poison");
+}
+#endif
 
 }  // namespace

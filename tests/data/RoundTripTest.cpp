@@ -76,65 +76,69 @@ private:
 
 int32_t AnyInt(std::mt19937& rng) { return std::uniform_int_distribution<int32_t>(INT32_MIN, INT32_MAX)(rng); }
 
-// An inventory as a long life of edits, deletions and loads can leave it:
-// ids unique below their counters but with gaps, counters above every id in
-// use, brands without models, models without cars, per-parent lists in list
-// order.
-Database RandomInventory(uint32_t seed)
+// The file of an inventory as a long life of edits, deletions and loads
+// can leave it: ids unique below their counters but with gaps, counters
+// above every id in use, brands without models, models without cars,
+// per-parent lists in list order. Written field by field, as only the
+// archive's own encoding can tell whether loading keeps every byte.
+std::vector<uint8_t> RandomFile(uint32_t seed)
 {
     std::mt19937 rng(seed);
     TextMaker texts(rng);
     auto upTo = [&](int n) { return std::uniform_int_distribution<int>(0, n)(rng); };
+    // Ids ascending with gaps of up to `gap`, and a counter above the last.
+    auto ids = [&](int count, int gap, int32_t& counter) {
+        std::vector<int32_t> out;
+        int32_t next = 0;
+        for (int i = 0; i < count; ++i) {
+            next += upTo(gap);
+            out.push_back(next++);
+        }
+        counter = next + upTo(3);
+        return out;
+    };
+    int32_t brandCounter = 0, modelCounter = 0, carCounter = 0;
+    const std::vector<int32_t> brands = ids(upTo(6), 1, brandCounter);
+    const std::vector<int32_t> models = ids(brands.empty() ? 0 : upTo(12), 1, modelCounter);
+    const std::vector<int32_t> cars = ids(models.empty() ? 0 : upTo(40), 2, carCounter);
 
-    Database db;
-    int32_t nextId = 0;
-    for (int i = upTo(6); i > 0; --i) {
-        auto brand = std::make_unique<Brand>();
-        brand->id = nextId += upTo(2);
-        ++nextId;
-        brand->name = texts.Make();
-        db.brands.push_back(std::move(brand));
+    MemoryDevice device;
+    Archive ar(device, Archive::Direction::Store);
+    ar.WriteInt32(brandCounter);
+    ar.WriteInt32(modelCounter);
+    ar.WriteInt32(carCounter);
+    ar.WriteInt32(static_cast<int32_t>(brands.size()));
+    for (int32_t id : brands) {
+        ar.WriteInt32(id);
+        ar.WriteString(texts.Make());
     }
-    db.nextBrandId = nextId + upTo(3);
-
-    nextId = 0;
-    for (int i = db.brands.empty() ? 0 : upTo(12); i > 0; --i) {
-        auto model = std::make_unique<CarModel>();
-        model->id = nextId += upTo(2);
-        ++nextId;
-        model->brand = db.brands[upTo(static_cast<int>(db.brands.size()) - 1)].get();
-        model->name = texts.Make();
-        model->doorCount = upTo(3) == 0 ? AnyInt(rng) : upTo(5);
-        model->brand->models.push_back(model.get());
-        db.models.push_back(std::move(model));
+    ar.WriteInt32(static_cast<int32_t>(models.size()));
+    for (int32_t id : models) {
+        ar.WriteInt32(id);
+        ar.WriteInt32(brands[upTo(static_cast<int>(brands.size()) - 1)]);
+        ar.WriteString(texts.Make());
+        ar.WriteInt32(upTo(3) == 0 ? AnyInt(rng) : upTo(5));
     }
-    db.nextModelId = nextId + upTo(3);
-
-    nextId = 0;
-    for (int i = db.models.empty() ? 0 : upTo(40); i > 0; --i) {
-        auto car = std::make_unique<Car>();
-        car->id = nextId += upTo(3);
-        ++nextId;
-        car->model = db.models[upTo(static_cast<int>(db.models.size()) - 1)].get();
-        car->plate = texts.Make();
-        car->year = upTo(3) == 0 ? AnyInt(rng) : 1900 + upTo(130);
-        car->model->cars.push_back(car.get());
-        db.cars.push_back(std::move(car));
+    ar.WriteInt32(static_cast<int32_t>(cars.size()));
+    for (int32_t id : cars) {
+        ar.WriteInt32(id);
+        ar.WriteInt32(models[upTo(static_cast<int>(models.size()) - 1)]);
+        ar.WriteString(texts.Make());
+        ar.WriteInt32(upTo(3) == 0 ? AnyInt(rng) : 1900 + upTo(130));
     }
-    db.nextCarId = nextId + upTo(3);
-    return db;
+    ar.Close();
+    return device.bytes();
 }
 
 TEST(RoundTrip, RandomInventoriesComeBackEqual)
 {
     for (uint32_t seed = 0; seed < 300; ++seed) {
         SCOPED_TRACE(seed);
-        Database db = RandomInventory(seed);
-        const std::vector<uint8_t> bytes = Store(db);
+        const std::vector<uint8_t> bytes = RandomFile(seed);
 
         Database fromMemory;
         Load(fromMemory, bytes);
-        ExpectSameInventory(fromMemory, db);
+        EXPECT_EQ(Store(fromMemory), bytes);
 
         // Through a device that does not know its size and hands out odd
         // slices, every field crosses block boundaries somewhere.
@@ -142,8 +146,10 @@ TEST(RoundTrip, RandomInventoriesComeBackEqual)
         TrickleDevice pipe(bytes, 1 + seed % 13 * 37);
         Archive ar(pipe, Archive::Direction::Load, 64);
         fromPipe.Serialize(ar);
-        ExpectSameInventory(fromPipe, db);
+        ExpectSameInventory(fromPipe, fromMemory);
 
+        // And a second time into the same inventory, whose blocks are reused.
+        Load(fromMemory, bytes);
         EXPECT_EQ(Store(fromMemory), bytes);
         if (HasFailure()) return;  // one seed's report is enough
     }

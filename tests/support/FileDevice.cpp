@@ -4,6 +4,11 @@
 #include <cstring>
 #include <filesystem>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#define OSTRIVAN_CAN_MAP 1
+#endif
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw DeviceFailure{what + ": " + std::strerror(errno)}; }
@@ -26,7 +31,30 @@ FileDevice::FileDevice(const std::string& path, Mode mode)
     }
 }
 
-FileDevice::~FileDevice() { std::fclose(file_); }
+FileDevice::~FileDevice()
+{
+#if defined(OSTRIVAN_CAN_MAP)
+    if (mapping_ != nullptr) ::munmap(mapping_, size_);
+#endif
+    std::fclose(file_);
+}
+
+std::optional<std::span<const uint8_t>> FileDevice::MapRemaining()
+{
+#if defined(OSTRIVAN_CAN_MAP)
+    if (mapping_ == nullptr && size_ != 0) {
+        void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, ::fileno(file_), 0);
+        if (mapped == MAP_FAILED) return std::nullopt;
+        mapping_ = mapped;
+    }
+    if (mapping_ != nullptr) {
+        const std::span<const uint8_t> rest(static_cast<const uint8_t*>(mapping_) + position_, size_ - position_);
+        position_ = size_;
+        return rest;
+    }
+#endif
+    return std::nullopt;
+}
 
 size_t FileDevice::Read(void* buffer, size_t size)
 {

@@ -30,13 +30,9 @@ void GenerateInventory(Database& db, int32_t carCount)
         db.AddModel(Ascii("Brand " + std::to_string(brand)), Ascii(std::to_string(2 + m % 4)),
                     Ascii("Model " + std::to_string(m)));
     }
-    // Plates are distinct by construction, which is exactly what the
-    // duplicate scan would find.
-    const auto noDuplicate = [](const Text&) { return false; };
     for (int32_t c = 0; c < carCount; ++c) {
         CarModel* model = db.models[static_cast<size_t>(c) * 7919 % kModels].get();
-        db.AddCar(model->brand, model, Ascii(std::to_string(1950 + c % 75)), Plate(static_cast<uint32_t>(c)),
-                  noDuplicate);
+        db.AddCar(model->brand, model, Ascii(std::to_string(1950 + c % 75)), Plate(static_cast<uint32_t>(c)));
     }
 }
 

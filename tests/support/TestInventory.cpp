@@ -13,7 +13,7 @@ Record* Named(const std::vector<Record*>& records, const std::u16string& name)
 }
 
 template <typename Record>
-Record* Named(const std::vector<std::unique_ptr<Record>>& records, const std::u16string& name)
+Record* Named(const std::vector<Owned<Record>>& records, const std::u16string& name)
 {
     const auto found = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r->name == name; });
     return found == records.end() ? nullptr : found->get();

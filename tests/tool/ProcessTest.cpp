@@ -65,7 +65,8 @@ TEST(Process, DashIsStandardInputAndOutput)
     EXPECT_EQ(check.out, "standard input: sound: 3 brands, 2 models, 3 cars\n");
     const ToolRun damaged = RunToolProcessWithInput({"check", "-"}, bytes.left(30));
     EXPECT_EQ(damaged.exitCode, 1);
-    EXPECT_EQ(damaged.err, "standard input: The file ends inside a brand's name at byte 30.\n");
+    EXPECT_TRUE(damaged.err.startsWith("standard input: The file ends inside a brand's name"));
+    EXPECT_TRUE(damaged.err.endsWith(" at byte 30.\n")) << damaged.err.toStdString();
 
     // Standard input, like any name that tells no other format, is CSV.
     const QByteArray csv = RunToolProcess({"export", dat, "-f", "csv"}).out;

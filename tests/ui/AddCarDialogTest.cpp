@@ -177,7 +177,7 @@ private slots:
 
         QCOMPARE(seen.caption, QStringLiteral("Error"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
-        QVERIFY2(seen.text.contains("Every car id is in use"), qPrintable(seen.text));
+        QVERIFY2(seen.text.contains("All car ids up to 2147483647 have been handed out"), qPrintable(seen.text));
         QVERIFY(form.dialog.isVisible());
         QCOMPARE(theDatabase.cars.size(), size_t(1));
     }

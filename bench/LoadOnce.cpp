@@ -1,0 +1,52 @@
+// One step of a measurement in a fresh process, page faults and all:
+//   ostrivan_load_once make <cars> <file>   store a generated inventory
+//   ostrivan_load_once read <file>          read the file in 4096-byte blocks
+//   ostrivan_load_once load <file>          load it into an inventory
+// bench/fresh-process-load.sh times "read" against "load".
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Archive.h"
+#include "Database.h"
+#include "FileDevice.h"
+#include "InventoryGenerator.h"
+
+int main(int argc, char** argv)
+{
+    const std::string step = argc > 1 ? argv[1] : "";
+    try {
+        if (step == "make" && argc == 4) {
+            Database db;
+            GenerateInventory(db, std::atoi(argv[2]));
+            FileDevice file(argv[3], FileDevice::Mode::Overwrite);
+            Archive ar(file, Archive::Direction::Store);
+            db.Serialize(ar);
+            ar.Close();
+            return 0;
+        }
+        if (step == "read" && argc == 3) {
+            FileDevice file(argv[2], FileDevice::Mode::Read);
+            std::vector<unsigned char> block(4096);
+            unsigned sum = 0;
+            while (const size_t got = file.Read(block.data(), block.size())) sum += block[got - 1];
+            return sum == 1 ? 2 : 0;  // uses what was read
+        }
+        if (step == "load" && argc == 3) {
+            FileDevice file(argv[2], FileDevice::Mode::Read);
+            Archive ar(file, Archive::Direction::Load);
+            Database db;
+            db.Serialize(ar);
+            return db.cars.empty() ? 2 : 0;
+        }
+    } catch (const ArchiveError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    } catch (const DeviceFailure& failure) {
+        std::fprintf(stderr, "%s\n", failure.reason.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: %s make <cars> <file> | read <file> | load <file>\n", argv[0]);
+    return 64;
+}

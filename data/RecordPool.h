@@ -1,0 +1,128 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "Records.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define OSTRIVAN_POISON_FREE_RECORDS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTRIVAN_POISON_FREE_RECORDS 1
+#endif
+#endif
+#if defined(OSTRIVAN_POISON_FREE_RECORDS)
+#include <sanitizer/asan_interface.h>
+#define OSTRIVAN_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define OSTRIVAN_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define OSTRIVAN_POISON(address, size) ((void)(address), (void)(size))
+#define OSTRIVAN_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
+// Memory for the records of one kind, handed out one after another from
+// blocks that never move, so that every reference stays valid, and that
+// are kept when the inventory is emptied, for the records that follow: a
+// million records cost a few hundred allocations, not a million, and
+// freeing them is no work at all. Slots freed one by one (a deleted car)
+// are reused first. Under AddressSanitizer a free slot is poisoned, so a
+// reference to a deleted record is still caught.
+template <class Record>
+class RecordPool {
+public:
+    RecordPool() = default;
+    RecordPool(RecordPool&& other) noexcept { *this = std::move(other); }
+    RecordPool& operator=(RecordPool&& other) noexcept
+    {
+        UnpoisonAll();
+        blocks_ = std::move(other.blocks_);
+        block_ = std::exchange(other.block_, 0);
+        used_ = std::exchange(other.used_, 0);
+        free_ = std::exchange(other.free_, nullptr);
+        return *this;
+    }
+
+    ~RecordPool() { UnpoisonAll(); }
+
+    // A value-initialised record. Throws std::bad_alloc.
+    Owned<Record> New()
+    {
+        void* slot = Take();
+        return Owned<Record>(::new (slot) Record());
+    }
+
+    // Destroys the record and keeps its slot for the next one.
+    void Delete(Owned<Record> record) noexcept
+    {
+        Record* slot = record.release();
+        std::destroy_at(slot);
+        auto* freed = reinterpret_cast<Slot*>(slot);
+        freed->next = free_;
+        free_ = freed;
+        OSTRIVAN_POISON(slot, sizeof(Slot));
+    }
+
+    // Makes every slot free again. Every record must already be destroyed.
+    void Reuse() noexcept
+    {
+        block_ = 0;
+        used_ = 0;
+        free_ = nullptr;
+        for (const Block& block : blocks_) OSTRIVAN_POISON(block.records.get(), block.count * sizeof(Slot));
+    }
+
+private:
+    union Slot {
+        Slot* next;
+        alignas(Record) unsigned char bytes[sizeof(Record)];
+    };
+    struct Block {
+        std::unique_ptr<Slot[]> records;
+        size_t count;
+    };
+    // Blocks grow from a few records, so a small inventory stays small, to
+    // a size whose last, partly used block is little beside the rest.
+    static constexpr size_t kFirstBlock = 16;
+    static constexpr size_t kLargestBlock = 8192;
+
+    // Memory goes back to the system as it came: unpoisoned.
+    void UnpoisonAll() noexcept
+    {
+        for (const Block& block : blocks_) OSTRIVAN_UNPOISON(block.records.get(), block.count * sizeof(Slot));
+    }
+
+    void* Take()
+    {
+        if (free_ != nullptr) {
+            Slot* slot = free_;
+            OSTRIVAN_UNPOISON(slot, sizeof(Slot));
+            free_ = slot->next;
+            return slot;
+        }
+        while (block_ < blocks_.size() && used_ == blocks_[block_].count) {
+            ++block_;
+            used_ = 0;
+        }
+        if (block_ == blocks_.size()) {
+            const size_t count = blocks_.empty() ? kFirstBlock : std::min(kLargestBlock, 2 * blocks_.back().count);
+            std::unique_ptr<Slot[]> records(new Slot[count]);
+            blocks_.reserve(blocks_.size() + 1);
+            blocks_.push_back(Block{std::move(records), count});
+            OSTRIVAN_POISON(blocks_.back().records.get(), count * sizeof(Slot));
+            used_ = 0;
+        }
+        Slot* slot = &blocks_[block_].records[used_++];
+        OSTRIVAN_UNPOISON(slot, sizeof(Slot));
+        return slot;
+    }
+
+    std::vector<Block> blocks_;
+    size_t block_ = 0;  // the block records are taken from
+    size_t used_ = 0;   // records of that block handed out
+    Slot* free_ = nullptr;
+};
