@@ -31,6 +31,10 @@ std::vector<NamedBytes> SeedInventories()
              db.DeleteCar(db.cars[1].get());
          })},
         {"long-name.dat", Stored([](Database& db) { db.AddModel(std::u16string(300, u'x'), u"4", u"M"); })},
+        {"lone-surrogate.dat", Stored([](Database& db) {
+             db.AddModel(u"B", u"4", std::u16string(u"M") + char16_t(0xDBFF));
+             db.AddCar(db.brands[0].get(), db.models[0].get(), u"1", std::u16string(1, char16_t(0xDC00)));
+         })},
         {"eight-bit.dat", Bytes()
                               .Int(1)
                               .Int(1)
