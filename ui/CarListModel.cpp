@@ -1,5 +1,7 @@
 #include "CarListModel.h"
 
+#include <algorithm>
+
 #include "CarColumns.h"
 
 static_assert(CarListModel::ColumnCount == kCarColumnCount);
@@ -64,6 +66,15 @@ void CarListModel::ShowOnly(std::vector<int32_t> indices)
     shown_ = std::move(indices);
     rows_ = static_cast<int>(shown_.size());
     endResetModel();
+}
+
+int CarListModel::LongestIdLength() const
+{
+    if (cars_.empty()) return 0;
+    // The longest text is that of the largest id or of the most negative.
+    const auto [least, most] =
+        std::minmax_element(cars_.begin(), cars_.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    return int(std::max(QString::number((*least)->id).size(), QString::number((*most)->id).size()));
 }
 
 Car* CarListModel::CarAt(int row) const

@@ -28,6 +28,10 @@ public:
     void ShowOnly(std::vector<int32_t> indices);
     bool IsFiltered() const { return filtered_; }
 
+    // The most characters that the id of any car takes, a minus sign
+    // included; 0 without cars. One pass over the ids, no text made per car.
+    int LongestIdLength() const;
+
     // The car of `row`, or nullptr when there is no such row.
     Car* CarAt(int row) const;
 

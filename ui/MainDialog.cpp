@@ -5,11 +5,14 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+
 #include "CarListModel.h"
 #include "Database.h"
 #include "DisplayName.h"
 #include "FindBar.h"
 #include "platform/ButtonImage.h"
+#include "platform/CellWidth.h"
 #include "platform/DialogUnits.h"
 #include "platform/ListHeader.h"
 
@@ -92,6 +95,20 @@ void MainDialog::SetUpCarList()
     const int widths[CarListModel::ColumnCount] = {30, 100, 100, 100, 100};
     for (int column = 0; column < CarListModel::ColumnCount; ++column)
         header->resizeSection(column, units.FromDialogFontPixelsX(widths[column]));
+    idColumnUsualWidth_ = idColumnWidth_ = header->sectionSize(CarListModel::IdColumn);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column == CarListModel::IdColumn && size != idColumnWidth_) idColumnSizedByUser_ = true;
+    });
+    FitIdColumn();
+}
+
+void MainDialog::FitIdColumn()
+{
+    const int needed = CellWidthForDigits(*carList, carListModel_->LongestIdLength());
+    QHeaderView* header = carList->horizontalHeader();
+    const int from = idColumnSizedByUser_ ? header->sectionSize(CarListModel::IdColumn) : idColumnUsualWidth_;
+    idColumnWidth_ = std::max(from, needed);
+    header->resizeSection(CarListModel::IdColumn, idColumnWidth_);
 }
 
 void MainDialog::SetUpFileButtons()
@@ -131,6 +148,7 @@ Car* MainDialog::CarOfRow(int row) const { return carListModel_->CarAt(row); }
 void MainDialog::RefreshCarList()
 {
     ShowCars(true);
+    FitIdColumn();
     carList->clearSelection();
     carList->scrollToTop();
 }

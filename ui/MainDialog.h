@@ -117,10 +117,16 @@ private:
     void ShowCars(bool carsChanged);
     // Places the list, and the find bar under it while it shows.
     void LayOutList();
+    // Widens the ID column to show the longest id of the cars whole; with
+    // ids that fit, it keeps its usual width, or the one the user gave it.
+    void FitIdColumn();
 
     CarListModel* carListModel_ = nullptr;
     CarFinder carFinder_;
     bool modified_ = false;
-    QSize templateSize_;  // the window as the template lays it out
-    QRect listTemplate_;  // the list's place in that layout
+    QSize templateSize_;                // the window as the template lays it out
+    QRect listTemplate_;                // the list's place in that layout
+    int idColumnUsualWidth_ = 0;        // the ID column's width for short ids
+    int idColumnWidth_ = 0;             // the width FitIdColumn last gave it
+    bool idColumnSizedByUser_ = false;  // the user has dragged its edge since
 };

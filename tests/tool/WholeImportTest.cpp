@@ -1,3 +1,6 @@
+#include <set>
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -5,6 +8,7 @@
 #include "Bytes.h"
 #include "InventoryFile.h"
 #include "InventoryGenerator.h"
+#include "SeedInventories.h"
 #include "ToolTestSupport.h"
 
 // Formats that carry a whole inventory: an export imports back to the very
@@ -18,7 +22,7 @@ QByteArray FromBytes(const std::vector<uint8_t>& bytes)
 }
 
 struct Inventory {
-    const char* name;
+    std::string name;
     std::vector<uint8_t> bytes;
     bool holdsLoneSurrogates = false;
 };
@@ -172,16 +176,37 @@ std::vector<Inventory> Inventories()
     };
 }
 
+// The fuzzers' seeds, as the program stores them: the loader accepts each
+// (negative counts read as none), and the hand-made ones in forms it never
+// writes come back in its own.
+std::vector<Inventory> StoredSeeds()
+{
+    const std::set<std::string> withLoneSurrogates = {"lone-surrogate.dat"};
+    std::vector<Inventory> stored;
+    for (const NamedBytes& seed : SeedInventories()) {
+        Database db;
+        Load(db, seed.bytes);
+        stored.push_back({seed.name, Store(db), withLoneSurrogates.count(seed.name) > 0});
+    }
+    return stored;
+}
+
 class WholeImport : public testing::TestWithParam<const char*> {
 protected:
+    // Exports `bytes` to the format, as the file exportPath names.
+    ToolRun Export(const std::vector<uint8_t>& bytes)
+    {
+        const QString dat = dir.Write("in.dat", FromBytes(bytes));
+        return RunTool({"export", dat, "-f", GetParam(), "-o", ExportPath()});
+    }
+    QString ExportPath() const { return dir.Path(QStringLiteral("inventory.") + GetParam()); }
+
     // Export `bytes` to the format and import that back; the .dat written.
     QByteArray RoundTrip(const std::vector<uint8_t>& bytes)
     {
-        const QString dat = dir.Write("in.dat", FromBytes(bytes));
-        const QString exported = dir.Path(QStringLiteral("inventory.") + GetParam());
-        const ToolRun exportRun = RunTool({"export", dat, "-f", GetParam(), "-o", exported});
+        const ToolRun exportRun = Export(bytes);
         EXPECT_EQ(exportRun.exitCode, 0) << exportRun.err.toStdString();
-        const ToolRun importRun = RunTool({"import", exported, "-o", dir.Path("back.dat"), "-q"});
+        const ToolRun importRun = RunTool({"import", ExportPath(), "-o", dir.Path("back.dat"), "-q"});
         EXPECT_EQ(importRun.exitCode, 0) << importRun.err.toStdString();
         EXPECT_EQ(importRun.out, "");
         return dir.Read("back.dat");
@@ -192,12 +217,20 @@ protected:
 
 TEST_P(WholeImport, AnExportImportsBackToTheSameBytes)
 {
-    for (const Inventory& inventory : Inventories()) {
+    std::vector<Inventory> inventories = Inventories();
+    for (Inventory& seed : StoredSeeds()) inventories.push_back(std::move(seed));
+    for (const Inventory& inventory : inventories) {
         SCOPED_TRACE(inventory.name);
-        if (inventory.holdsLoneSurrogates && GetParam() == std::string("sqlite")) continue;
         Database loaded;
         Load(loaded, inventory.bytes);  // every case is a file the loader accepts
+        if (inventory.holdsLoneSurrogates && GetParam() == std::string("sqlite")) {
+            // SQLite text cannot hold them exactly: refused, nothing written.
+            EXPECT_EQ(Export(inventory.bytes).exitCode, 3);
+            EXPECT_FALSE(QFile::exists(ExportPath()));
+            continue;
+        }
         EXPECT_EQ(RoundTrip(inventory.bytes), FromBytes(inventory.bytes));
+        ASSERT_TRUE(QFile::remove(ExportPath()));
     }
 }
 

@@ -14,8 +14,29 @@
 #include "DisplayName.h"
 #include "MainDialog.h"
 #include "ModalAnswerer.h"
+#include "QtScratchFolder.h"
 #include "platform/DialogUnits.h"
 #include "TestInventory.h"
+
+namespace {
+// Gives the application a font of `points` (0: the standard size) until the
+// returned guard goes.
+auto UseFontOfSize(int points)
+{
+    const QFont standard = QApplication::font();
+    QFont font = standard;
+    if (points > 0) font.setPointSize(points);
+    QApplication::setFont(font);
+    return qScopeGuard([standard] { QApplication::setFont(standard); });
+}
+
+// The width the view itself finds the ID cells need, measuring every row.
+int IdColumnRowsNeed(const MainDialog& window)
+{
+    const QAbstractItemView* view = window.carList;
+    return view->sizeHintForColumn(CarListModel::IdColumn);
+}
+}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -54,11 +75,7 @@ private slots:
     void columnsScaleWithTheFont()
     {
         QFETCH(int, points);
-        const QFont standard = QApplication::font();
-        QFont font = standard;
-        if (points > 0) font.setPointSize(points);
-        QApplication::setFont(font);
-        const auto restore = qScopeGuard([&] { QApplication::setFont(standard); });
+        const auto restore = UseFontOfSize(points);
 
         MainDialog window;
         const QHeaderView* header = window.carList->horizontalHeader();
@@ -72,10 +89,83 @@ private slots:
             QCOMPARE(header->sectionSize(column), header->sectionSize(1));
         QVERIFY(qAbs(header->sectionSize(1) * 3 - header->sectionSize(0) * 10) <= 10);
 
-        const QFontMetrics metrics(font);
+        const QFontMetrics metrics(QApplication::font());
         const int padding = 2 * window.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
         for (const char* text : {"Volkswagen", "Octavia Combi", "AB 123 CD"})
             QVERIFY2(metrics.horizontalAdvance(text) + padding <= header->sectionSize(1), text);
+    }
+
+    // The ID column grows to show the longest id whole when a file is opened
+    // (or the list otherwise rebuilt); an inventory of short ids keeps the
+    // usual width, and New brings it back.
+    void idColumnShowsTheLongestIdWhole_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QString>("longest");  // empty: the usual width fits
+        QTest::newRow("ids below 100") << 0 << QList<int>{1, 42, 99, 0} << QString();
+        QTest::newRow("ids below 100, 12 points") << 12 << QList<int>{99, 7} << QString();
+        QTest::newRow("seven digits") << 0 << QList<int>{1, 1234567, 12} << QStringLiteral("1234567");
+        QTest::newRow("seven digits, 12 points") << 12 << QList<int>{1234567} << QStringLiteral("1234567");
+        QTest::newRow("largest and most negative")
+            << 0 << QList<int>{INT32_MAX, INT32_MIN, 5} << QStringLiteral("-2147483648");
+    }
+    void idColumnShowsTheLongestIdWhole()
+    {
+        QFETCH(int, points);
+        QFETCH(QList<int>, ids);
+        QFETCH(QString, longest);
+        const auto restore = UseFontOfSize(points);
+
+        QtScratchFolder dir;
+        for (int id : ids) {
+            Car* car =
+                AddTestCar(theDatabase, u"Volkswagen", u"Golf", 2001, u"AB " + QString::number(id).toStdU16String());
+            QVERIFY(car);
+            car->id = id;
+        }
+        const QString path = dir.WriteInventory("ids.dat", theDatabase);
+        theDatabase.Clear();
+
+        MainDialog window;
+        const QHeaderView* header = window.carList->horizontalHeader();
+        const int usual = DialogUnits(&window).FromDialogFontPixelsX(30);
+        QCOMPARE(header->sectionSize(CarListModel::IdColumn), usual);
+        QVERIFY(window.OpenDatabaseFile(path));
+        const int width = header->sectionSize(CarListModel::IdColumn);
+        if (longest.isEmpty()) {
+            QCOMPARE(width, usual);
+        } else {
+            const int margins = 2 * (window.carList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            QVERIFY2(width >= window.carList->fontMetrics().horizontalAdvance(longest) + margins,
+                     qPrintable(QString::number(width)));
+        }
+        QVERIFY(width >= IdColumnRowsNeed(window));
+
+        window.OnNewDatabase();
+        QCOMPARE(header->sectionSize(CarListModel::IdColumn), usual);
+    }
+
+    // A width the user gave the ID column stays through rebuilds, and grows
+    // only where an id would not fit.
+    void idColumnKeepsTheUsersWidthWhileIdsFit()
+    {
+        MainDialog window;
+        QHeaderView* header = window.carList->horizontalHeader();
+        const int usual = header->sectionSize(CarListModel::IdColumn);
+        header->resizeSection(CarListModel::IdColumn, usual + 40);
+        AddTestCar(theDatabase, u"Lada", u"Niva", 1990, u"A 1");
+        window.RefreshCarList();
+        QCOMPARE(header->sectionSize(CarListModel::IdColumn), usual + 40);
+
+        const int narrow = header->minimumSectionSize();
+        QVERIFY(narrow < usual);
+        header->resizeSection(CarListModel::IdColumn, narrow);
+        window.RefreshCarList();
+        QCOMPARE(header->sectionSize(CarListModel::IdColumn), narrow);
+        theDatabase.cars[0]->id = 1'000'000'000;
+        window.RefreshCarList();
+        QVERIFY(header->sectionSize(CarListModel::IdColumn) >= IdColumnRowsNeed(window));
     }
 
     void headerRightOfTheLastColumnIsDrawnAsHeader()
