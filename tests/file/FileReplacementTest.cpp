@@ -20,7 +20,7 @@
 #include "FileAccessError.h"
 #include "FileReplacement.h"
 #include "RegularFile.h"
-#include "SpecialFiles.h"
+#include "FileNodes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "InventoryFile.h"
-#include "SpecialFiles.h"
+#include "FileNodes.h"
 #include "ToolTestSupport.h"
 
 // What the tool writes, where it may not write, and two runs at once: the

@@ -11,7 +11,7 @@
 #include "FileContents.h"
 #include "MainDialog.h"
 #include "ModalAnswerer.h"
-#include "SpecialFiles.h"
+#include "FileNodes.h"
 #include "TestInventory.h"
 
 namespace {
@@ -31,7 +31,7 @@ const QString kChangedText = QStringLiteral(
 // Save notices a file that another program changed or replaced since the
 // window opened or saved it, and asks before overwriting it; Open and Save
 // leave FIFOs, devices and folders alone.
-class ChangedAndSpecialFilesTest : public QObject {
+class ChangedAndNonRegularFilesTest : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -182,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ChangedAndSpecialFilesTest)
-#include "ChangedAndSpecialFilesTest.moc"
+QTEST_MAIN(ChangedAndNonRegularFilesTest)
+#include "ChangedAndNonRegularFilesTest.moc"
