@@ -260,6 +260,28 @@ struct Reader {
         }
         if (stepped != SQLITE_DONE) Fail(db, doing);
     }
+
+    // Models and cars have rows alike: after the rowid the record's id, its
+    // parent's id, a text and a number, read in that order so that the
+    // first faulty column is the one named.
+    struct ChildColumns {
+        const char* parent;
+        const char* text;
+        const char* number;
+    };
+    using AddChild = void (ImportedInventory::*)(int32_t id, int32_t parentId, std::u16string_view text,
+                                                 int32_t number);
+    void Children(RecordKind kind, const ChildColumns& columns, ImportedInventory& imported, AddChild add)
+    {
+        const std::string sql = std::string("SELECT rowid, id, ") + columns.parent + ", " + columns.text + ", " +
+                                columns.number + " FROM " + kTables[int(kind)] + " ORDER BY rowid";
+        Rows(kind, sql.c_str(), [&](sqlite3_stmt* row) {
+            const int32_t id = Integer(row, 1, "id");
+            const int32_t parentId = Integer(row, 2, columns.parent);
+            const Text value = String(row, 3, columns.text);
+            (imported.*add)(id, parentId, value, Integer(row, 4, columns.number));
+        });
+    }
 };
 
 // A database image read from a file whose write-ahead log is still beside
@@ -328,29 +350,11 @@ Database ReadSqlite(QByteArray& bytes, const QString& path)
             throw FormatError{place + QStringLiteral(": has more than one row")};
     }
     reader.Rows(RecordKind::Brand, "SELECT rowid, id, name FROM brands ORDER BY rowid", [&](sqlite3_stmt* row) {
-        auto brand = inventory.NewBrand();
-        brand->id = reader.Integer(row, 1, "id");
-        brand->name = reader.String(row, 2, "name");
-        inventory.brands.push_back(std::move(brand));
+        const int32_t id = reader.Integer(row, 1, "id");
+        imported.AddBrand(id, reader.String(row, 2, "name"));
     });
-    reader.Rows(RecordKind::Model, "SELECT rowid, id, brand_id, name, door_count FROM models ORDER BY rowid",
-                [&](sqlite3_stmt* row) {
-                    auto model = inventory.NewModel();
-                    model->id = reader.Integer(row, 1, "id");
-                    imported.brandOfModel.push_back(reader.Integer(row, 2, "brand_id"));
-                    model->name = reader.String(row, 3, "name");
-                    model->doorCount = reader.Integer(row, 4, "door_count");
-                    inventory.models.push_back(std::move(model));
-                });
-    reader.Rows(RecordKind::Car, "SELECT rowid, id, model_id, plate, year FROM cars ORDER BY rowid",
-                [&](sqlite3_stmt* row) {
-                    auto car = inventory.NewCar();
-                    car->id = reader.Integer(row, 1, "id");
-                    imported.modelOfCar.push_back(reader.Integer(row, 2, "model_id"));
-                    car->plate = reader.String(row, 3, "plate");
-                    car->year = reader.Integer(row, 4, "year");
-                    inventory.cars.push_back(std::move(car));
-                });
+    reader.Children(RecordKind::Model, {"brand_id", "name", "door_count"}, imported, &ImportedInventory::AddModel);
+    reader.Children(RecordKind::Car, {"model_id", "plate", "year"}, imported, &ImportedInventory::AddCar);
 
     return Link(std::move(imported), [&](RecordKind kind, RecordPart part, size_t index) {
         static const char* const kCounters[] = {"next_brand_id", "next_model_id", "next_car_id"};
