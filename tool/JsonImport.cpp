@@ -297,7 +297,6 @@ private:
                 imported.AddCar(numbers_[0], numbers_[1], text_, numbers_[3]);
                 break;
         }
-        text_ = Text();
     }
 
     // The lists are reserved for as many records as the rest of the document
@@ -332,7 +331,7 @@ private:
     unsigned topSeen_ = 0;
     unsigned seen_ = 0;
     int32_t numbers_[kMaxKeys] = {};
-    Text text_;
+    Text text_;  // the record's text; one buffer serves every record
 };
 
 // The counters are the document's first keys, in the order of RecordKind;

@@ -234,15 +234,16 @@ struct Reader {
         return static_cast<int32_t>(value);
     }
 
-    Text String(sqlite3_stmt* row, int column, const char* name) const
+    // The text stays valid until the next call: one buffer serves every row.
+    std::u16string_view String(sqlite3_stmt* row, int column, const char* name)
     {
         if (sqlite3_column_type(row, column) != SQLITE_TEXT)
             throw FormatError{Place(name) + QStringLiteral(": must be a text")};
         const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-        Text text;
-        if (!AppendUtf16(text, std::string_view(utf8, static_cast<size_t>(sqlite3_column_bytes(row, column)))))
+        scratch.clear();
+        if (!AppendUtf16(scratch, std::string_view(utf8, static_cast<size_t>(sqlite3_column_bytes(row, column)))))
             throw FormatError{Place(name) + QStringLiteral(": the text is not UTF-8")};
-        return text;
+        return scratch;
     }
 
     // Steps through a table's rows in rowid order; `take` reads one row.
@@ -278,10 +279,12 @@ struct Reader {
         Rows(kind, sql.c_str(), [&](sqlite3_stmt* row) {
             const int32_t id = Integer(row, 1, "id");
             const int32_t parentId = Integer(row, 2, columns.parent);
-            const Text value = String(row, 3, columns.text);
+            const std::u16string_view value = String(row, 3, columns.text);
             (imported.*add)(id, parentId, value, Integer(row, 4, columns.number));
         });
     }
+
+    Text scratch{};  // the last text read
 };
 
 // A database image read from a file whose write-ahead log is still beside
