@@ -126,6 +126,18 @@ void StepInsert(sqlite3* db, sqlite3_stmt* statement)
     sqlite3_reset(statement);
 }
 
+// Models and cars have rows alike: the record's id, its parent's id, a text
+// and a number.
+void InsertChild(sqlite3_stmt* statement, int32_t id, int32_t parentId, std::u16string_view text, int32_t number,
+                 std::string& utf8)
+{
+    sqlite3_bind_int(statement, 1, id);
+    sqlite3_bind_int(statement, 2, parentId);
+    BindText(statement, 3, text, utf8);
+    sqlite3_bind_int(statement, 4, number);
+    StepInsert(sqlite3_db_handle(statement), statement);
+}
+
 template <typename Record>
 bool IdsAreUnique(const std::vector<Owned<Record>>& records)
 {
@@ -171,21 +183,11 @@ void WriteSqlite(const Database& inventory, OutputBuffer& out)
             StepInsert(db, brands.get());
         }
         const Statement models = Prepare(db, "INSERT INTO models VALUES (?, ?, ?, ?)", sqlite);
-        for (const auto& model : inventory.models) {
-            sqlite3_bind_int(models.get(), 1, model->id);
-            sqlite3_bind_int(models.get(), 2, model->brand->id);
-            BindText(models.get(), 3, model->name, utf8);
-            sqlite3_bind_int(models.get(), 4, model->doorCount);
-            StepInsert(db, models.get());
-        }
+        for (const auto& model : inventory.models)
+            InsertChild(models.get(), model->id, model->brand->id, model->name, model->doorCount, utf8);
         const Statement cars = Prepare(db, "INSERT INTO cars VALUES (?, ?, ?, ?)", sqlite);
-        for (const auto& car : inventory.cars) {
-            sqlite3_bind_int(cars.get(), 1, car->id);
-            sqlite3_bind_int(cars.get(), 2, car->model->id);
-            BindText(cars.get(), 3, car->plate, utf8);
-            sqlite3_bind_int(cars.get(), 4, car->year);
-            StepInsert(db, cars.get());
-        }
+        for (const auto& car : inventory.cars)
+            InsertChild(cars.get(), car->id, car->model->id, car->plate, car->year, utf8);
     }
     CreateIdIndex(db, "brands", IdsAreUnique(inventory.brands));
     CreateIdIndex(db, "models", IdsAreUnique(inventory.models));
