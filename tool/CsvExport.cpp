@@ -5,7 +5,7 @@
 
 namespace {
 
-bool NeedsQuotes(const Text& text)
+bool NeedsQuotes(std::u16string_view text)
 {
     for (char16_t unit : text)
         if (unit == u',' || unit == u'"' || unit == u'\r' || unit == u'\n') return true;
@@ -13,18 +13,18 @@ bool NeedsQuotes(const Text& text)
 }
 
 // Returns whether the text was written exactly (see AppendUtf8).
-bool AppendField(std::string& out, const Text& text)
+bool AppendField(std::string& out, std::u16string_view text)
 {
     if (!NeedsQuotes(text)) return AppendUtf8(out, text);
     out.push_back('"');
     bool exact = true;
     size_t start = 0;
-    for (size_t quote = text.find(u'"'); quote != Text::npos; quote = text.find(u'"', start)) {
-        exact = AppendUtf8(out, std::u16string_view(text).substr(start, quote + 1 - start)) && exact;
+    for (size_t quote = text.find(u'"'); quote != std::u16string_view::npos; quote = text.find(u'"', start)) {
+        exact = AppendUtf8(out, text.substr(start, quote + 1 - start)) && exact;
         out.push_back('"');
         start = quote + 1;
     }
-    exact = AppendUtf8(out, std::u16string_view(text).substr(start)) && exact;
+    exact = AppendUtf8(out, text.substr(start)) && exact;
     out.push_back('"');
     return exact;
 }
@@ -34,7 +34,7 @@ bool AppendField(std::string& out, const Text& text)
 std::vector<InexactCell> WriteCsv(const Database& db, OutputBuffer& out)
 {
     std::vector<InexactCell> inexact;
-    const auto appendCell = [&](const Car& car, const Text& text, size_t column) {
+    const auto appendCell = [&](const Car& car, std::u16string_view text, size_t column) {
         if (!AppendField(out.bytes(), text)) inexact.push_back({car.id, kCarColumns[column]});
     };
     AppendUtf8(out.bytes(), kIdColumn);

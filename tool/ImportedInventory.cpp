@@ -59,7 +59,37 @@ uint32_t ParentPosition(const IdTable<Record>& table, int32_t id, RecordKind chi
     return *found;
 }
 
+// A new record with the given id joins the end of its list.
+template <typename Record>
+Record& Listed(std::vector<Owned<Record>>& list, Owned<Record> record, int32_t id)
+{
+    record->id = id;
+    list.push_back(std::move(record));
+    return *list.back();
+}
+
 }  // namespace
+
+void ImportedInventory::AddBrand(int32_t id, std::u16string_view name)
+{
+    Listed(db.brands, db.NewBrand(), id).name = name;
+}
+
+void ImportedInventory::AddModel(int32_t id, int32_t brandId, std::u16string_view name, int32_t doorCount)
+{
+    CarModel& model = Listed(db.models, db.NewModel(), id);
+    model.name = name;
+    model.doorCount = doorCount;
+    brandOfModel.push_back(brandId);
+}
+
+void ImportedInventory::AddCar(int32_t id, int32_t modelId, std::u16string_view plate, int32_t year)
+{
+    Car& car = Listed(db.cars, db.NewCar(), id);
+    car.plate = plate;
+    car.year = year;
+    modelOfCar.push_back(modelId);
+}
 
 Database Link(ImportedInventory&& imported, const PlaceName& placeName)
 {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "Database.h"
@@ -14,6 +15,11 @@ struct ImportedInventory {
     Database db;                        // models have no brand yet, cars no model
     std::vector<int32_t> brandOfModel;  // per model in db.models
     std::vector<int32_t> modelOfCar;    // per car in db.cars
+
+    // A record joins the end of its list, as the document lists it.
+    void AddBrand(int32_t id, std::u16string_view name);
+    void AddModel(int32_t id, int32_t brandId, std::u16string_view name, int32_t doorCount);
+    void AddCar(int32_t id, int32_t modelId, std::u16string_view plate, int32_t year);
 };
 
 // A fault in the document an import reads: `message` names the place in it

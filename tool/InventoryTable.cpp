@@ -20,13 +20,13 @@ size_t DigitCount(int32_t value) { return std::to_string(value).size(); }
 
 // A line break or tab inside a name would break the table: such characters
 // are shown as spaces, as the list shows each text on one line.
-void AppendOnOneLine(OutputBuffer& out, const Text& text)
+void AppendOnOneLine(OutputBuffer& out, std::u16string_view text)
 {
     if (std::none_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x20; })) {
         AppendUtf8(out.bytes(), text);
         return;
     }
-    Text shown = text;
+    Text shown(text);
     std::replace_if(
         shown.begin(), shown.end(), [](char16_t unit) { return unit < 0x20; }, u' ');
     AppendUtf8(out.bytes(), shown);

@@ -13,7 +13,7 @@ void AppendHexEscape(std::string& out, char32_t unit)
 
 // A JSON string; a lone surrogate is kept as its \uXXXX escape, so the
 // export holds every code unit of the file.
-void AppendJsonString(std::string& out, const Text& text)
+void AppendJsonString(std::string& out, std::u16string_view text)
 {
     out.push_back('"');
     size_t i = 0;

@@ -282,38 +282,21 @@ private:
         return true;
     }
 
-    // The record whose object just closed joins its list.
+    // The record whose object just closed joins its list; its keys stand
+    // at the places of kBrandKeys, kModelKeys and kCarKeys.
     void Finish()
     {
-        Database& db = imported.db;
         switch (list_) {
-            case RecordKind::Brand: {
-                auto brand = db.NewBrand();
-                brand->id = numbers_[0];
-                brand->name = std::move(text_);
-                db.brands.push_back(std::move(brand));
+            case RecordKind::Brand:
+                imported.AddBrand(numbers_[0], text_);
                 break;
-            }
-            case RecordKind::Model: {
-                auto model = db.NewModel();
-                model->id = numbers_[0];
-                model->name = std::move(text_);
-                model->doorCount = numbers_[3];
-                imported.brandOfModel.push_back(numbers_[1]);
-                db.models.push_back(std::move(model));
+            case RecordKind::Model:
+                imported.AddModel(numbers_[0], numbers_[1], text_, numbers_[3]);
                 break;
-            }
-            case RecordKind::Car: {
-                auto car = db.NewCar();
-                car->id = numbers_[0];
-                car->plate = std::move(text_);
-                car->year = numbers_[3];
-                imported.modelOfCar.push_back(numbers_[1]);
-                db.cars.push_back(std::move(car));
+            case RecordKind::Car:
+                imported.AddCar(numbers_[0], numbers_[1], text_, numbers_[3]);
                 break;
-            }
         }
-        text_ = Text();
     }
 
     // The lists are reserved for as many records as the rest of the document
@@ -348,7 +331,7 @@ private:
     unsigned topSeen_ = 0;
     unsigned seen_ = 0;
     int32_t numbers_[kMaxKeys] = {};
-    Text text_;
+    Text text_;  // the record's text; one buffer serves every record
 };
 
 // The counters are the document's first keys, in the order of RecordKind;

@@ -126,6 +126,18 @@ void StepInsert(sqlite3* db, sqlite3_stmt* statement)
     sqlite3_reset(statement);
 }
 
+// Models and cars have rows alike: the record's id, its parent's id, a text
+// and a number.
+void InsertChild(sqlite3_stmt* statement, int32_t id, int32_t parentId, std::u16string_view text, int32_t number,
+                 std::string& utf8)
+{
+    sqlite3_bind_int(statement, 1, id);
+    sqlite3_bind_int(statement, 2, parentId);
+    BindText(statement, 3, text, utf8);
+    sqlite3_bind_int(statement, 4, number);
+    StepInsert(sqlite3_db_handle(statement), statement);
+}
+
 template <typename Record>
 bool IdsAreUnique(const std::vector<Owned<Record>>& records)
 {
@@ -171,21 +183,11 @@ void WriteSqlite(const Database& inventory, OutputBuffer& out)
             StepInsert(db, brands.get());
         }
         const Statement models = Prepare(db, "INSERT INTO models VALUES (?, ?, ?, ?)", sqlite);
-        for (const auto& model : inventory.models) {
-            sqlite3_bind_int(models.get(), 1, model->id);
-            sqlite3_bind_int(models.get(), 2, model->brand->id);
-            BindText(models.get(), 3, model->name, utf8);
-            sqlite3_bind_int(models.get(), 4, model->doorCount);
-            StepInsert(db, models.get());
-        }
+        for (const auto& model : inventory.models)
+            InsertChild(models.get(), model->id, model->brand->id, model->name, model->doorCount, utf8);
         const Statement cars = Prepare(db, "INSERT INTO cars VALUES (?, ?, ?, ?)", sqlite);
-        for (const auto& car : inventory.cars) {
-            sqlite3_bind_int(cars.get(), 1, car->id);
-            sqlite3_bind_int(cars.get(), 2, car->model->id);
-            BindText(cars.get(), 3, car->plate, utf8);
-            sqlite3_bind_int(cars.get(), 4, car->year);
-            StepInsert(db, cars.get());
-        }
+        for (const auto& car : inventory.cars)
+            InsertChild(cars.get(), car->id, car->model->id, car->plate, car->year, utf8);
     }
     CreateIdIndex(db, "brands", IdsAreUnique(inventory.brands));
     CreateIdIndex(db, "models", IdsAreUnique(inventory.models));
@@ -234,15 +236,16 @@ struct Reader {
         return static_cast<int32_t>(value);
     }
 
-    Text String(sqlite3_stmt* row, int column, const char* name) const
+    // The text stays valid until the next call: one buffer serves every row.
+    std::u16string_view String(sqlite3_stmt* row, int column, const char* name)
     {
         if (sqlite3_column_type(row, column) != SQLITE_TEXT)
             throw FormatError{Place(name) + QStringLiteral(": must be a text")};
         const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-        Text text;
-        if (!AppendUtf16(text, std::string_view(utf8, static_cast<size_t>(sqlite3_column_bytes(row, column)))))
+        scratch.clear();
+        if (!AppendUtf16(scratch, std::string_view(utf8, static_cast<size_t>(sqlite3_column_bytes(row, column)))))
             throw FormatError{Place(name) + QStringLiteral(": the text is not UTF-8")};
-        return text;
+        return scratch;
     }
 
     // Steps through a table's rows in rowid order; `take` reads one row.
@@ -260,6 +263,30 @@ struct Reader {
         }
         if (stepped != SQLITE_DONE) Fail(db, doing);
     }
+
+    // Models and cars have rows alike: after the rowid the record's id, its
+    // parent's id, a text and a number, read in that order so that the
+    // first faulty column is the one named.
+    struct ChildColumns {
+        const char* parent;
+        const char* text;
+        const char* number;
+    };
+    using AddChild = void (ImportedInventory::*)(int32_t id, int32_t parentId, std::u16string_view text,
+                                                 int32_t number);
+    void Children(RecordKind kind, const ChildColumns& columns, ImportedInventory& imported, AddChild add)
+    {
+        const std::string sql = std::string("SELECT rowid, id, ") + columns.parent + ", " + columns.text + ", " +
+                                columns.number + " FROM " + kTables[int(kind)] + " ORDER BY rowid";
+        Rows(kind, sql.c_str(), [&](sqlite3_stmt* row) {
+            const int32_t id = Integer(row, 1, "id");
+            const int32_t parentId = Integer(row, 2, columns.parent);
+            const std::u16string_view value = String(row, 3, columns.text);
+            (imported.*add)(id, parentId, value, Integer(row, 4, columns.number));
+        });
+    }
+
+    Text scratch{};  // the last text read
 };
 
 // A database image read from a file whose write-ahead log is still beside
@@ -328,29 +355,11 @@ Database ReadSqlite(QByteArray& bytes, const QString& path)
             throw FormatError{place + QStringLiteral(": has more than one row")};
     }
     reader.Rows(RecordKind::Brand, "SELECT rowid, id, name FROM brands ORDER BY rowid", [&](sqlite3_stmt* row) {
-        auto brand = inventory.NewBrand();
-        brand->id = reader.Integer(row, 1, "id");
-        brand->name = reader.String(row, 2, "name");
-        inventory.brands.push_back(std::move(brand));
+        const int32_t id = reader.Integer(row, 1, "id");
+        imported.AddBrand(id, reader.String(row, 2, "name"));
     });
-    reader.Rows(RecordKind::Model, "SELECT rowid, id, brand_id, name, door_count FROM models ORDER BY rowid",
-                [&](sqlite3_stmt* row) {
-                    auto model = inventory.NewModel();
-                    model->id = reader.Integer(row, 1, "id");
-                    imported.brandOfModel.push_back(reader.Integer(row, 2, "brand_id"));
-                    model->name = reader.String(row, 3, "name");
-                    model->doorCount = reader.Integer(row, 4, "door_count");
-                    inventory.models.push_back(std::move(model));
-                });
-    reader.Rows(RecordKind::Car, "SELECT rowid, id, model_id, plate, year FROM cars ORDER BY rowid",
-                [&](sqlite3_stmt* row) {
-                    auto car = inventory.NewCar();
-                    car->id = reader.Integer(row, 1, "id");
-                    imported.modelOfCar.push_back(reader.Integer(row, 2, "model_id"));
-                    car->plate = reader.String(row, 3, "plate");
-                    car->year = reader.Integer(row, 4, "year");
-                    inventory.cars.push_back(std::move(car));
-                });
+    reader.Children(RecordKind::Model, {"brand_id", "name", "door_count"}, imported, &ImportedInventory::AddModel);
+    reader.Children(RecordKind::Car, {"model_id", "plate", "year"}, imported, &ImportedInventory::AddCar);
 
     return Link(std::move(imported), [&](RecordKind kind, RecordPart part, size_t index) {
         static const char* const kCounters[] = {"next_brand_id", "next_model_id", "next_car_id"};
