@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "EditMessages.h"
 #include "EditOutcome.h"
+#include "platform/QtText.h"
 
 CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
     : TemplateDialog(parent, QStringLiteral("Car Info"), 241, 122), car(&shownCar)
@@ -34,10 +35,10 @@ CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
     SetBuddy(AddLabel(QStringLiteral("Po&wer:"), Qt::AlignVCenter, 122, 43, 43, 14), powerEdit);
 
     const CarModel& model = *car->model;
-    brandEdit->setText(QString::fromStdU16String(model.brand->name));
-    modelEdit->setText(QString::fromStdU16String(model.name));
+    brandEdit->setText(ToQString(model.brand->name));
+    modelEdit->setText(ToQString(model.name));
     yearEdit->setText(QString::number(car->year));
-    plateEdit->setText(QString::fromStdU16String(car->plate));
+    plateEdit->setText(ToQString(car->plate));
     doorCountEdit->setText(QString::number(model.doorCount));
 
     connect(deleteButton, &QPushButton::clicked, this, &CarInfoDialog::OnBnClickedDelete);

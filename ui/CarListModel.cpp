@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CarColumns.h"
+#include "platform/QtText.h"
 
 static_assert(CarListModel::ColumnCount == kCarColumnCount);
 static_assert(CarListModel::IdColumn == int(CarColumn::Id) && CarListModel::BrandColumn == int(CarColumn::Brand) &&
@@ -10,7 +11,7 @@ static_assert(CarListModel::IdColumn == int(CarColumn::Id) && CarListModel::Bran
               CarListModel::PlateColumn == int(CarColumn::Plate));
 
 namespace {
-void AppendText(QString& out, const Text& text) { out.append(QStringView(text.data(), qsizetype(text.size()))); }
+void AppendText(QString& out, std::u16string_view text) { out.append(ViewOf(text)); }
 
 // Appends what `column` shows of `car`; no temporary texts, so a million
 // rows copy quickly.

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "QtText.h"
+
 // Combo box items that each carry the record whose name they show. The list
 // is sorted by name; every name travels with its own record, so sorting never
 // pairs a name with another record.
@@ -24,7 +26,7 @@ void FillSortedByName(QComboBox& combo, const Records& records)
     std::vector<RecordItem> items;
     items.reserve(records.size());
     for (const auto& record : records)
-        items.emplace_back(QString::fromStdU16String(record->name), QVariant::fromValue(&*record));
+        items.emplace_back(ToQString(record->name), QVariant::fromValue(&*record));
     FillSorted(combo, std::move(items));
 }
 
