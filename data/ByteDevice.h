@@ -27,7 +27,7 @@ public:
 
     // All the bytes Read would still deliver, at once, in memory that stays
     // valid and unchanged while the device lives, when the device holds
-    // them so (memory, a mapped file): loading then parses them in place.
+    // them so (memory, a file read whole): loading then parses them in place.
     // Afterwards the device counts them as read.
     virtual std::optional<std::span<const uint8_t>> MapRemaining() { return std::nullopt; }
 };

@@ -13,8 +13,8 @@ static_assert(CarListModel::IdColumn == int(CarColumn::Id) && CarListModel::Bran
 namespace {
 void AppendText(QString& out, std::u16string_view text) { out.append(ViewOf(text)); }
 
-// Appends what `column` shows of `car`; no temporary texts, so a million
-// rows copy quickly.
+// Appends what `column` shows of `car`; texts go in straight from the
+// records, so a million rows copy quickly.
 void AppendCell(QString& out, const Car& car, int column)
 {
     switch (column) {

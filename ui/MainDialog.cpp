@@ -11,6 +11,7 @@
 #include "Database.h"
 #include "DisplayName.h"
 #include "FindBar.h"
+#include "ProgramName.h"
 #include "platform/ButtonImage.h"
 #include "platform/CellWidth.h"
 #include "platform/DialogUnits.h"
@@ -155,8 +156,8 @@ void MainDialog::RefreshCarList()
 
 void MainDialog::UpdateTitle()
 {
-    setWindowTitle(DisplayName(currentPath) +
-                   (modified_ ? QStringLiteral("* - Ostrivan") : QStringLiteral(" - Ostrivan")));
+    setWindowTitle(DisplayName(currentPath) + (modified_ ? QStringLiteral("* - ") : QStringLiteral(" - ")) +
+                   ProgramName());
 }
 
 void MainDialog::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #include "DisplayName.h"
 #include "MainDialog.h"
+#include "ProgramName.h"
 #include "platform/MessageBox.h"
 
 void MainDialog::SetModified(bool modified)
@@ -12,7 +13,7 @@ bool MainDialog::SaveChangesFirst()
 {
     if (!modified_) return true;
     const QString question = QStringLiteral("Do you want to save the changes to %1?").arg(DisplayName(currentPath));
-    switch (ShowMessageBox(this, question, QStringLiteral("Ostrivan"), MessageBoxType::ExclamationYesNoCancel)) {
+    switch (ShowMessageBox(this, question, ProgramName(), MessageBoxType::ExclamationYesNoCancel)) {
         case MessageBoxAnswer::Yes:
             // A cancelled or failed save keeps everything: nothing is lost.
             return OnSaveDatabase();

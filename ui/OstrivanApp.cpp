@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "MainDialog.h"
+#include "ProgramName.h"
 #include "Version.h"
 
 COstrivanApp theApp;
@@ -10,7 +11,7 @@ COstrivanApp theApp;
 bool COstrivanApp::InitInstance(int& argc, char** argv)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ostrivan"));
+    QApplication::setApplicationName(ProgramName());
     QApplication::setApplicationVersion(QLatin1String(kOstrivanVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrivan.Ostrivan"));
 
