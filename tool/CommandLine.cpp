@@ -70,8 +70,6 @@ const CommandHelp& HelpOf(Command command)
     return kCommands[0];
 }
 
-QString FromLatin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-
 // Two paths name one file when both exist and are the same file, or when
 // neither exists and they are the same path.
 bool SameFile(const QString& a, const QString& b)

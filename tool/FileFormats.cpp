@@ -32,11 +32,6 @@ constexpr FileFormat kFormats[] = {
      ReadSqlite},
 };
 
-QString FromLatin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QStringList Names()
 {
     QStringList names;
@@ -45,6 +40,11 @@ QStringList Names()
 }
 
 }  // namespace
+
+QString FromLatin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::span<const FileFormat> FileFormats() { return kFormats; }
 

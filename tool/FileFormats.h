@@ -38,3 +38,6 @@ const FileFormat* FormatOfFile(const QString& path);
 // The names for a usage line, "json|csv", and for a sentence, "json or csv".
 QString FormatChoices();
 QString FormatList();
+
+// A text of the format table, which is ASCII, for the messages.
+QString FromLatin1(std::string_view text);
