@@ -250,6 +250,33 @@ void BM_AddCarsOneByOne(benchmark::State& state)
     }
 }
 
+// Adding models one at a time through the edit operation, the look-ups of
+// brand and model included, as the file tool's import does: `brands`
+// brands with `models` models each, every name new.
+void BM_AddModelsOneByOne(benchmark::State& state)
+{
+    const auto brandCount = static_cast<int32_t>(state.range(0));
+    const auto modelCount = static_cast<int32_t>(state.range(1));
+    auto numbered = [](const char16_t* prefix, int32_t n) {
+        Text text = prefix;
+        for (char digit : std::to_string(n)) text += char16_t(digit);
+        return text;
+    };
+    std::vector<Text> brandNames, modelNames;
+    for (int32_t b = 0; b < brandCount; ++b) brandNames.push_back(numbered(u"Brand ", b));
+    for (int32_t m = 0; m < modelCount; ++m) modelNames.push_back(numbered(u"Model ", m));
+    for (auto _ : state) {
+        Database db;
+        for (const Text& brand : brandNames)
+            for (const Text& model : modelNames) db.AddModel(brand, u"4", model);
+        benchmark::DoNotOptimize(db.models.size());
+        state.PauseTiming();
+        db.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * brandCount * modelCount);
+}
+
 // The first AddCar after a load, which builds the plate index that every
 // later duplicate test uses: what the first OK after Open costs.
 void BM_FirstAddCarAfterLoad(benchmark::State& state)
@@ -272,6 +299,7 @@ void BM_FirstAddCarAfterLoad(benchmark::State& state)
 BENCHMARK(BM_FirstAddCarAfterLoad)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIdShape)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddCarsOneByOne)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddModelsOneByOne)->Args({80000, 1})->Args({1, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreInventory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadInventory)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,8 @@ void Database::Clear()
     // Cars first, then models, then brands: nothing is ever left referring
     // to a record that is already gone.
     plates_.Clear();
+    brandNames_.Clear();
+    modelNames_.Clear();
     for (auto& car : cars) car.reset();
     for (auto& model : models) model.reset();
     for (auto& brand : brands) brand.reset();
@@ -27,4 +29,36 @@ Car* Database::FirstCarWithPlate(const Text& plate)
 {
     if (!plates_.built()) plates_.Build(cars);
     return plates_.First(plate);
+}
+
+Brand* Database::FirstBrandNamed(const Text& name)
+{
+    if (!brandNames_.built())
+        brandNames_.Build(brands.size(), [this](const auto& add) {
+            for (const auto& brand : brands) add(brand.get());
+        });
+    return brandNames_.Find(nullptr, name);
+}
+
+CarModel* Database::FirstModelNamed(const Brand& brand, const Text& name)
+{
+    if (!modelNames_.built())
+        modelNames_.Build(models.size(), [this](const auto& add) {
+            for (const auto& owner : brands)
+                for (CarModel* model : owner->models) add(model);
+        });
+    return modelNames_.Find(&brand, name);
+}
+
+CarModel* Database::FindModel(const Text& brandName, const Text& modelName)
+{
+    const Brand* brand = FirstBrandNamed(brandName);
+    return brand != nullptr ? FirstModelNamed(*brand, modelName) : nullptr;
+}
+
+void Database::ListsRebuilt()
+{
+    plates_.Forget();
+    brandNames_.Forget();
+    modelNames_.Forget();
 }

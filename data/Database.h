@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "NameIndex.h"
 #include "PlateIndex.h"
 #include "RecordPool.h"
 #include "Records.h"
@@ -57,18 +58,30 @@ public:
     // Readers of other formats build an inventory as loading a file does:
     // records made in this inventory's pools, put into the lists and linked
     // by the reader, which then calls ListsRebuilt so that duplicate tests
-    // look at the new cars.
+    // and look-ups by name look at the new records.
     Owned<Brand> NewBrand() { return brandPool_.New(); }
     Owned<CarModel> NewModel() { return modelPool_.New(); }
     Owned<Car> NewCar() { return carPool_.New(); }
-    void ListsRebuilt() { plates_.Forget(); }
+    void ListsRebuilt();
+
+    // The model that AddModel's duplicate test finds for these trimmed
+    // names: under the first brand with that name, the first model with
+    // that name; null if there is none. May throw std::bad_alloc.
+    CarModel* FindModel(const Text& brandName, const Text& modelName);
 
 private:
     // The first car in list order with this plate, or null: what a scan of
     // `cars` finds, from an index built on first use after a load.
     Car* FirstCarWithPlate(const Text& plate);
+    // The first brand in `brands` with this name, and the first model in
+    // `brand.models` with this name, or null: what the scans of the lists
+    // find, from indexes built on first use after a load.
+    Brand* FirstBrandNamed(const Text& name);
+    CarModel* FirstModelNamed(const Brand& brand, const Text& name);
 
     PlateIndex plates_;
+    BrandIndex brandNames_;
+    ModelIndex modelNames_;
     // After the lists, so that a move assignment ends the old records
     // before their blocks go; the destructor empties the lists first.
     RecordPool<Car> carPool_;

@@ -28,19 +28,19 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
     const Text brandName = Trim(brandText);
     if (brandName.empty()) return AddResult::MissingField;
 
-    auto found =
-        std::find_if(brands.begin(), brands.end(), [&](const auto& brand) { return SameText(brand->name, brandName); });
-    Brand* brand = found != brands.end() ? found->get() : nullptr;
+    Brand* brand = FirstBrandNamed(brandName);
     if (brand == nullptr) {
         // The new brand stays even when a later test fails.
         CheckIdLeft(nextBrandId, "brand");
         MakeRoomForOne(brands);
+        brandNames_.Reserve(brands.size() + 1);
         NameText name(brandName);
         auto created = brandPool_.New();
         created->name = std::move(name);
         created->id = nextBrandId++;
         brand = created.get();
         brands.push_back(std::move(created));
+        brandNames_.Add(brand);
     }
 
     const Text doorCount = Trim(doorCountText);
@@ -49,13 +49,12 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
 
     const Text name = Trim(nameText);
     if (name.empty()) return AddResult::MissingField;
-    if (std::any_of(brand->models.begin(), brand->models.end(),
-                    [&](const CarModel* model) { return SameText(model->name, name); }))
-        return AddResult::Duplicate;
+    if (FirstModelNamed(*brand, name) != nullptr) return AddResult::Duplicate;
 
     CheckIdLeft(nextModelId, "model");
     MakeRoomForOne(models);
     MakeRoomForOne(brand->models);
+    modelNames_.Reserve(models.size() + 1);
     NameText modelName(name);
     auto model = modelPool_.New();
     model->brand = brand;
@@ -63,6 +62,7 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
     model->doorCount = doors;
     model->id = nextModelId++;
     brand->models.push_back(model.get());
+    modelNames_.Add(model.get());
     models.push_back(std::move(model));
     return AddResult::Added;
 }

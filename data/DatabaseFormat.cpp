@@ -310,11 +310,11 @@ void Database::Serialize(Archive& ar)
         Store(*this, ar);
         return;
     }
-    // The cars a load brings, all of them or those before a fault, are
-    // indexed by plate when an edit first asks: most loads never need it.
-    struct ForgetPlates {
-        PlateIndex& plates;
-        ~ForgetPlates() { plates.Forget(); }
-    } forget{plates_};
+    // The records a load brings, all of them or those before a fault, are
+    // indexed when an edit first asks: most loads never need it.
+    struct ForgetIndexes {
+        Database& db;
+        ~ForgetIndexes() { db.ListsRebuilt(); }
+    } forget{*this};
     Load(*this, ar);
 }

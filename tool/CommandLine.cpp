@@ -35,12 +35,12 @@ const CommandHelp kCommands[] = {
      "  -o, --output FILE    The file to write; - is standard output.\n"},
     {Command::Import, "import", "import FILE -o OUT.dat\nimport FILE.csv --into INVENTORY.dat [-o OUT.dat]",
      "Build a new inventory from FILE: the rows of a CSV\n"
-     "file, or the whole inventory of a JSON or SQLite\n"
+     "file, or the whole inventory of a %W\n"
      "export, rebuilt exactly. With --into, add the CSV\n"
      "rows to an existing inventory, written back to\n"
      "INVENTORY.dat unless -o names another file.",
      "  --from FORMAT        The format of FILE: %L. By default the ending\n"
-     "                       of its name tells it (.json; .sqlite, .sqlite3, .db),\n"
+     "                       of its name tells it (%E),\n"
      "                       and any other name, or -, is read as CSV.\n"
      "  -o, --output FILE    The file to write; - is standard output.\n"
      "  --into FILE          The inventory to add the CSV rows to, locked while\n"
@@ -69,8 +69,6 @@ const CommandHelp& HelpOf(Command command)
         if (help.command == command) return help;
     return kCommands[0];
 }
-
-QString FromLatin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 // Two paths name one file when both exist and are the same file, or when
 // neither exists and they are the same path.
@@ -101,6 +99,8 @@ QString Filled(QString text)
     return text.replace(QStringLiteral("%F"), FormatChoices())
         .replace(QStringLiteral("%L"), FormatList())
         .replace(QStringLiteral("%D"), FromLatin1(FileFormats().front().name))
+        .replace(QStringLiteral("%W"), WholeInventoryFormats())
+        .replace(QStringLiteral("%E"), WholeInventoryEndings())
         .replace(QStringLiteral("%C"), QString::fromStdU16String(Joined(kCarColumnHeadings, u", ")));
 }
 
@@ -265,7 +265,7 @@ QString HelpText(Command topic)
                "imported back. Each row is taken as the Add model and Add car dialogs would take\n"
                "it: a model is created the first time its brand and name appear. A row that the\n"
                "dialogs would refuse is reported with its line number and the dialogs' message.\n"
-               "JSON and SQLite files are read back exactly, or refused with the place of the\n"
+               "%6 files are read back exactly, or refused with the place of the\n"
                "first fault; nothing is then written.\n"
                "\n"
                "Export writes every text as it is: CSV cells are quoted where RFC 4180 needs\n"
@@ -276,6 +276,6 @@ QString HelpText(Command topic)
                "refuses it, naming the record, and writes nothing.\n"
                "\n")
                .arg(commands, FormatList(), FormatsSection(), QString::fromStdU16String(Joined(kCarColumns, u",")),
-                    QStringView(kIdColumn).toString()) +
+                    QStringView(kIdColumn).toString(), WholeInventoryFormats()) +
            QString::fromLatin1(kExitStatus);
 }

@@ -70,7 +70,6 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
     const size_t skip = MatchHeader(fields);
     const size_t columnCount = skip + kCarColumns.size();
 
-    ModelResolver models(db);
     ImportResult result;
     while (reader.Next(fields)) {
         if (HasExtraValues(fields, columnCount)) {
@@ -96,7 +95,7 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
         }
         AddResult added = AddResult::MissingField;
         try {
-            if (CarModel* model = models.Resolve(brand, doorCount, modelName))
+            if (CarModel* model = ResolveModel(db, brand, doorCount, modelName))
                 added = db.AddCar(model->brand, model, year, plate);
         } catch (const std::overflow_error& error) {
             // An id counter at its limit refuses this row and every later one.

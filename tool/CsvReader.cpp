@@ -1,39 +1,8 @@
 #include "CsvReader.h"
 
+#include "Utf8.h"
+
 namespace {
-
-bool InRange(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
-
-// The length of the well-formed character at bytes[i] and its code point,
-// or 0 when there is none (RFC 3629: no overlong forms, no surrogates,
-// nothing above U+10FFFF, no character cut off by the end).
-size_t CharacterAt(std::string_view bytes, size_t i, char32_t& cp)
-{
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
-    const size_t left = bytes.size() - i;
-    const unsigned char lead = byte(0);
-    const auto continuation = [&](size_t k) { return InRange(byte(k), 0x80, 0xBF); };
-    if (InRange(lead, 0xC2, 0xDF) && left >= 2 && continuation(1)) {
-        cp = (char32_t(lead & 0x1F) << 6) | (byte(1) & 0x3F);
-        return 2;
-    }
-    if (InRange(lead, 0xE0, 0xEF) && left >= 3 && continuation(2)) {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        if (!InRange(byte(1), low, high)) return 0;
-        cp = (char32_t(lead & 0x0F) << 12) | (char32_t(byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-        return 3;
-    }
-    if (InRange(lead, 0xF0, 0xF4) && left >= 4 && continuation(2) && continuation(3)) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        if (!InRange(byte(1), low, high)) return 0;
-        cp = (char32_t(lead & 0x07) << 18) | (char32_t(byte(1) & 0x3F) << 12) | (char32_t(byte(2) & 0x3F) << 6) |
-             (byte(3) & 0x3F);
-        return 4;
-    }
-    return 0;
-}
 
 // The line of bytes[offset], counting CRLF, LF and a lone CR as one line end
 // each, as the reader does.
@@ -50,23 +19,9 @@ int LineOf(std::string_view bytes, size_t offset)
 std::u16string DecodeCsvText(std::string_view bytes)
 {
     std::u16string text;
-    text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            text.push_back(static_cast<char16_t>(bytes[i++]));
-            continue;
-        }
-        char32_t cp = 0;
-        const size_t length = CharacterAt(bytes, i, cp);
-        if (length == 0) throw CsvError{LineOf(bytes, i), QStringLiteral("is not UTF-8 text; save it as CSV UTF-8")};
-        if (cp >= 0x10000) {
-            text.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-        } else {
-            text.push_back(static_cast<char16_t>(cp));
-        }
-        i += length;
-    }
+    const size_t decoded = AppendUtf16Prefix(text, bytes);
+    if (decoded != bytes.size())
+        throw CsvError{LineOf(bytes, decoded), QStringLiteral("is not UTF-8 text; save it as CSV UTF-8")};
     return text;
 }
 

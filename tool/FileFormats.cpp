@@ -20,22 +20,19 @@ std::vector<InexactCell> Exactly(const Database& db, OutputBuffer& out)
 // The first entry is the default of export.
 constexpr FileFormat kFormats[] = {
     {"json",
+     "JSON",
      "the whole inventory: counters, brands, models and cars",
      {".json"},
      Exactly<WriteJson>,
      [](QByteArray& bytes, const QString&) { return ReadJson(bytes); }},
-    {"csv", "one row per car, as the car list, with the model's door count", {".csv"}, WriteCsv, nullptr},
+    {"csv", "CSV", "one row per car, as the car list, with the model's door count", {".csv"}, WriteCsv, nullptr},
     {"sqlite",
+     "SQLite",
      "the whole inventory as SQLite tables, with the view car_list",
      {".sqlite", ".sqlite3", ".db"},
      Exactly<WriteSqlite>,
      ReadSqlite},
 };
-
-QString FromLatin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QStringList Names()
 {
@@ -44,7 +41,20 @@ QStringList Names()
     return names;
 }
 
+// "a, b or c".
+QString AsSentence(QStringList words)
+{
+    if (words.isEmpty()) return {};
+    const QString last = words.takeLast();
+    return words.isEmpty() ? last : words.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
 }  // namespace
+
+QString FromLatin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::span<const FileFormat> FileFormats() { return kFormats; }
 
@@ -65,9 +75,25 @@ const FileFormat* FormatOfFile(const QString& path)
 
 QString FormatChoices() { return Names().join(u'|'); }
 
-QString FormatList()
+QString FormatList() { return AsSentence(Names()); }
+
+QString WholeInventoryFormats()
 {
-    QStringList names = Names();
-    const QString last = names.takeLast();
-    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    QStringList titles;
+    for (const FileFormat& format : kFormats)
+        if (format.read != nullptr) titles << FromLatin1(format.title);
+    return AsSentence(titles);
+}
+
+QString WholeInventoryEndings()
+{
+    QStringList endingsOfEach;
+    for (const FileFormat& format : kFormats) {
+        if (format.read == nullptr) continue;
+        QStringList endings;
+        for (std::string_view extension : format.extensions)
+            if (!extension.empty()) endings << FromLatin1(extension);
+        endingsOfEach << endings.join(QStringLiteral(", "));
+    }
+    return endingsOfEach.join(QStringLiteral("; "));
 }

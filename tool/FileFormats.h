@@ -16,6 +16,7 @@
 // parsing, help and errors follow.
 struct FileFormat {
     std::string_view name;                       // as --format and --from take it
+    std::string_view title;                      // as a sentence names it
     std::string_view help;                       // what it holds, for --help
     std::array<std::string_view, 3> extensions;  // the endings of file names that tell it; unused ones empty
     // Writes the inventory; returns the cells it could not carry exactly
@@ -38,3 +39,11 @@ const FileFormat* FormatOfFile(const QString& path);
 // The names for a usage line, "json|csv", and for a sentence, "json or csv".
 QString FormatChoices();
 QString FormatList();
+
+// The formats import rebuilds a whole inventory from, for a sentence, "JSON
+// or SQLite", and the name endings that tell them, ".json; .sqlite, .db".
+QString WholeInventoryFormats();
+QString WholeInventoryEndings();
+
+// A text of the format table, which is ASCII, for the messages.
+QString FromLatin1(std::string_view text);

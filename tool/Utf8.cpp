@@ -31,9 +31,10 @@ size_t CodePointCount(std::u16string_view text)
     return count;
 }
 
-bool AppendUtf16(std::u16string& out, std::string_view utf8)
+size_t AppendUtf16Prefix(std::u16string& out, std::string_view utf8)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* p = begin;
     const auto* const end = p + utf8.size();
     out.reserve(out.size() + utf8.size());
     while (p < end) {
@@ -59,11 +60,11 @@ bool AppendUtf16(std::u16string& out, std::string_view utf8)
             if (lead == 0xF0) low = 0x90;
             if (lead == 0xF4) high = 0x8F;
         } else {
-            return false;
+            return static_cast<size_t>(p - begin);
         }
-        if (static_cast<size_t>(end - p) < length || p[1] < low || p[1] > high) return false;
+        if (static_cast<size_t>(end - p) < length || p[1] < low || p[1] > high) return static_cast<size_t>(p - begin);
         for (size_t k = 1; k < length; ++k) {
-            if ((p[k] & 0xC0) != 0x80) return false;
+            if ((p[k] & 0xC0) != 0x80) return static_cast<size_t>(p - begin);
             cp = (cp << 6) | (p[k] & 0x3F);
         }
         p += length;
@@ -74,5 +75,5 @@ bool AppendUtf16(std::u16string& out, std::string_view utf8)
             out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
         }
     }
-    return true;
+    return utf8.size();
 }

@@ -48,7 +48,15 @@ bool AppendUtf8(std::string& out, std::u16string_view text);
 // The number of code points, the width the table and messages align by.
 size_t CodePointCount(std::u16string_view text);
 
-// Appends UTF-8 text as UTF-16. Returns false, with `out` holding part of
-// it, for anything that is not well-formed UTF-8: overlong forms, encoded
-// surrogates, values beyond U+10FFFF, cut sequences.
-bool AppendUtf16(std::u16string& out, std::string_view utf8);
+// Appends UTF-8 text as UTF-16 up to the first character that is not
+// well-formed UTF-8 (an overlong form, an encoded surrogate, a value beyond
+// U+10FFFF, a cut sequence) and returns the length of the bytes decoded:
+// all of them when the text is well-formed.
+size_t AppendUtf16Prefix(std::u16string& out, std::string_view utf8);
+
+// The same, returning whether all of the text was well-formed; `out` then
+// holds part of it.
+inline bool AppendUtf16(std::u16string& out, std::string_view utf8)
+{
+    return AppendUtf16Prefix(out, utf8) == utf8.size();
+}

@@ -113,6 +113,15 @@ Database LoadedSample()
     return db;
 }
 
+// Twelve brands of one model each: the brand and model indexes are full,
+// and the next new brand and model make both of them grow.
+Database FullIndexes()
+{
+    Database db;
+    for (char16_t c = u'A'; c < u'A' + 12; ++c) EXPECT_EQ(db.AddModel(Text(1, c), u"4", u"Model"), AddResult::Added);
+    return db;
+}
+
 TEST(AllocationFailure, EveryEditCompletesOrChangesNothing)
 {
     const struct {
@@ -122,6 +131,10 @@ TEST(AllocationFailure, EveryEditCompletesOrChangesNothing)
     } cases[] = {
         {"AddModel under an existing brand", Sample,
          [](Database& db) { return db.AddModel(u"BMW", u"2", u"A model name held on the heap"); }},
+        {"AddModel under an existing brand right after a load", LoadedSample,
+         [](Database& db) { return db.AddModel(u"BMW", u"2", u"A model name held on the heap"); }},
+        {"AddModel with a taken name right after a load", LoadedSample,
+         [](Database& db) { return db.AddModel(u"Lada", u"4", u"Two"); }},
         {"AddCar", Sample,
          [](Database& db) {
              return db.AddCar(db.brands[0].get(), db.models[0].get(), u"1999", u"A PLATE TOO LONG TO BE HELD INLINE");
@@ -147,14 +160,25 @@ TEST(AllocationFailure, EveryEditCompletesOrChangesNothing)
 // whatever follows; memory running out after it is no different.
 TEST(AllocationFailure, AddModelLeavesAtMostTheNewBrand)
 {
-    ForEveryFailingAllocation(
-        Sample, [](Database& db) { return db.AddModel(u"Skoda", u"5", u"Octavia"); },
-        [](const Database& before, const Database& after) {
-            if (Unchanged(before, after)) return true;
-            Database withBrand = Sample();
-            withBrand.AddModel(u"Skoda", u"", u"");
-            return Unchanged(withBrand, after);
-        });
+    const struct {
+        const char* name;
+        std::function<Database()> setup;
+    } cases[] = {
+        {"indexes with room", Sample},
+        {"indexes not built yet", LoadedSample},
+        {"indexes that must grow", FullIndexes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForEveryFailingAllocation(
+            c.setup, [](Database& db) { return db.AddModel(u"Skoda", u"5", u"Octavia"); },
+            [&](const Database& before, const Database& after) {
+                if (Unchanged(before, after)) return true;
+                Database withBrand = c.setup();
+                withBrand.AddModel(u"Skoda", u"", u"");
+                return Unchanged(withBrand, after);
+            });
+    }
 }
 
 // The state a failed load leaves: the counters and a prefix of each list
@@ -274,7 +298,6 @@ TEST(AllocationFailure, HostileCountsAndLengthsCostNoMemory)
     }
 }
 
-
 // `count` brands of five zero bytes each (id 0, an empty 8-bit name), the
 // smallest records a file can hold, and no models or cars.
 std::vector<uint8_t> EmptyBrands(int32_t count)
@@ -316,7 +339,6 @@ TEST(AllocationFailure, AFileTooLargeForTheMemoryBudgetIsRefusedBeforeAnythingIs
     db.Serialize(ar);
     EXPECT_EQ(db.brands.size(), 100000u);
 }
-
 
 // Files of the smallest records of each kind, where memory outgrows the
 // file the most: at most twelve bytes held at once for each byte of file.
