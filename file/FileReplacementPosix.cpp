@@ -290,6 +290,10 @@ FileIdentity ReplaceFileContents(const QString& path, const std::function<void(Q
     const bool exists = ::stat(target.constData(), &old) == 0;
     if (!exists && errno != ENOENT) throw FileAccessError(path, Step::Create, SystemReason(errno));
     if (exists && !S_ISREG(old.st_mode)) throw FileAccessError(path, Step::NotRegular);
+    // The rename needs only the folder's permission; a file the user may not
+    // write must stay as it is all the same, as a save in place would leave it.
+    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        throw FileAccessError(path, Step::Commit, SystemReason(errno));
 
     // A new file is made as any new file would be (the umask and the
     // folder's default ACL apply); one that takes an existing file's place

@@ -242,6 +242,24 @@ TEST_F(FileReplacementTest, NewFileGetsTheModeAnyNewFileGets)
     EXPECT_EQ(Listing(), QStringList{"new.dat"});
 }
 
+// A file its owner made read-only is refused with the system's reason,
+// although the folder would let the rename replace it.
+TEST_F(FileReplacementTest, ReadOnlyFileOfTheSavingUserIsLeftAlone)
+{
+    if (!RunningAsRoot()) GTEST_SKIP() << "saving as another user than root needs root";
+    const QString file = Path("ro.dat");
+    WriteFile(file, kOld);
+    ASSERT_EQ(::chmod(Local(folder_.path()).c_str(), 0777), 0);
+    ASSERT_EQ(::chown(Local(file).c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(Local(file).c_str(), 0444), 0);
+    const QStringList names = Listing();
+
+    EXPECT_EQ(ReplaceAsNobody(file, kNew), "\u201c" + Local(file) + "\u201d cannot be written: Permission denied.");
+    EXPECT_EQ(ReadFile(file), kOld);
+    EXPECT_EQ(StatusOf(file).st_mode & 07777, 0444u);
+    EXPECT_EQ(Listing(), names);
+}
+
 // The temporary names stay within the 255 bytes a name may have, also when
 // the name is made of characters of several bytes.
 TEST_F(FileReplacementTest, NamesAtTheLimitSaveAgain)
