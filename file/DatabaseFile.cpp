@@ -1,5 +1,6 @@
 #include "DatabaseFile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "Archive.h"
@@ -25,9 +26,18 @@ Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileI
     return loaded;
 }
 
-FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter)
+FileChangedError::FileChangedError(const QString& path)
+    : std::runtime_error(QStringLiteral("\u201c%1\u201d was changed by another program.")
+                             .arg(QDir::toNativeSeparators(path))
+                             .toStdString())
+{
+}
+
+FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter,
+                              const std::optional<FileIdentity>& unchangedSince)
 {
     const InventoryLock lock(path);
+    if (ChangedSince(path, unchangedSince)) throw FileChangedError(path);
     // The device is unbuffered: the archive buffers already, and a write
     // that fails must fail here rather than in a last flush.
     return ReplaceFileContents(path, [&](QIODevice& file) {

@@ -1,7 +1,9 @@
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include <QFile>
+#include <QLockFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,6 +11,7 @@
 #include "Database.h"
 #include "DatabaseFile.h"
 #include "FileContents.h"
+#include "InventoryLock.h"
 #include "MainDialog.h"
 #include "ModalAnswerer.h"
 #include "FileNodes.h"
@@ -106,6 +109,39 @@ private slots:
 
         ModalAnswerer none;
         Click(window.saveButton);
+    }
+
+    // An import that holds the inventory's lock when Save starts and changes
+    // the file before it lets go: Save waits for the lock, then notices the
+    // change and asks, instead of writing over the import's rows.
+    void saveAsksAboutAChangeMadeWhileItWaitedForTheLock()
+    {
+        MainDialog window;
+        OpenTwoCarFile(window);
+        const QString path = Path("cars.dat");
+        Database other;
+        AddTestCar(other, u"Other", u"Program", 2020, u"O 1");
+        const QByteArray theirs = StoredContents(other);
+        QLockFile importLock(InventoryLock::LockFilePath(path));
+        QVERIFY(importLock.tryLock());
+        QString importFailure;
+        std::thread import([&] {
+            // The pause lets Save reach the lock first; it passes either way.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            importFailure = WriteContents(path, theirs);
+            importLock.unlock();
+        });
+
+        SeenMessageBox seen;
+        {
+            ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::No, &seen)});
+            Click(window.saveButton);
+        }
+        import.join();
+        QCOMPARE(importFailure, QString());
+        QCOMPARE(seen.caption, QStringLiteral("File changed"));
+        QCOMPARE(seen.text, kChangedText);
+        QCOMPARE(Contents(path), theirs);
     }
 
     // Nothing to ask: the file is as the window left it, it is gone, or the
