@@ -10,6 +10,16 @@
 #include "QtByteDevice.h"
 #include "RegularFile.h"
 
+Database LoadDatabase(ByteDevice& device)
+{
+    Archive archive(device, Archive::Direction::Load);
+    archive.SetMemoryBudget(AvailableMemory());
+    Database loaded;
+    loaded.Serialize(archive);
+    archive.Close();
+    return loaded;
+}
+
 Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileIdentity* identity)
 {
     QFile file;
@@ -17,11 +27,7 @@ Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileI
     // would only copy.
     const FileIdentity opened = OpenRegularFile(file, path);
     QtByteDevice device(file);
-    Archive archive(filter ? filter(device) : device, Archive::Direction::Load);
-    archive.SetMemoryBudget(AvailableMemory());
-    Database loaded;
-    loaded.Serialize(archive);
-    archive.Close();
+    Database loaded = LoadDatabase(filter ? filter(device) : device);
     if (identity) *identity = opened;
     return loaded;
 }

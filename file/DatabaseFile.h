@@ -16,6 +16,11 @@
 // on purpose.
 using DeviceFilter = std::function<ByteDevice&(ByteDevice& file)>;
 
+// Reads a database from `device` into a fresh Database, refusing lengths
+// that would take more memory than the machine has free (AvailableMemory).
+// Throws ArchiveError naming the fault and where it is.
+Database LoadDatabase(ByteDevice& device);
+
 // Reads the database file at `path` into a fresh Database, leaving every
 // other inventory alone, and puts the identity of the file read into
 // `identity` when one is given. Throws FileAccessError when the file cannot
