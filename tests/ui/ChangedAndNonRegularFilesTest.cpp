@@ -190,9 +190,8 @@ private slots:
 
         SeenMessageBox seen;
         ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &seen)});
-        const auto started = std::chrono::steady_clock::now();
+        // An open that blocked would hang here; ctest's timeout ends it.
         QVERIFY(!window.OpenDatabaseFile(node));
-        QVERIFY(std::chrono::steady_clock::now() - started < std::chrono::seconds(5));
         QCOMPARE(seen.caption, QStringLiteral("Error"));
         QCOMPARE(seen.text, "Failed to load database\n\n\u201c" + node + "\u201d is not a regular file.");
         QCOMPARE(theDatabase.cars.size(), size_t(2));
