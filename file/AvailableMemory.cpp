@@ -4,6 +4,8 @@
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include <algorithm>
 #elif defined(__linux__)
 #include <cstdio>
 #elif defined(__unix__) || defined(__APPLE__)
@@ -15,7 +17,9 @@ std::optional<uint64_t> AvailableMemory()
 #if defined(_WIN32)
     MEMORYSTATUSEX status{};
     status.dwLength = sizeof(status);
-    if (GlobalMemoryStatusEx(&status)) return status.ullAvailPhys;
+    // A 32-bit process cannot use more than its own address space, however
+    // much the machine has free.
+    if (GlobalMemoryStatusEx(&status)) return std::min(status.ullAvailPhys, status.ullAvailVirtual);
 #elif defined(__linux__)
     // MemAvailable counts the page cache the kernel would give up too;
     // the free pages alone would refuse files that fit.

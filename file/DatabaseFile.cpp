@@ -1,5 +1,6 @@
 #include "DatabaseFile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "Archive.h"
@@ -9,6 +10,16 @@
 #include "QtByteDevice.h"
 #include "RegularFile.h"
 
+Database LoadDatabase(ByteDevice& device)
+{
+    Archive archive(device, Archive::Direction::Load);
+    archive.SetMemoryBudget(AvailableMemory());
+    Database loaded;
+    loaded.Serialize(archive);
+    archive.Close();
+    return loaded;
+}
+
 Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileIdentity* identity)
 {
     QFile file;
@@ -16,18 +27,23 @@ Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileI
     // would only copy.
     const FileIdentity opened = OpenRegularFile(file, path);
     QtByteDevice device(file);
-    Archive archive(filter ? filter(device) : device, Archive::Direction::Load);
-    archive.SetMemoryBudget(AvailableMemory());
-    Database loaded;
-    loaded.Serialize(archive);
-    archive.Close();
+    Database loaded = LoadDatabase(filter ? filter(device) : device);
     if (identity) *identity = opened;
     return loaded;
 }
 
-FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter)
+FileChangedError::FileChangedError(const QString& path)
+    : std::runtime_error(QStringLiteral("\u201c%1\u201d was changed by another program.")
+                             .arg(QDir::toNativeSeparators(path))
+                             .toStdString())
+{
+}
+
+FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter,
+                              const std::optional<FileIdentity>& unchangedSince)
 {
     const InventoryLock lock(path);
+    if (ChangedSince(path, unchangedSince)) throw FileChangedError(path);
     // The device is unbuffered: the archive buffers already, and a write
     // that fails must fail here rather than in a last flush.
     return ReplaceFileContents(path, [&](QIODevice& file) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 #include <QString>
 
@@ -14,6 +16,11 @@
 // on purpose.
 using DeviceFilter = std::function<ByteDevice&(ByteDevice& file)>;
 
+// Reads a database from `device` into a fresh Database, refusing lengths
+// that would take more memory than the machine has free (AvailableMemory).
+// Throws ArchiveError naming the fault and where it is.
+Database LoadDatabase(ByteDevice& device);
+
 // Reads the database file at `path` into a fresh Database, leaving every
 // other inventory alone, and puts the identity of the file read into
 // `identity` when one is given. Throws FileAccessError when the file cannot
@@ -21,9 +28,20 @@ using DeviceFilter = std::function<ByteDevice&(ByteDevice& file)>;
 // where it is when it is damaged.
 Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter = {}, FileIdentity* identity = nullptr);
 
+// Thrown by SaveDatabaseFile when the file is no longer the one the caller
+// last read or wrote; nothing was written.
+class FileChangedError : public std::runtime_error {
+public:
+    explicit FileChangedError(const QString& path);
+};
+
 // Writes `database` to `path` so that the file there is either the old one,
 // byte for byte, or the complete new one, and keeps the file what it was
 // (see ReplaceFileContents). Holds the inventory's lock while it writes
-// (see InventoryLock). Returns the identity of the file written. Throws
+// (see InventoryLock). With `unchangedSince` given, first checks under that
+// lock that the file still has that identity (see ChangedSince) and throws
+// FileChangedError when it has not: a writer that held the lock meanwhile
+// is noticed too. Returns the identity of the file written. Throws
 // FileAccessError, or ArchiveError when a write fails part-way.
-FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter = {});
+FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter = {},
+                              const std::optional<FileIdentity>& unchangedSince = std::nullopt);

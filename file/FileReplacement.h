@@ -13,7 +13,8 @@
 // file keeps its owner, group, mode, ACL, extended attributes and hard
 // links wherever the system lets the saving user keep them; a symbolic link
 // stays and its target gets the contents. An existing file that is not a
-// regular one is left alone (FileAccessError NotRegular).
+// regular one is left alone (FileAccessError NotRegular), and so is one the
+// user may not write (Commit, with the system's reason).
 //
 // Throws FileAccessError (Create before anything is written, Commit when
 // the new contents cannot be put in place) or whatever `write` throws; on

@@ -141,6 +141,16 @@ struct stat StatusOf(int fd)
     return status;
 }
 
+// The identity of the file just put in place. The save has succeeded by
+// then, so a failing fstat must not report it as failed: the identity is
+// then an empty one, which at worst makes the next save ask whether to
+// overwrite a file that another program changed.
+FileIdentity IdentityAfterCommit(int fd)
+{
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 ? IdentityOf(status) : FileIdentity{};
+}
+
 // Copies the first `size` bytes of `from` over the start of `to`.
 void CopyContents(int from, int to, off_t size)
 {
@@ -274,7 +284,7 @@ FileIdentity OverwriteInPlace(const QString& path, const QByteArray& target, con
         }
         throw;
     }
-    return IdentityOf(StatusOf(file.fd()));
+    return IdentityAfterCommit(file.fd());
 }
 
 }  // namespace
@@ -290,6 +300,10 @@ FileIdentity ReplaceFileContents(const QString& path, const std::function<void(Q
     const bool exists = ::stat(target.constData(), &old) == 0;
     if (!exists && errno != ENOENT) throw FileAccessError(path, Step::Create, SystemReason(errno));
     if (exists && !S_ISREG(old.st_mode)) throw FileAccessError(path, Step::NotRegular);
+    // The rename needs only the folder's permission; a file the user may not
+    // write must stay as it is all the same, as a save in place would leave it.
+    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        throw FileAccessError(path, Step::Commit, SystemReason(errno));
 
     // A new file is made as any new file would be (the umask and the
     // folder's default ACL apply); one that takes an existing file's place
@@ -314,7 +328,7 @@ FileIdentity ReplaceFileContents(const QString& path, const std::function<void(Q
             if (::rename(fresh->path().constData(), target.constData()) == 0) {
                 fresh->Keep();
                 SyncFolder(folder);
-                return IdentityOf(StatusOf(fresh->fd()));
+                return IdentityAfterCommit(fresh->fd());
             }
             // A file mounted on its own cannot be renamed over; overwrite it.
             if (!exists || (errno != EBUSY && errno != EXDEV)) FailWithErrno();

@@ -10,6 +10,7 @@
 #include "FileReplacement.h"
 #include "MemoryDevice.h"
 #include "OutputBuffer.h"
+#include "QtByteDevice.h"
 #include "RegularFile.h"
 
 namespace {
@@ -47,12 +48,11 @@ void LoadInventory(Database& db, const QString& path, ExitCode damagedExit)
             db = Worded([&] { return LoadDatabaseFile(path); });
             return;
         }
-        const QByteArray bytes = ReadInputFile(path);
-        MemoryDevice device(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-        Archive archive(device, Archive::Direction::Load);
-        Database loaded;
-        loaded.Serialize(archive);
-        db = std::move(loaded);
+        // Read as it comes, as a file is: the input is never held whole.
+        QFile input;
+        input.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QtByteDevice device(input);
+        db = LoadDatabase(device);
     } catch (const ArchiveError& error) {
         throw ToolError{QStringLiteral("%1: %2").arg(NameOf(path), QString::fromStdString(error.what())), damagedExit};
     }

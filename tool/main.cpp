@@ -1,17 +1,13 @@
 #include <QCoreApplication>
 #include <QFile>
-#include <csignal>
 #include <cstdio>
 
 #include "Commands.h"
+#include "FileSizeLimit.h"
 
 int main(int argc, char* argv[])
 {
-#ifdef SIGXFSZ
-    // Past a file size limit a write then fails with EFBIG and is reported
-    // like any failed write, instead of the signal ending the tool unheard.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    FailWritesPastTheFileSizeLimit();
     QCoreApplication app(argc, argv);
     // On the descriptors, not on stdout and stderr: through the C library's
     // buffer a failed write would only show at exit, unchecked.

@@ -63,15 +63,28 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
 bool MainDialog::OnSaveDatabase()
 {
     if (currentPath.isEmpty()) return OnSaveDatabaseAs();
-    if (ChangedSince(currentPath, fileIdentity) &&
-        ShowMessageBox(this,
-                       QStringLiteral("\u201c%1\u201d has been changed by another program since it was opened or "
-                                      "saved. Do you want to overwrite it?")
-                           .arg(DisplayName(currentPath)),
-                       QStringLiteral("File changed"), MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
-        return false;
-    const bool saved = RunReportingFailure(this, QStringLiteral("Failed to save database"),
-                                           [&] { fileIdentity = SaveDatabaseFile(currentPath, theDatabase); });
+    // The file is compared with the one last read or written under the
+    // inventory's lock, so that an import that held it meanwhile is noticed.
+    bool changed = false;
+    const auto save = [&](std::optional<FileIdentity> unchangedSince) {
+        return RunReportingFailure(this, QStringLiteral("Failed to save database"), [&] {
+            try {
+                fileIdentity = SaveDatabaseFile(currentPath, theDatabase, {}, unchangedSince);
+            } catch (const FileChangedError&) {
+                changed = true;
+            }
+        });
+    };
+    bool saved = save(fileIdentity);
+    if (changed) {
+        if (ShowMessageBox(this,
+                           QStringLiteral("\u201c%1\u201d has been changed by another program since it was opened or "
+                                          "saved. Do you want to overwrite it?")
+                               .arg(DisplayName(currentPath)),
+                           QStringLiteral("File changed"), MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
+            return false;
+        saved = save(std::nullopt);
+    }
     if (saved) SetModified(false);
     return saved;
 }

@@ -1,9 +1,9 @@
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include <QtGlobal>
 
+#include "FileSizeLimit.h"
 #include "OstrivanApp.h"
 
 namespace {
@@ -32,11 +32,7 @@ int main(int argc, char** argv)
                      argv[0]);
         return EXIT_FAILURE;
     }
-#ifdef SIGXFSZ
-    // Past a file size limit a save then fails with "File too large" and
-    // says so, instead of the signal ending the program with the work lost.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    FailWritesPastTheFileSizeLimit();
     theApp.InitInstance(argc, argv);
     return EXIT_SUCCESS;
 }

@@ -14,13 +14,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "FileAccessError.h"
 #include "FileReplacement.h"
 #include "RegularFile.h"
 #include "FileNodes.h"
+#include "QtScratchFolder.h"
 
 namespace {
 
@@ -131,16 +131,13 @@ std::string ReplaceAsNobody(const QString& path, const QByteArray& bytes)
     return failure;
 }
 
-class FileReplacementTest : public ::testing::Test {
+class FileReplacementTest : public ::testing::Test, protected QtScratchFolder {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-    QString Path(const QString& name) const { return folder_.filePath(name); }
+    // Every name, hidden files, folders and special files too.
     QStringList Listing() const
     {
-        return QDir(folder_.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(Folder()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     }
-
-    QTemporaryDir folder_;
 };
 
 // How a file was set up before a save, and what it must still be after.
@@ -159,7 +156,7 @@ TEST_P(KeepsWhatTheFileWas, OwnerGroupModeAttributesAndLinks)
     if (c.needsRoot && !RunningAsRoot()) GTEST_SKIP() << "changing a file's owner or group needs root";
     const QString file = Path("cars.dat");
     WriteFile(file, kOld);
-    c.setUp(file, folder_.path());
+    c.setUp(file, Folder());
     const QStringList names = Listing();
     const struct stat before = StatusOf(file);
     const auto attributes = Attributes(file);
@@ -242,6 +239,24 @@ TEST_F(FileReplacementTest, NewFileGetsTheModeAnyNewFileGets)
     EXPECT_EQ(Listing(), QStringList{"new.dat"});
 }
 
+// A file its owner made read-only is refused with the system's reason,
+// although the folder would let the rename replace it.
+TEST_F(FileReplacementTest, ReadOnlyFileOfTheSavingUserIsLeftAlone)
+{
+    if (!RunningAsRoot()) GTEST_SKIP() << "saving as another user than root needs root";
+    const QString file = Path("ro.dat");
+    WriteFile(file, kOld);
+    ASSERT_EQ(::chmod(Local(Folder()).c_str(), 0777), 0);
+    ASSERT_EQ(::chown(Local(file).c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(Local(file).c_str(), 0444), 0);
+    const QStringList names = Listing();
+
+    EXPECT_EQ(ReplaceAsNobody(file, kNew), "\u201c" + Local(file) + "\u201d cannot be written: Permission denied.");
+    EXPECT_EQ(ReadFile(file), kOld);
+    EXPECT_EQ(StatusOf(file).st_mode & 07777, 0444u);
+    EXPECT_EQ(Listing(), names);
+}
+
 // The temporary names stay within the 255 bytes a name may have, also when
 // the name is made of characters of several bytes.
 TEST_F(FileReplacementTest, NamesAtTheLimitSaveAgain)
@@ -296,7 +311,7 @@ TEST_F(FileReplacementTest, FullDiskLeavesTheOldContentsOnThePathInPlace)
 {
     if (!RunningAsRoot()) GTEST_SKIP() << "mounting a small file system needs root";
     const QString mount = Path("small");
-    ASSERT_TRUE(QDir(folder_.path()).mkdir("small"));
+    ASSERT_TRUE(QDir(Folder()).mkdir("small"));
     ASSERT_EQ(::mount("ostrivan-test", Local(mount).c_str(), "tmpfs", 0, "size=65536"), 0) << std::strerror(errno);
     const QString file = mount + "/cars.dat";
     const QByteArray old(8 * 1024, 'o');

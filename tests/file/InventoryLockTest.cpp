@@ -8,23 +8,19 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "FileAccessError.h"
 #include "InventoryLock.h"
+#include "QtScratchFolder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class InventoryLockTest : public ::testing::Test {
+class InventoryLockTest : public ::testing::Test, protected QtScratchFolder {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-    QString Path(const QString& name) const { return folder_.filePath(name); }
-    QStringList Listing() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden); }
-
-    QTemporaryDir folder_;
+    QStringList Listing() const { return Files(); }
 };
 
 // Another holder, here a QLockFile of its own on the same lock file: the

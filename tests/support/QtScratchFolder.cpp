@@ -10,7 +10,9 @@ namespace {
 QString QtPath(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
 }  // namespace
 
-QString QtScratchFolder::Path(const QString& name) const { return QDir(QtPath(folder())).filePath(name); }
+QString QtScratchFolder::Folder() const { return QtPath(folder()); }
+
+QString QtScratchFolder::Path(const QString& name) const { return QDir(Folder()).filePath(name); }
 
 QString QtScratchFolder::Write(const QString& name, const QByteArray& bytes) const
 {
@@ -27,7 +29,4 @@ QString QtScratchFolder::WriteInventory(const QString& name, Database& db) const
     return path;
 }
 
-QStringList QtScratchFolder::Files() const
-{
-    return QDir(QtPath(folder())).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList QtScratchFolder::Files() const { return QDir(Folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }

@@ -13,6 +13,8 @@
 // test's own, so that is the machine failing, not the code under test.
 class QtScratchFolder : public ScratchFolder {
 public:
+    // The folder itself.
+    QString Folder() const;
     // The path of `name` inside the folder; nothing is created.
     QString Path(const QString& name) const;
     // Writes `bytes` as the file `name` and returns its path.

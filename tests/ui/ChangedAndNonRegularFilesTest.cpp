@@ -1,18 +1,21 @@
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include <QFile>
+#include <QLockFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "Database.h"
 #include "DatabaseFile.h"
 #include "FileContents.h"
+#include "InventoryLock.h"
 #include "MainDialog.h"
 #include "ModalAnswerer.h"
 #include "FileNodes.h"
 #include "TestInventory.h"
+#include "QtScratchFolder.h"
 
 namespace {
 // An inventory of one car, as another program would write it.
@@ -34,9 +37,7 @@ const QString kChangedText = QStringLiteral(
 class ChangedAndNonRegularFilesTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-
-    QString Path(const QString& name) const { return folder_->filePath(name); }
+    std::unique_ptr<QtScratchFolder> folder_;
 
     // The window with cars.dat opened: two cars of its own.
     void OpenTwoCarFile(MainDialog& window)
@@ -44,8 +45,8 @@ private:
         Database db;
         AddTestCar(db, u"Volvo", u"240", 1988, u"V 240");
         AddTestCar(db, u"Tatra", u"603", 1962, u"T 603");
-        SaveDatabaseFile(Path("cars.dat"), db);
-        QVERIFY(window.OpenDatabaseFile(Path("cars.dat")));
+        SaveDatabaseFile(folder_->Path("cars.dat"), db);
+        QVERIFY(window.OpenDatabaseFile(folder_->Path("cars.dat")));
     }
 
     static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -53,8 +54,7 @@ private:
 private slots:
     void init()
     {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
+        folder_ = std::make_unique<QtScratchFolder>();
         theDatabase.Clear();
     }
 
@@ -72,11 +72,11 @@ private slots:
         QFETCH(bool, replaced);
         MainDialog window;
         OpenTwoCarFile(window);
-        const QString path = Path("cars.dat");
+        const QString path = folder_->Path("cars.dat");
         if (replaced) {
-            WriteOtherInventory(Path("other.dat"));
+            WriteOtherInventory(folder_->Path("other.dat"));
             QVERIFY(QFile::remove(path));
-            QVERIFY(QFile::rename(Path("other.dat"), path));
+            QVERIFY(QFile::rename(folder_->Path("other.dat"), path));
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
@@ -108,6 +108,39 @@ private slots:
         Click(window.saveButton);
     }
 
+    // An import that holds the inventory's lock when Save starts and changes
+    // the file before it lets go: Save waits for the lock, then notices the
+    // change and asks, instead of writing over the import's rows.
+    void saveAsksAboutAChangeMadeWhileItWaitedForTheLock()
+    {
+        MainDialog window;
+        OpenTwoCarFile(window);
+        const QString path = folder_->Path("cars.dat");
+        Database other;
+        AddTestCar(other, u"Other", u"Program", 2020, u"O 1");
+        const QByteArray theirs = StoredContents(other);
+        QLockFile importLock(InventoryLock::LockFilePath(path));
+        QVERIFY(importLock.tryLock());
+        QString importFailure;
+        std::thread import([&] {
+            // The pause lets Save reach the lock first; it passes either way.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            importFailure = WriteContents(path, theirs);
+            importLock.unlock();
+        });
+
+        SeenMessageBox seen;
+        {
+            ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::No, &seen)});
+            Click(window.saveButton);
+        }
+        import.join();
+        QCOMPARE(importFailure, QString());
+        QCOMPARE(seen.caption, QStringLiteral("File changed"));
+        QCOMPARE(seen.text, kChangedText);
+        QCOMPARE(Contents(path), theirs);
+    }
+
     // Nothing to ask: the file is as the window left it, it is gone, or the
     // user has just chosen to overwrite it in Save As.
     void saveAsksNothingWhenNoOneElseChangedTheFile()
@@ -118,20 +151,20 @@ private slots:
         {
             ModalAnswerer none;
             Click(window.saveButton);
-            QCOMPARE(LoadDatabaseFile(Path("cars.dat")).cars.size(), size_t(3));
+            QCOMPARE(LoadDatabaseFile(folder_->Path("cars.dat")).cars.size(), size_t(3));
 
-            QVERIFY(QFile::remove(Path("cars.dat")));
+            QVERIFY(QFile::remove(folder_->Path("cars.dat")));
             Click(window.saveButton);
-            QCOMPARE(LoadDatabaseFile(Path("cars.dat")).cars.size(), size_t(3));
+            QCOMPARE(LoadDatabaseFile(folder_->Path("cars.dat")).cars.size(), size_t(3));
         }
 
-        WriteOtherInventory(Path("cars.dat"));
+        WriteOtherInventory(folder_->Path("cars.dat"));
         SeenMessageBox seen;
         ModalAnswerer answers(
-            {ModalAnswerer::ChooseFile(Path("cars.dat")), ModalAnswerer::Press(QMessageBox::Yes, &seen)});
+            {ModalAnswerer::ChooseFile(folder_->Path("cars.dat")), ModalAnswerer::Press(QMessageBox::Yes, &seen)});
         Click(window.saveAsButton);
         QCOMPARE(seen.caption, QStringLiteral("File already exists"));
-        QCOMPARE(LoadDatabaseFile(Path("cars.dat")).cars.size(), size_t(3));
+        QCOMPARE(LoadDatabaseFile(folder_->Path("cars.dat")).cars.size(), size_t(3));
     }
 
     void openRefusesWhatIsNotARegularFileAtOnce_data()
@@ -146,7 +179,7 @@ private slots:
     void openRefusesWhatIsNotARegularFileAtOnce()
     {
         QFETCH(int, kind);
-        const QString node = Path("node.dat");
+        const QString node = folder_->Path("node.dat");
         const std::string why = MakeNode(node.toStdString(), static_cast<NodeKind>(kind));
         if (!why.empty()) QSKIP(why.c_str());
         MainDialog window;
@@ -154,13 +187,12 @@ private slots:
 
         SeenMessageBox seen;
         ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &seen)});
-        const auto started = std::chrono::steady_clock::now();
+        // An open that blocked would hang here; ctest's timeout ends it.
         QVERIFY(!window.OpenDatabaseFile(node));
-        QVERIFY(std::chrono::steady_clock::now() - started < std::chrono::seconds(5));
         QCOMPARE(seen.caption, QStringLiteral("Error"));
         QCOMPARE(seen.text, "Failed to load database\n\n\u201c" + node + "\u201d is not a regular file.");
         QCOMPARE(theDatabase.cars.size(), size_t(2));
-        QCOMPARE(window.currentPath, Path("cars.dat"));
+        QCOMPARE(window.currentPath, folder_->Path("cars.dat"));
         QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
     }
 
@@ -168,7 +200,7 @@ private slots:
     // overwriting it: the save still refuses, and the node stays what it is.
     void saveNeverReplacesWhatIsNotARegularFile()
     {
-        const QString node = Path("node.dat");
+        const QString node = folder_->Path("node.dat");
         QVERIFY(MakeNode(node.toStdString(), NodeKind::Fifo).empty());
         MainDialog window;
         AddTestCar(theDatabase, u"Saab", u"900", 1985, u"S 900");

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -17,6 +16,7 @@
 #include "MainWindowDriver.h"
 #include "ModalAnswerer.h"
 #include "TestInventory.h"
+#include "QtScratchFolder.h"
 
 namespace {
 struct Dropped {
@@ -44,32 +44,29 @@ Dropped DragAndDrop(MainDialog& window, QMimeData& data,
 class DropTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QtScratchFolder> folder_;
     std::unique_ptr<MainDialog> window_;
-
-    QString Path(const QString& name) const { return folder_->filePath(name); }
 
     MainDialog& Show()
     {
         AddTestCar(theDatabase, u"Volvo", u"240", 1988, u"MINE");
-        window_ = ShowMainWindow(Path("mine.dat"));
+        window_ = ShowMainWindow(folder_->Path("mine.dat"));
         return *window_;
     }
 
 private slots:
     void init()
     {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
+        folder_ = std::make_unique<QtScratchFolder>();
         theDatabase.Clear();
         Database two;
         AddTestCar(two, u"Tatra", u"603", 1962, u"T 603");
         AddTestCar(two, u"Lada", u"Niva", 1977, u"L 1977");
-        SaveDatabaseFile(Path("cars.dat"), two);
-        QFile damaged(Path("damaged.dat"));
+        SaveDatabaseFile(folder_->Path("cars.dat"), two);
+        QFile damaged(folder_->Path("damaged.dat"));
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write(QByteArray("\x03\x00\x00", 3));
-        QVERIFY(QDir(folder_->path()).mkdir("folder.dat"));
+        QVERIFY(QDir(folder_->Folder()).mkdir("folder.dat"));
     }
     void cleanup() { window_.reset(); }
 
@@ -114,7 +111,7 @@ private slots:
         ModalAnswerer answerer(std::move(steps));
 
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(Path(file))});
+        data.setUrls({QUrl::fromLocalFile(folder_->Path(file))});
         const Dropped result = DragAndDrop(window, data);
         QVERIFY(result.entered);
         QVERIFY(result.dropped);
@@ -147,7 +144,8 @@ private slots:
         QFETCH(QString, text);
         const bool moveOnly = dragged.removeAll("move only") > 0;
         QList<QUrl> urls;
-        for (const QString& name : dragged) urls << (name.contains(':') ? QUrl(name) : QUrl::fromLocalFile(Path(name)));
+        for (const QString& name : dragged)
+            urls << (name.contains(':') ? QUrl(name) : QUrl::fromLocalFile(folder_->Path(name)));
         MainDialog& window = Show();
         ModalAnswerer none;
         QMimeData data;

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +19,7 @@
 #include "MainWindowDriver.h"
 #include "ModalAnswerer.h"
 #include "TestInventory.h"
+#include "QtScratchFolder.h"
 
 namespace {
 using Step = ModalAnswerer::Step;
@@ -67,10 +67,8 @@ void ClickLater(QAbstractButton* button)
 class UnsavedChangesTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QtScratchFolder> folder_;
     std::unique_ptr<MainDialog> window_;
-
-    QString Path(const QString& name) const { return folder_->filePath(name); }
 
     // The window on a saved file of two cars, shown and active.
     MainDialog& ShowSavedInventory(const QString& path)
@@ -107,8 +105,7 @@ private:
 private slots:
     void init()
     {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
+        folder_ = std::make_unique<QtScratchFolder>();
         theDatabase.Clear();
     }
     void cleanup() { window_.reset(); }
@@ -131,7 +128,7 @@ private slots:
     {
         QFETCH(QString, edit);
         QFETCH(bool, changed);
-        MainDialog& window = ShowSavedInventory(Path("cars.dat"));
+        MainDialog& window = ShowSavedInventory(folder_->Path("cars.dat"));
         QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
 
         std::vector<Step> steps;
@@ -209,8 +206,8 @@ private slots:
     {
         QFETCH(QString, act);
         QFETCH(QString, answer);
-        const QString path = Path("cars.dat");
-        const QString other = Path("other.dat");
+        const QString path = folder_->Path("cars.dat");
+        const QString other = folder_->Path("other.dat");
         {
             Database one;
             AddTestCar(one, u"Zaz", u"968", 1980, u"OTHER");
@@ -263,7 +260,7 @@ private slots:
     void noQuestionWithoutChanges()
     {
         QFETCH(QString, act);
-        MainDialog& window = ShowSavedInventory(Path("cars.dat"));
+        MainDialog& window = ShowSavedInventory(folder_->Path("cars.dat"));
         if (act.startsWith("save")) {
             ChangeAYear(window);
             ModalAnswerer none;
@@ -296,7 +293,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, how);
-        const QString file = path.isEmpty() ? QString() : Path(path);
+        const QString file = path.isEmpty() ? QString() : folder_->Path(path);
         MainDialog& window = ShowSavedInventory({});
         window.currentPath = file;
         ChangeAYear(window);
@@ -307,7 +304,7 @@ private slots:
         SeenFileDialog saveAs;
         std::vector<Step> steps{ModalAnswerer::Press(QMessageBox::Yes, &question)};
         if (how == "cancel") steps.push_back(ModalAnswerer::CancelFileDialog(&saveAs));
-        if (how == "name") steps.push_back(ModalAnswerer::ChooseFile(Path("named.dat"), &saveAs));
+        if (how == "name") steps.push_back(ModalAnswerer::ChooseFile(folder_->Path("named.dat"), &saveAs));
         if (how == "fails") steps.push_back(ModalAnswerer::Press(QMessageBox::Ok, &error));
         ModalAnswerer answerer(std::move(steps));
         QTest::keyClick(window.carList, Qt::Key_Escape);
@@ -317,7 +314,7 @@ private slots:
         if (how != "fails") QCOMPARE(saveAs.initialName, QStringLiteral("Untitled"));
         if (how == "name") {
             QCOMPARE(finished.count(), 1);
-            QCOMPARE(LoadDatabaseFile(Path("named.dat")).cars[2]->year, 1980);
+            QCOMPARE(LoadDatabaseFile(folder_->Path("named.dat")).cars[2]->year, 1980);
             return;
         }
         if (how == "fails") QVERIFY2(error.text.startsWith("Failed to save database"), qPrintable(error.text));
@@ -325,7 +322,7 @@ private slots:
         QVERIFY(window.isVisible());
         QVERIFY(window.IsModified());
         QCOMPARE(theDatabase.cars.size(), size_t(3));
-        QVERIFY(!QFile::exists(Path("named.dat")));
+        QVERIFY(!QFile::exists(folder_->Path("named.dat")));
     }
 
     void completedOpenClearsTheMarkAndAFailedOneKeepsIt_data()
@@ -337,7 +334,7 @@ private slots:
     void completedOpenClearsTheMarkAndAFailedOneKeepsIt()
     {
         QFETCH(bool, damaged);
-        const QString other = Path("other.dat");
+        const QString other = folder_->Path("other.dat");
         QFile file(other);
         QVERIFY(file.open(QIODevice::WriteOnly));
         if (damaged) {
@@ -349,7 +346,7 @@ private slots:
             SaveDatabaseFile(other, one);
         }
         file.close();
-        MainDialog& window = ShowSavedInventory(Path("cars.dat"));
+        MainDialog& window = ShowSavedInventory(folder_->Path("cars.dat"));
         ChangeAYear(window);
 
         std::vector<Step> steps{ModalAnswerer::Press(QMessageBox::No), ModalAnswerer::ChooseFile(other)};

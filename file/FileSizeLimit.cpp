@@ -1,0 +1,10 @@
+#include "FileSizeLimit.h"
+
+#include <csignal>
+
+void FailWritesPastTheFileSizeLimit()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
