@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -78,6 +79,22 @@ void ReturnFreedMemory()
 #endif
 }
 
+// From here on, memory that is freed stays with this process for the next
+// iteration, at every size, so that no timed load pays for the first touch
+// of its pages (bench/fresh-process-load.sh measures those). By default
+// glibc keeps what a 1,000,000-car inventory frees but hands a
+// 10,000,000-car one's memory back to the system (chunks above its mmap
+// limit, a trimmed heap top): only the larger load took its pages fresh,
+// and the two sizes did not measure the same thing. Only ReturnFreedMemory
+// gives memory back then.
+void KeepFreedMemory()
+{
+#if defined(__GLIBC__)
+    static const bool kept = ::mallopt(M_MMAP_MAX, 0) == 1 && ::mallopt(M_TRIM_THRESHOLD, INT_MAX) == 1;
+    (void)kept;
+#endif
+}
+
 // The resident memory of this process, where the system tells it (Linux).
 std::optional<int64_t> ResidentBytes()
 {
@@ -127,14 +144,7 @@ void BM_LoadInventory(benchmark::State& state)
 {
     const auto carCount = static_cast<int32_t>(state.range(0));
     const std::string& path = StoredFile(carCount);
-
-    // Resident memory of one loaded inventory, where it can be measured.
-    ReturnFreedMemory();
-    const std::optional<int64_t> before = ResidentBytes();
-    auto measured = std::make_unique<Database>();
-    LoadFrom(path, *measured);
-    const std::optional<int64_t> after = ResidentBytes();
-    measured.reset();
+    KeepFreedMemory();
 
     for (auto _ : state) {
         auto db = std::make_unique<Database>();
@@ -144,6 +154,18 @@ void BM_LoadInventory(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * FileSize(path));
+
+    // Resident memory of one loaded inventory, where it can be measured;
+    // what the load freed again (its temporary lists) does not count.
+    // Measured after the timed loads: its trims would leave them pages to
+    // touch afresh.
+    ReturnFreedMemory();
+    const std::optional<int64_t> before = ResidentBytes();
+    auto measured = std::make_unique<Database>();
+    LoadFrom(path, *measured);
+    ReturnFreedMemory();
+    const std::optional<int64_t> after = ResidentBytes();
+    measured.reset();
     if (before && after) state.counters["bytes_per_car"] = static_cast<double>(*after - *before) / carCount;
 }
 
