@@ -17,6 +17,10 @@ namespace {
 constexpr uint64_t kMinBrandBytes = 4 + 1;
 constexpr uint64_t kMinModelBytes = 4 + 4 + 1 + 4;
 constexpr uint64_t kMinCarBytes = 4 + 4 + 1 + 4;
+// Every car looks up its model, so the model table keeps the ids beside the
+// positions; the twelve bytes per model that takes stay within a model's
+// thirteen on disk. Brands, at five bytes, keep positions only.
+using ModelTable = IdTable<CarModel, IdSlots::WithIds>;
 // Up-front reservation when the device does not know its size; the lists
 // grow past it as records actually arrive.
 constexpr uint64_t kBlindReserve = 64 * 1024;
@@ -110,8 +114,8 @@ void CheckCounter(int32_t counter, const char* name, uint64_t offset)
 }
 
 // `field` names the id for a cut-off file; `kind` words the broken limit.
-template <class Record>
-int32_t ReadId(Archive& ar, const IdTable<Record>& table, const char* field, const char* kind, int32_t counter)
+template <class Record, IdSlots kSlots>
+int32_t ReadId(Archive& ar, const IdTable<Record, kSlots>& table, const char* field, const char* kind, int32_t counter)
 {
     const uint64_t at = ar.Position();
     const int32_t id = ReadInt(ar, field);
@@ -123,9 +127,9 @@ int32_t ReadId(Archive& ar, const IdTable<Record>& table, const char* field, con
 }
 
 // The position of the parent record in its owning list.
-template <class Record>
-uint32_t ReadParent(Archive& ar, const IdTable<Record>& table, const char* field, const char* child, const char* parent,
-                    int32_t counter)
+template <class Record, IdSlots kSlots>
+uint32_t ReadParent(Archive& ar, const IdTable<Record, kSlots>& table, const char* field, const char* child,
+                    const char* parent, int32_t counter)
 {
     const uint64_t at = ar.Position();
     const int32_t id = ReadInt(ar, field);
@@ -160,13 +164,13 @@ void LoadBrands(Database& db, Archive& ar, IdTable<Brand>& brandTable)
     brandTable.Build(db.brands);
 }
 
-void LoadModels(Database& db, Archive& ar, const IdTable<Brand>& brandTable, IdTable<CarModel>& modelTable)
+void LoadModels(Database& db, Archive& ar, const IdTable<Brand>& brandTable, ModelTable& modelTable)
 {
     const uint64_t countAt = ar.Position();
     const int32_t count = ReadInt(ar, "the model count");
     CheckMemory(db, ar, count, kMinModelBytes, kModelMemory, countAt);
     CheckCounter(db.nextModelId, "model", 4);
-    modelTable = IdTable<CarModel>(db.nextModelId);
+    modelTable = ModelTable(db.nextModelId);
     Reserve(db.models, ReserveFor(count, ar, kMinModelBytes));
     for (int32_t i = 0; i < count; ++i) {
         auto model = db.NewModel();
@@ -223,7 +227,7 @@ bool LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
     return false;
 }
 
-void LoadCars(Database& db, Archive& ar, const IdTable<CarModel>& modelTable)
+void LoadCars(Database& db, Archive& ar, const ModelTable& modelTable)
 {
     const uint64_t countAt = ar.Position();
     const int32_t count = ReadInt(ar, "the car count");
@@ -261,7 +265,7 @@ void Load(Database& db, Archive& ar)
     db.nextModelId = ReadInt(ar, "the model counter");
     db.nextCarId = ReadInt(ar, "the car counter");
     IdTable<Brand> brandTable(0);
-    IdTable<CarModel> modelTable(0);
+    ModelTable modelTable(0);
     LoadBrands(db, ar, brandTable);
     LoadModels(db, ar, brandTable, modelTable);
     LoadCars(db, ar, modelTable);

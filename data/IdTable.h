@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "KeyedHash.h"
@@ -19,8 +20,12 @@
 //  - ids not far beyond the record count: a direct table;
 //  - ids spread further (only files we did not write): a hash table of
 //    positions, keyed per process so that no file can make its ids collide,
-//    that reads the ids from the records themselves.
-template <class Record>
+//    that reads the ids from the records themselves, or, for a kind whose
+//    smallest record on disk leaves room for them (IdSlots::WithIds), keeps
+//    each id beside its position and so saves a look into the records.
+enum class IdSlots { PositionsOnly, WithIds };
+
+template <class Record, IdSlots kSlots = IdSlots::PositionsOnly>
 class IdTable {
 public:
     explicit IdTable(int32_t counter) : counter_(counter) {}
@@ -48,8 +53,15 @@ public:
             return;
         }
         kind_ = Kind::Hashed;
-        slots_.assign(count + count / 2 + 1, kAbsent);
-        for (size_t p = 0; p < count; ++p) slots_[SlotOf(records[p]->id)] = static_cast<uint32_t>(p);
+        slots_.assign(count + count / 2 + 1, kEmpty);
+        for (size_t p = 0; p < count; ++p) {
+            const int32_t id = records[p]->id;
+            Slot& slot = slots_[SlotOf(id)];
+            if constexpr (kKeepIds)
+                slot = Slot{id, static_cast<uint32_t>(p)};
+            else
+                slot = static_cast<uint32_t>(p);
+        }
     }
 
     // The position of the last record with this id, if any has it.
@@ -65,7 +77,7 @@ public:
                 if (static_cast<size_t>(id) < direct_.size()) position = direct_[static_cast<size_t>(id)];
                 break;
             case Kind::Hashed:
-                position = slots_[SlotOf(id)];
+                position = PositionIn(slots_[SlotOf(id)]);
                 break;
         }
         if (position == kAbsent) return std::nullopt;
@@ -76,6 +88,33 @@ private:
     static constexpr size_t kSlack = 1024;
     static constexpr uint32_t kAbsent = UINT32_MAX;
     enum class Kind { Identity, Direct, Hashed };
+    static constexpr bool kKeepIds = kSlots == IdSlots::WithIds;
+    struct IdAndPosition {
+        int32_t id = 0;
+        uint32_t position = kAbsent;
+    };
+    using Slot = std::conditional_t<kKeepIds, IdAndPosition, uint32_t>;
+    static constexpr Slot kEmpty = [] {
+        if constexpr (kKeepIds)
+            return IdAndPosition{};
+        else
+            return kAbsent;
+    }();
+
+    static uint32_t PositionIn(const Slot& slot)
+    {
+        if constexpr (kKeepIds)
+            return slot.position;
+        else
+            return slot;
+    }
+    int32_t IdIn(const Slot& slot) const
+    {
+        if constexpr (kKeepIds)
+            return slot.id;
+        else
+            return (*records_)[slot]->id;
+    }
 
     // The slot that holds `id`, or the empty one where it goes (linear
     // probing; a third of the slots stay empty).
@@ -83,7 +122,7 @@ private:
     {
         const uint64_t hash = KeyedHash::OfInt(static_cast<uint32_t>(id)) >> 32;
         size_t at = static_cast<size_t>(hash * slots_.size() >> 32);
-        while (slots_[at] != kAbsent && (*records_)[slots_[at]]->id != id) at = at + 1 == slots_.size() ? 0 : at + 1;
+        while (PositionIn(slots_[at]) != kAbsent && IdIn(slots_[at]) != id) at = at + 1 == slots_.size() ? 0 : at + 1;
         return at;
     }
 
@@ -91,5 +130,5 @@ private:
     const std::vector<Owned<Record>>* records_ = nullptr;
     Kind kind_ = Kind::Identity;
     std::vector<uint32_t> direct_;
-    std::vector<uint32_t> slots_;
+    std::vector<Slot> slots_;
 };
