@@ -16,12 +16,12 @@
 #include <malloc.h>
 #endif
 
-#include "Archive.h"
-#include "Database.h"
-#include "InventoryGenerator.h"
-#include "MemoryDevice.h"
-#include "FileDevice.h"
-#include "ScratchFolder.h"
+#include "data/Archive.h"
+#include "data/Database.h"
+#include "tests/support/InventoryGenerator.h"
+#include "data/MemoryDevice.h"
+#include "tests/support/FileDevice.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 

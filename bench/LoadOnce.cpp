@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Archive.h"
-#include "Database.h"
-#include "FileDevice.h"
-#include "InventoryGenerator.h"
+#include "data/Archive.h"
+#include "data/Database.h"
+#include "tests/support/FileDevice.h"
+#include "tests/support/InventoryGenerator.h"
 
 int main(int argc, char** argv)
 {

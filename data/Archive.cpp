@@ -1,9 +1,9 @@
-#include "Archive.h"
+#include "data/Archive.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "Windows1252.h"
+#include "data/Windows1252.h"
 
 namespace {
 

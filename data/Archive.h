@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "ArchiveError.h"
-#include "ByteDevice.h"
-#include "Records.h"
+#include "data/ArchiveError.h"
+#include "data/ByteDevice.h"
+#include "data/Records.h"
 
 // A buffered, one-direction stream of little-endian fields over a ByteDevice,
 // byte-compatible with the archive files of the Windows edition.

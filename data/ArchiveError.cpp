@@ -1,4 +1,4 @@
-#include "ArchiveError.h"
+#include "data/ArchiveError.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "NameIndex.h"
-#include "PlateIndex.h"
-#include "RecordPool.h"
-#include "Records.h"
+#include "data/NameIndex.h"
+#include "data/PlateIndex.h"
+#include "data/RecordPool.h"
+#include "data/Records.h"
 
 class Archive;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Database.h"
-#include "RoomForOne.h"
-#include "TextRules.h"
+#include "data/Database.h"
+#include "data/RoomForOne.h"
+#include "data/TextRules.h"
 
 namespace {
 // A loaded file may have set a counter to its limit; another id would

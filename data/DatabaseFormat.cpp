@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "Archive.h"
-#include "Database.h"
-#include "RoomForOne.h"
-#include "IdTable.h"
+#include "data/Archive.h"
+#include "data/Database.h"
+#include "data/RoomForOne.h"
+#include "data/IdTable.h"
 
 namespace {
 

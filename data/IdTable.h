@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "KeyedHash.h"
-#include "Records.h"
+#include "data/KeyedHash.h"
+#include "data/Records.h"
 
 // Turns the ids stored in a file into positions in the owning list of
 // records of that kind. The valid ids are 0 to counter-1, but a table of

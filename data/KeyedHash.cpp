@@ -1,4 +1,4 @@
-#include "KeyedHash.h"
+#include "data/KeyedHash.h"
 
 #include <cstring>
 #include <random>

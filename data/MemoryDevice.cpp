@@ -1,4 +1,4 @@
-#include "MemoryDevice.h"
+#include "data/MemoryDevice.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ByteDevice.h"
+#include "data/ByteDevice.h"
 
 // A byte device over memory: reads the bytes it was given, from the first
 // on, and appends what is written.

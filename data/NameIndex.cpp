@@ -1,8 +1,8 @@
-#include "NameIndex.h"
+#include "data/NameIndex.h"
 
 #include <cstdint>
 
-#include "KeyedHash.h"
+#include "data/KeyedHash.h"
 
 uint32_t NameHash(const void* owner, std::u16string_view name)
 {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Records.h"
-#include "TextRules.h"
+#include "data/Records.h"
+#include "data/TextRules.h"
 
 // The keyed hash of a name under an owner (a brand for models, none for
 // brands): no file can choose names that pile into one slot.

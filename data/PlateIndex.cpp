@@ -1,9 +1,9 @@
-#include "PlateIndex.h"
+#include "data/PlateIndex.h"
 
 #include <algorithm>
 
-#include "KeyedHash.h"
-#include "TextRules.h"
+#include "data/KeyedHash.h"
+#include "data/TextRules.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "RecordPool.h"
-#include "Records.h"
+#include "data/RecordPool.h"
+#include "data/Records.h"
 
 // Answers "which car comes first in list order with this plate" in constant
 // time, exactly as a scan of the cars would, also for files that hold a

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Records.h"
+#include "data/Records.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define OSTRIVAN_POISON_FREE_RECORDS 1

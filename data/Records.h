@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CompactText.h"
+#include "data/CompactText.h"
 
 // UTF-16 code units, compared exactly; lengths count code units.
 using Text = std::u16string;

@@ -1,4 +1,4 @@
-#include "TextRules.h"
+#include "data/TextRules.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "AvailableMemory.h"
+#include "file/AvailableMemory.h"
 
 #if defined(_WIN32)
 #define NOMINMAX

@@ -1,14 +1,14 @@
-#include "DatabaseFile.h"
+#include "file/DatabaseFile.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "Archive.h"
-#include "AvailableMemory.h"
-#include "FileReplacement.h"
-#include "InventoryLock.h"
-#include "QtByteDevice.h"
-#include "RegularFile.h"
+#include "data/Archive.h"
+#include "file/AvailableMemory.h"
+#include "file/FileReplacement.h"
+#include "file/InventoryLock.h"
+#include "file/QtByteDevice.h"
+#include "file/RegularFile.h"
 
 Database LoadDatabase(ByteDevice& device)
 {

@@ -6,10 +6,10 @@
 
 #include <QString>
 
-#include "ByteDevice.h"
-#include "Database.h"
-#include "FileAccessError.h"
-#include "FileIdentity.h"
+#include "data/ByteDevice.h"
+#include "data/Database.h"
+#include "file/FileAccessError.h"
+#include "file/FileIdentity.h"
 
 // What the archive reads and writes through, given the open file's own
 // device. The program passes none; tests put a device in between that fails

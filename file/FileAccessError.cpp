@@ -1,4 +1,4 @@
-#include "FileAccessError.h"
+#include "file/FileAccessError.h"
 
 #include <QDir>
 

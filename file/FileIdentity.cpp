@@ -1,4 +1,4 @@
-#include "FileIdentity.h"
+#include "file/FileIdentity.h"
 
 bool ChangedSince(const QString& path, const std::optional<FileIdentity>& known)
 {

@@ -5,7 +5,7 @@
 #include <QIODevice>
 #include <QString>
 
-#include "FileIdentity.h"
+#include "file/FileIdentity.h"
 
 // Gives the file at `path` the contents that `write` writes to the device
 // it is handed, and returns the identity of the file written. At every

@@ -36,9 +36,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include "FileAccessError.h"
-#include "FileReplacement.h"
-#include "PosixSupport.h"
+#include "file/FileAccessError.h"
+#include "file/FileReplacement.h"
+#include "file/PosixSupport.h"
 
 namespace {
 

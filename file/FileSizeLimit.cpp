@@ -1,4 +1,4 @@
-#include "FileSizeLimit.h"
+#include "file/FileSizeLimit.h"
 
 #include <csignal>
 

@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "FileAccessError.h"
-#include "FileReplacement.h"
-#include "RegularFile.h"
+#include "file/FileAccessError.h"
+#include "file/FileReplacement.h"
+#include "file/RegularFile.h"
 
 namespace {
 using Step = FileAccessError::Step;

@@ -1,4 +1,4 @@
-#include "InventoryLock.h"
+#include "file/InventoryLock.h"
 
 #include <mutex>
 #include <set>
@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 
-#include "FileAccessError.h"
+#include "file/FileAccessError.h"
 
 namespace {
 

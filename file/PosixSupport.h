@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "FileIdentity.h"
+#include "file/FileIdentity.h"
 
 inline QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 

@@ -1,4 +1,4 @@
-#include "QtByteDevice.h"
+#include "file/QtByteDevice.h"
 
 #include <algorithm>
 

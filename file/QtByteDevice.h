@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "ByteDevice.h"
+#include "data/ByteDevice.h"
 
 class QIODevice;
 

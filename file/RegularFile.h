@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QString>
 
-#include "FileIdentity.h"
+#include "file/FileIdentity.h"
 
 // Opens the regular file at `path` for unbuffered reading into `file` and
 // returns its identity. Throws FileAccessError: NotRegular at once for a

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "FileAccessError.h"
-#include "PosixSupport.h"
-#include "RegularFile.h"
+#include "file/FileAccessError.h"
+#include "file/PosixSupport.h"
+#include "file/RegularFile.h"
 
 std::optional<FileIdentity> IdentityOfFile(const QString& path)
 {

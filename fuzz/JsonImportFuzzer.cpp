@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ImportedInventory.h"
-#include "JsonExport.h"
-#include "JsonImport.h"
+#include "tool/ImportedInventory.h"
+#include "tool/JsonExport.h"
+#include "tool/JsonImport.h"
 
 namespace {
 QByteArray Exported(const Database& db)

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "LoadOracle.h"
+#include "tests/support/LoadOracle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

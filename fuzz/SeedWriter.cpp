@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "SeedInventories.h"
+#include "tests/support/SeedInventories.h"
 
 namespace {
 

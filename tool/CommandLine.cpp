@@ -1,11 +1,11 @@
-#include "CommandLine.h"
+#include "tool/CommandLine.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 
-#include "CsvLayout.h"
-#include "FileFormats.h"
-#include "ToolError.h"
+#include "tool/CsvLayout.h"
+#include "tool/FileFormats.h"
+#include "tool/ToolError.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "Commands.h"
+#include "tool/Commands.h"
 
 #include <exception>
 
-#include "CommandLine.h"
-#include "CsvExport.h"
-#include "CsvImport.h"
-#include "CsvReader.h"
-#include "FileFormats.h"
-#include "ImportedInventory.h"
-#include "InventoryFile.h"
-#include "InventoryTable.h"
-#include "ToolError.h"
-#include "Version.h"
+#include "tool/CommandLine.h"
+#include "tool/CsvExport.h"
+#include "tool/CsvImport.h"
+#include "tool/CsvReader.h"
+#include "tool/FileFormats.h"
+#include "tool/ImportedInventory.h"
+#include "tool/InventoryFile.h"
+#include "tool/InventoryTable.h"
+#include "tool/ToolError.h"
+#include "version/Version.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "CsvExport.h"
+#include "tool/CsvExport.h"
 
-#include "CsvLayout.h"
-#include "Utf8.h"
+#include "tool/CsvLayout.h"
+#include "tool/Utf8.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "OutputBuffer.h"
+#include "data/Database.h"
+#include "tool/OutputBuffer.h"
 
 #include <cstdint>
 #include <string_view>

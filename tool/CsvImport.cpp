@@ -1,15 +1,15 @@
-#include "CsvImport.h"
+#include "tool/CsvImport.h"
 
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
 
-#include "CsvLayout.h"
-#include "EditMessages.h"
-#include "CsvReader.h"
-#include "ModelResolver.h"
-#include "TextRules.h"
+#include "tool/CsvLayout.h"
+#include "data/EditMessages.h"
+#include "tool/CsvReader.h"
+#include "tool/ModelResolver.h"
+#include "data/TextRules.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Database.h"
+#include "data/Database.h"
 
 struct RejectedRow {
     int line = 0;     // where the row begins in the CSV text

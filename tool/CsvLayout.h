@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "CarColumns.h"
+#include "data/CarColumns.h"
 
 // The columns of a car row, as export writes them and import reads them:
 // the car list's, with the model's door count after the model. Export puts

@@ -1,6 +1,6 @@
-#include "CsvReader.h"
+#include "tool/CsvReader.h"
 
-#include "Utf8.h"
+#include "tool/Utf8.h"
 
 namespace {
 

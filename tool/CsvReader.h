@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Records.h"
+#include "data/Records.h"
 
 // A fault that stops reading a CSV file: its line and what is wrong.
 struct CsvError {

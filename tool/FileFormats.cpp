@@ -1,11 +1,11 @@
-#include "FileFormats.h"
+#include "tool/FileFormats.h"
 
 #include <QStringList>
 
-#include "CsvExport.h"
-#include "JsonExport.h"
-#include "JsonImport.h"
-#include "SqliteFormat.h"
+#include "tool/CsvExport.h"
+#include "tool/JsonExport.h"
+#include "tool/JsonImport.h"
+#include "tool/SqliteFormat.h"
 
 namespace {
 

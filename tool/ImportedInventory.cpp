@@ -1,6 +1,6 @@
-#include "ImportedInventory.h"
+#include "tool/ImportedInventory.h"
 
-#include "IdTable.h"
+#include "data/IdTable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Database.h"
+#include "data/Database.h"
 
 // What an import of a whole inventory (JSON, SQLite) has read: the records
 // in their lists, not yet linked, and the parent id each model and car

@@ -1,17 +1,17 @@
-#include "InventoryFile.h"
+#include "tool/InventoryFile.h"
 
 #include <QFile>
 #include <cstdio>
 
-#include "Archive.h"
-#include "ArchiveError.h"
-#include "CommandLine.h"
-#include "DatabaseFile.h"
-#include "FileReplacement.h"
-#include "MemoryDevice.h"
-#include "OutputBuffer.h"
-#include "QtByteDevice.h"
-#include "RegularFile.h"
+#include "data/Archive.h"
+#include "data/ArchiveError.h"
+#include "tool/CommandLine.h"
+#include "file/DatabaseFile.h"
+#include "file/FileReplacement.h"
+#include "data/MemoryDevice.h"
+#include "tool/OutputBuffer.h"
+#include "file/QtByteDevice.h"
+#include "file/RegularFile.h"
 
 namespace {
 // The program's file layer words its errors for a message box; a command

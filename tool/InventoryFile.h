@@ -7,9 +7,9 @@
 #include <QIODevice>
 #include <QString>
 
-#include "Database.h"
-#include "InventoryLock.h"
-#include "ToolError.h"
+#include "data/Database.h"
+#include "file/InventoryLock.h"
+#include "tool/ToolError.h"
 
 // The tool's files, read and written through the program's file layer and
 // worded for a command line: every failure is a ToolError naming the file.

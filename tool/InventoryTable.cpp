@@ -1,10 +1,10 @@
-#include "InventoryTable.h"
+#include "tool/InventoryTable.h"
 
 #include <algorithm>
 #include <array>
 
-#include "CarColumns.h"
-#include "Utf8.h"
+#include "data/CarColumns.h"
+#include "tool/Utf8.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Database.h"
-#include "OutputBuffer.h"
+#include "data/Database.h"
+#include "tool/OutputBuffer.h"
 
 // "2 brands, 1 model, 0 cars": the counts that show and check report.
 std::string InventoryCounts(const Database& db);

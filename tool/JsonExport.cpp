@@ -1,6 +1,6 @@
-#include "JsonExport.h"
+#include "tool/JsonExport.h"
 
-#include "Utf8.h"
+#include "tool/Utf8.h"
 
 namespace {
 

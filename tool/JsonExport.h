@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "OutputBuffer.h"
+#include "data/Database.h"
+#include "tool/OutputBuffer.h"
 
 // Writes the inventory as JSON: the three counters, then the brands, models
 // and cars in list order, one record per line, keys in a fixed order.

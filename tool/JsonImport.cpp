@@ -1,4 +1,4 @@
-#include "JsonImport.h"
+#include "tool/JsonImport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +11,8 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
-#include "ImportedInventory.h"
-#include "Utf8.h"
+#include "tool/ImportedInventory.h"
+#include "tool/Utf8.h"
 
 namespace {
 

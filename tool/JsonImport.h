@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "Database.h"
+#include "data/Database.h"
 
 // Rebuilds the inventory that a JSON export holds: the counters, every
 // brand, model and car in its order, texts code unit for code unit (a lone

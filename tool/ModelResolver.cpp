@@ -1,6 +1,6 @@
-#include "ModelResolver.h"
+#include "tool/ModelResolver.h"
 
-#include "TextRules.h"
+#include "data/TextRules.h"
 
 CarModel* ResolveModel(Database& db, const Text& brandText, const Text& doorCountText, const Text& nameText)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "data/Database.h"
 
 // The model a row names, leaving the inventory exactly as Database::AddModel
 // does: the model it adds, or the one its duplicate test found; nullptr

@@ -1,8 +1,8 @@
-#include "OutputBuffer.h"
+#include "tool/OutputBuffer.h"
 
 #include <charconv>
 
-#include "ToolError.h"
+#include "tool/ToolError.h"
 
 OutputBuffer::OutputBuffer(QIODevice& sink, QString sinkName, size_t blockSize)
     : sink_(sink), sinkName_(std::move(sinkName)), blockSize_(blockSize)

@@ -1,4 +1,4 @@
-#include "SqliteFormat.h"
+#include "tool/SqliteFormat.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -9,9 +9,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "CommandLine.h"
-#include "ImportedInventory.h"
-#include "Utf8.h"
+#include "tool/CommandLine.h"
+#include "tool/ImportedInventory.h"
+#include "tool/Utf8.h"
 
 namespace {
 

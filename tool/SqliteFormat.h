@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "Database.h"
-#include "OutputBuffer.h"
+#include "data/Database.h"
+#include "tool/OutputBuffer.h"
 
 // The inventory as a SQLite database: the tables counters, brands, models
 // and cars with their rows in list order, and the view car_list. A text

@@ -2,8 +2,8 @@
 #include <QFile>
 #include <cstdio>
 
-#include "Commands.h"
-#include "FileSizeLimit.h"
+#include "tool/Commands.h"
+#include "file/FileSizeLimit.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,4 +1,4 @@
-#include "AddCarDialog.h"
+#include "ui/AddCarDialog.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "Database.h"
-#include "EditMessages.h"
-#include "EditOutcome.h"
-#include "platform/RecordCombo.h"
+#include "data/Database.h"
+#include "data/EditMessages.h"
+#include "ui/EditOutcome.h"
+#include "ui/platform/RecordCombo.h"
 
 AddCarDialog::AddCarDialog(QWidget* parent) : TemplateDialog(parent, QStringLiteral("Add car"), 125, 100)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TemplateDialog.h"
+#include "ui/platform/TemplateDialog.h"
 
 class QComboBox;
 class QLineEdit;

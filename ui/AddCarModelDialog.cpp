@@ -1,14 +1,14 @@
-#include "AddCarModelDialog.h"
+#include "ui/AddCarModelDialog.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Database.h"
-#include "EditMessages.h"
-#include "EditOutcome.h"
-#include "platform/RecordCombo.h"
+#include "data/Database.h"
+#include "data/EditMessages.h"
+#include "ui/EditOutcome.h"
+#include "ui/platform/RecordCombo.h"
 
 AddCarModelDialog::AddCarModelDialog(QWidget* parent)
     : TemplateDialog(parent, QStringLiteral("Add car model"), 124, 100)

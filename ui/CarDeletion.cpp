@@ -1,7 +1,7 @@
-#include "CarDeletion.h"
+#include "ui/CarDeletion.h"
 
-#include "Database.h"
-#include "platform/MessageBox.h"
+#include "data/Database.h"
+#include "ui/platform/MessageBox.h"
 
 bool DeleteCarAfterAsking(QWidget* owner, Car* car)
 {

@@ -1,4 +1,4 @@
-#include "CarFinder.h"
+#include "ui/CarFinder.h"
 
 #include <QChar>
 #include <QStringList>

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "Records.h"
+#include "data/Records.h"
 
 // Finds the cars whose ID, brand, model, year or plate contain each word of
 // a query, ignoring case (Unicode simple case folding). Each word may match

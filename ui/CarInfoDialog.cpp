@@ -1,13 +1,13 @@
-#include "CarInfoDialog.h"
+#include "ui/CarInfoDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "CarDeletion.h"
-#include "Database.h"
-#include "EditMessages.h"
-#include "EditOutcome.h"
-#include "platform/QtText.h"
+#include "ui/CarDeletion.h"
+#include "data/Database.h"
+#include "data/EditMessages.h"
+#include "ui/EditOutcome.h"
+#include "ui/platform/QtText.h"
 
 CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
     : TemplateDialog(parent, QStringLiteral("Car Info"), 241, 122), car(&shownCar)

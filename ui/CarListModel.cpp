@@ -1,9 +1,9 @@
-#include "CarListModel.h"
+#include "ui/CarListModel.h"
 
 #include <algorithm>
 
-#include "CarColumns.h"
-#include "platform/QtText.h"
+#include "data/CarColumns.h"
+#include "ui/platform/QtText.h"
 
 static_assert(CarListModel::ColumnCount == kCarColumnCount);
 static_assert(CarListModel::IdColumn == int(CarColumn::Id) && CarListModel::BrandColumn == int(CarColumn::Brand) &&

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "Records.h"
+#include "data/Records.h"
 
 Q_DECLARE_METATYPE(Car*)
 

@@ -1,10 +1,10 @@
-#include "EditOutcome.h"
+#include "ui/EditOutcome.h"
 
 #include <QDialog>
 
-#include "EditMessages.h"
-#include "platform/FailureReport.h"
-#include "platform/MessageBox.h"
+#include "data/EditMessages.h"
+#include "ui/platform/FailureReport.h"
+#include "ui/platform/MessageBox.h"
 
 void ApplyEdit(QDialog& dialog, const std::function<AddResult()>& edit, std::u16string_view duplicateMessage)
 {

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "Database.h"
+#include "data/Database.h"
 
 class QDialog;
 

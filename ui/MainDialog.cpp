@@ -1,4 +1,4 @@
-#include "MainDialog.h"
+#include "ui/MainDialog.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -7,15 +7,15 @@
 
 #include <algorithm>
 
-#include "CarListModel.h"
-#include "Database.h"
-#include "DisplayName.h"
-#include "FindBar.h"
-#include "ProgramName.h"
-#include "platform/ButtonImage.h"
-#include "platform/CellWidth.h"
-#include "platform/DialogUnits.h"
-#include "platform/ListHeader.h"
+#include "ui/CarListModel.h"
+#include "data/Database.h"
+#include "ui/DisplayName.h"
+#include "ui/FindBar.h"
+#include "ui/ProgramName.h"
+#include "ui/platform/ButtonImage.h"
+#include "ui/platform/CellWidth.h"
+#include "ui/platform/DialogUnits.h"
+#include "ui/platform/ListHeader.h"
 
 namespace {
 // The template of the window, in dialog units.

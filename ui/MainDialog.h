@@ -7,9 +7,9 @@
 #include <QString>
 #include <optional>
 
-#include "FileIdentity.h"
+#include "file/FileIdentity.h"
 
-#include "CarFinder.h"
+#include "ui/CarFinder.h"
 
 class CarListModel;
 class FindBar;

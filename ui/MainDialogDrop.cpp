@@ -4,7 +4,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "MainDialog.h"
+#include "ui/MainDialog.h"
 
 namespace {
 // The one local file a drag carries; empty when it carries anything else:

@@ -1,11 +1,11 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "AddCarDialog.h"
-#include "AddCarModelDialog.h"
-#include "CarInfoDialog.h"
-#include "Database.h"
-#include "MainDialog.h"
+#include "ui/AddCarDialog.h"
+#include "ui/AddCarModelDialog.h"
+#include "ui/CarInfoDialog.h"
+#include "data/Database.h"
+#include "ui/MainDialog.h"
 
 namespace {
 // What tells whether an edit dialog changed the inventory: every record it

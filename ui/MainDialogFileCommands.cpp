@@ -2,13 +2,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "Database.h"
-#include "DatabaseFile.h"
-#include "DisplayName.h"
-#include "MainDialog.h"
-#include "platform/FailureReport.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "ui/DisplayName.h"
+#include "ui/MainDialog.h"
+#include "ui/platform/FailureReport.h"
+#include "ui/platform/FileDialog.h"
+#include "ui/platform/MessageBox.h"
 
 namespace {
 const QString kFilter = QStringLiteral("Inventory data files (*.dat)|*.dat|");

@@ -2,10 +2,10 @@
 #include <QShortcut>
 #include <QTableView>
 
-#include "CarListModel.h"
-#include "Database.h"
-#include "FindBar.h"
-#include "MainDialog.h"
+#include "ui/CarListModel.h"
+#include "data/Database.h"
+#include "ui/FindBar.h"
+#include "ui/MainDialog.h"
 
 void MainDialog::SetUpFindBar()
 {

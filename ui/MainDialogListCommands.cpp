@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QTableView>
 
-#include "CarDeletion.h"
-#include "CarListModel.h"
-#include "MainDialog.h"
+#include "ui/CarDeletion.h"
+#include "ui/CarListModel.h"
+#include "ui/MainDialog.h"
 
 namespace {
 QAction* AddListAction(QTableView* list, const QString& text, const QList<QKeySequence>& keys)

@@ -1,7 +1,7 @@
-#include "DisplayName.h"
-#include "MainDialog.h"
-#include "ProgramName.h"
-#include "platform/MessageBox.h"
+#include "ui/DisplayName.h"
+#include "ui/MainDialog.h"
+#include "ui/ProgramName.h"
+#include "ui/platform/MessageBox.h"
 
 void MainDialog::SetModified(bool modified)
 {

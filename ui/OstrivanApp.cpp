@@ -1,10 +1,10 @@
-#include "OstrivanApp.h"
+#include "ui/OstrivanApp.h"
 
 #include <QApplication>
 
-#include "MainDialog.h"
-#include "ProgramName.h"
-#include "Version.h"
+#include "ui/MainDialog.h"
+#include "ui/ProgramName.h"
+#include "version/Version.h"
 
 COstrivanApp theApp;
 

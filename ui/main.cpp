@@ -3,8 +3,8 @@
 
 #include <QtGlobal>
 
-#include "FileSizeLimit.h"
-#include "OstrivanApp.h"
+#include "file/FileSizeLimit.h"
+#include "ui/OstrivanApp.h"
 
 namespace {
 // Without a display Qt would abort with a terse message; say what to do.

@@ -13,11 +13,11 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include "Archive.h"
-#include "Database.h"
-#include "DatabaseFile.h"
-#include "InventoryGenerator.h"
-#include "QtByteDevice.h"
+#include "data/Archive.h"
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "tests/support/InventoryGenerator.h"
+#include "file/QtByteDevice.h"
 
 namespace {
 

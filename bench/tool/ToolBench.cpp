@@ -5,13 +5,13 @@
 #include <QBuffer>
 #include <benchmark/benchmark.h>
 
-#include "Commands.h"
-#include "CsvExport.h"
-#include "CsvImport.h"
-#include "InventoryFile.h"
-#include "InventoryGenerator.h"
-#include "JsonExport.h"
-#include "QtScratchFolder.h"
+#include "tool/Commands.h"
+#include "tool/CsvExport.h"
+#include "tool/CsvImport.h"
+#include "tool/InventoryFile.h"
+#include "tests/support/InventoryGenerator.h"
+#include "tool/JsonExport.h"
+#include "tests/support/QtScratchFolder.h"
 
 namespace {
 

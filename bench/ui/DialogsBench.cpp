@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "AddCarDialog.h"
-#include "AddCarModelDialog.h"
-#include "CarInfoDialog.h"
-#include "Database.h"
-#include "DialogDriver.h"
-#include "InventoryGenerator.h"
+#include "ui/AddCarDialog.h"
+#include "ui/AddCarModelDialog.h"
+#include "ui/CarInfoDialog.h"
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/InventoryGenerator.h"
 
 namespace {
 Text Numbered(const char16_t* prefix, int number)

@@ -10,10 +10,10 @@
 #include <QTableView>
 #include <QWindow>
 
-#include "Database.h"
-#include "FindBar.h"
-#include "InventoryGenerator.h"
-#include "MainDialog.h"
+#include "data/Database.h"
+#include "ui/FindBar.h"
+#include "tests/support/InventoryGenerator.h"
+#include "ui/MainDialog.h"
 
 namespace {
 constexpr int32_t kCars = 1'000'000;

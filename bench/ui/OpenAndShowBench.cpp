@@ -14,11 +14,11 @@
 #include <QTableView>
 #include <QWindow>
 
-#include "Database.h"
-#include "DatabaseFile.h"
-#include "InventoryGenerator.h"
-#include "MainDialog.h"
-#include "QtScratchFolder.h"
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "tests/support/InventoryGenerator.h"
+#include "ui/MainDialog.h"
+#include "tests/support/QtScratchFolder.h"
 
 namespace {
 constexpr int32_t kCars = 1'000'000;

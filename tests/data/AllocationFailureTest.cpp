@@ -4,9 +4,9 @@
 #include <new>
 #include <set>
 
-#include "AllocationProbe.h"
-#include "Bytes.h"
-#include "Devices.h"
+#include "tests/data/AllocationProbe.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/Devices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "AllocationProbe.h"
+#include "tests/data/AllocationProbe.h"
 
 #include <cstdint>
 #include <cstdlib>

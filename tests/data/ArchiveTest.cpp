@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Bytes.h"
-#include "Devices.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/Devices.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <tuple>
 
-#include "Bytes.h"
-#include "Devices.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/Devices.h"
 
 namespace {
 

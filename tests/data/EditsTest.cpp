@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "Database.h"
+#include "data/Database.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Bytes.h"
-#include "Devices.h"
-#include "SameInventory.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/Devices.h"
+#include "tests/support/SameInventory.h"
 
 namespace {
 

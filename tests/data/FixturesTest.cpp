@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "LoadOracle.h"
+#include "tests/support/LoadOracle.h"
 
 namespace {
 

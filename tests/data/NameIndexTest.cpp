@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "Bytes.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TextRules.h"
+#include "data/TextRules.h"
 
 namespace {
 

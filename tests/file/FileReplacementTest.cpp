@@ -16,11 +16,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "FileAccessError.h"
-#include "FileReplacement.h"
-#include "RegularFile.h"
-#include "FileNodes.h"
-#include "QtScratchFolder.h"
+#include "file/FileAccessError.h"
+#include "file/FileReplacement.h"
+#include "file/RegularFile.h"
+#include "tests/support/FileNodes.h"
+#include "tests/support/QtScratchFolder.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QSysInfo>
 #include <gtest/gtest.h>
 
-#include "FileAccessError.h"
-#include "InventoryLock.h"
-#include "QtScratchFolder.h"
+#include "file/FileAccessError.h"
+#include "file/InventoryLock.h"
+#include "tests/support/QtScratchFolder.h"
 
 namespace {
 

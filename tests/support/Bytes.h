@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "Archive.h"
-#include "Database.h"
-#include "MemoryDevice.h"
+#include "data/Archive.h"
+#include "data/Database.h"
+#include "data/MemoryDevice.h"
 
 // Builds file contents by hand, field by field, little-endian.
 struct Bytes {

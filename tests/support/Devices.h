@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ByteDevice.h"
+#include "data/ByteDevice.h"
 
 // Hands out at most `step` bytes per read and does not know its size, like
 // a pipe: exercises every refill path of the archive.

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "ModalAnswerer.h"
+#include "tests/support/ModalAnswerer.h"
 
 class QAbstractButton;
 class QComboBox;

@@ -1,8 +1,8 @@
-#include "FileContents.h"
+#include "tests/support/FileContents.h"
 
 #include <QFile>
 
-#include "Bytes.h"
+#include "tests/support/Bytes.h"
 
 QByteArray Contents(const QString& path)
 {

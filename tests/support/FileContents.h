@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "Database.h"
+#include "data/Database.h"
 
 // Whole files as bytes, for comparing what is on disk.
 

@@ -1,4 +1,4 @@
-#include "FileDevice.h"
+#include "tests/support/FileDevice.h"
 
 #include <cerrno>
 #include <cstring>

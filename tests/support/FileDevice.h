@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ByteDevice.h"
+#include "data/ByteDevice.h"
 
 // A file through the C library with its buffering off, for tests and
 // benchmarks: nothing between the archive and the system's reads and writes

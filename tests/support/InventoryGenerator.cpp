@@ -1,4 +1,4 @@
-#include "InventoryGenerator.h"
+#include "tests/support/InventoryGenerator.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Database.h"
+#include "data/Database.h"
 
 // The plate of the car at `index`: distinct for distinct indices, the digits
 // of `index` in base 36 padded with '0' to 7 to 10 characters (the length

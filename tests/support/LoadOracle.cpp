@@ -1,10 +1,10 @@
-#include "LoadOracle.h"
+#include "tests/support/LoadOracle.h"
 
 #include <optional>
 #include <unordered_set>
 
-#include "Bytes.h"
-#include "Devices.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/Devices.h"
 
 namespace {
 

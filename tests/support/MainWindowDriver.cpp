@@ -1,10 +1,10 @@
-#include "MainWindowDriver.h"
+#include "tests/support/MainWindowDriver.h"
 
 #include <QTableView>
 #include <QTest>
 
-#include "CarListModel.h"
-#include "MainDialog.h"
+#include "ui/CarListModel.h"
+#include "ui/MainDialog.h"
 
 std::unique_ptr<MainDialog> ShowMainWindow(const QString& path)
 {

@@ -1,10 +1,10 @@
-#include "QtScratchFolder.h"
+#include "tests/support/QtScratchFolder.h"
 
 #include <stdexcept>
 
 #include <QDir>
 
-#include "DatabaseFile.h"
+#include "file/DatabaseFile.h"
 
 namespace {
 QString QtPath(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "Database.h"
-#include "FileContents.h"
-#include "ScratchFolder.h"
+#include "data/Database.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/ScratchFolder.h"
 
 // The scratch folder for tests that name files as Qt does. Write and
 // WriteInventory throw when the file cannot be made: the folder is the

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Database.h"
+#include "data/Database.h"
 
 // Every counter, record and per-parent list, compared by ids and contents.
 inline void ExpectSameInventory(const Database& a, const Database& b)

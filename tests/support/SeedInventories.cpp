@@ -1,6 +1,6 @@
-#include "SeedInventories.h"
+#include "tests/support/SeedInventories.h"
 
-#include "Bytes.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TestInventory.h"
+#include "tests/support/TestInventory.h"
 
 #include <algorithm>
 

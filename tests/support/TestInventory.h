@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Database.h"
+#include "data/Database.h"
 
 // Adds a car through the edit operations, creating its brand and model
 // (4 doors) on the way when they are new. Returns the car, or nullptr when

@@ -1,8 +1,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "ToolTestSupport.h"
-#include "Version.h"
+#include "tests/tool/ToolTestSupport.h"
+#include "version/Version.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CsvReader.h"
+#include "tool/CsvReader.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
-#include "CsvExport.h"
-#include "JsonExport.h"
-#include "ToolTestSupport.h"
+#include "tool/CsvExport.h"
+#include "tool/JsonExport.h"
+#include "tests/tool/ToolTestSupport.h"
 
 namespace {
 

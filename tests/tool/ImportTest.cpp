@@ -2,8 +2,8 @@
 #include <limits>
 #include <gtest/gtest.h>
 
-#include "InventoryFile.h"
-#include "ToolTestSupport.h"
+#include "tool/InventoryFile.h"
+#include "tests/tool/ToolTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "ToolTestSupport.h"
+#include "tests/tool/ToolTestSupport.h"
 
 // The built executable, end to end: arguments, standard streams and exit
 // status as a script sees them.

@@ -5,9 +5,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include "InventoryFile.h"
-#include "FileNodes.h"
-#include "ToolTestSupport.h"
+#include "tool/InventoryFile.h"
+#include "tests/support/FileNodes.h"
+#include "tests/tool/ToolTestSupport.h"
 
 // What the tool writes, where it may not write, and two runs at once: the
 // built executable as a script would run it.

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "InventoryFile.h"
-#include "ToolTestSupport.h"
+#include "tool/InventoryFile.h"
+#include "tests/tool/ToolTestSupport.h"
 
 // The SQLite export as a user meets it in an SQL tool: its tables and view,
 // edits brought back, and the faults the import refuses.

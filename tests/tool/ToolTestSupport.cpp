@@ -1,10 +1,10 @@
-#include "ToolTestSupport.h"
+#include "tests/tool/ToolTestSupport.h"
 
 #include <QBuffer>
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include "Commands.h"
+#include "tool/Commands.h"
 
 ToolRun RunTool(const QStringList& arguments)
 {

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "Database.h"
-#include "QtScratchFolder.h"
+#include "data/Database.h"
+#include "tests/support/QtScratchFolder.h"
 
 // What one run of ostrivan-dat gave.
 struct ToolRun {

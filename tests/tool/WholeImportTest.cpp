@@ -5,11 +5,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "Bytes.h"
-#include "InventoryFile.h"
-#include "InventoryGenerator.h"
-#include "SeedInventories.h"
-#include "ToolTestSupport.h"
+#include "tests/support/Bytes.h"
+#include "tool/InventoryFile.h"
+#include "tests/support/InventoryGenerator.h"
+#include "tests/support/SeedInventories.h"
+#include "tests/tool/ToolTestSupport.h"
 
 // Formats that carry a whole inventory: an export imports back to the very
 // same bytes, and a document that breaks a limit is refused, naming where.

@@ -6,10 +6,10 @@
 
 #include <limits>
 
-#include "AddCarDialog.h"
-#include "Database.h"
-#include "DialogDriver.h"
-#include "platform/DialogUnits.h"
+#include "ui/AddCarDialog.h"
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "ui/platform/DialogUnits.h"
 
 namespace {
 void AddModel(const char16_t* brand, const char16_t* name)

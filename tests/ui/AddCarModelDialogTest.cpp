@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "AddCarModelDialog.h"
-#include "Database.h"
-#include "DialogDriver.h"
-#include "platform/DialogUnits.h"
+#include "ui/AddCarModelDialog.h"
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "ui/platform/DialogUnits.h"
 
 namespace {
 Brand* FindBrand(const QString& name)

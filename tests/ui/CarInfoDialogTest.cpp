@@ -2,10 +2,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "CarInfoDialog.h"
-#include "Database.h"
-#include "DialogDriver.h"
-#include "platform/DialogUnits.h"
+#include "ui/CarInfoDialog.h"
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "ui/platform/DialogUnits.h"
 
 namespace {
 // Two cars of one model; the first is the one shown.

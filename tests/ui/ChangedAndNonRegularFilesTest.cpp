@@ -7,15 +7,15 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Database.h"
-#include "DatabaseFile.h"
-#include "FileContents.h"
-#include "InventoryLock.h"
-#include "MainDialog.h"
-#include "ModalAnswerer.h"
-#include "FileNodes.h"
-#include "TestInventory.h"
-#include "QtScratchFolder.h"
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "tests/support/FileContents.h"
+#include "file/InventoryLock.h"
+#include "ui/MainDialog.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/FileNodes.h"
+#include "tests/support/TestInventory.h"
+#include "tests/support/QtScratchFolder.h"
 
 namespace {
 // An inventory of one car, as another program would write it.

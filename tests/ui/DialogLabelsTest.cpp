@@ -5,12 +5,12 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "AddCarDialog.h"
-#include "AddCarModelDialog.h"
-#include "CarInfoDialog.h"
-#include "Database.h"
-#include "DialogDriver.h"
-#include "TestInventory.h"
+#include "ui/AddCarDialog.h"
+#include "ui/AddCarModelDialog.h"
+#include "ui/CarInfoDialog.h"
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/TestInventory.h"
 
 namespace {
 std::unique_ptr<QDialog> MakeDialog(const QString& kind)

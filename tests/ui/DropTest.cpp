@@ -9,14 +9,14 @@
 #include <QTest>
 #include <QUrl>
 
-#include "Database.h"
-#include "DatabaseFile.h"
-#include "DialogDriver.h"
-#include "MainDialog.h"
-#include "MainWindowDriver.h"
-#include "ModalAnswerer.h"
-#include "TestInventory.h"
-#include "QtScratchFolder.h"
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "tests/support/DialogDriver.h"
+#include "ui/MainDialog.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestInventory.h"
+#include "tests/support/QtScratchFolder.h"
 
 namespace {
 struct Dropped {

@@ -7,15 +7,15 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ArchiveError.h"
-#include "Database.h"
-#include "DatabaseFile.h"
-#include "Devices.h"
-#include "FileContents.h"
-#include "MainDialog.h"
-#include "ModalAnswerer.h"
-#include "QtScratchFolder.h"
-#include "TestInventory.h"
+#include "data/ArchiveError.h"
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "tests/support/Devices.h"
+#include "tests/support/FileContents.h"
+#include "ui/MainDialog.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtScratchFolder.h"
+#include "tests/support/TestInventory.h"
 
 namespace {
 using Fault = FaultDevice::Fault;

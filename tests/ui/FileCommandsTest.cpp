@@ -13,13 +13,13 @@
 #include <QTableView>
 #include <QTest>
 
-#include "Database.h"
-#include "DatabaseFile.h"
-#include "FileContents.h"
-#include "MainDialog.h"
-#include "ModalAnswerer.h"
-#include "QtScratchFolder.h"
-#include "TestInventory.h"
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "tests/support/FileContents.h"
+#include "ui/MainDialog.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtScratchFolder.h"
+#include "tests/support/TestInventory.h"
 
 namespace {
 using Step = ModalAnswerer::Step;

@@ -7,14 +7,14 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "CarListModel.h"
-#include "Database.h"
-#include "DialogDriver.h"
-#include "FindBar.h"
-#include "MainDialog.h"
-#include "MainWindowDriver.h"
-#include "ModalAnswerer.h"
-#include "TestInventory.h"
+#include "ui/CarListModel.h"
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "ui/FindBar.h"
+#include "ui/MainDialog.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestInventory.h"
 
 namespace {
 struct Row {

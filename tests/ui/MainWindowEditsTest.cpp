@@ -7,15 +7,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "AddCarDialog.h"
-#include "AddCarModelDialog.h"
-#include "CarInfoDialog.h"
-#include "CarListModel.h"
-#include "Database.h"
-#include "DialogDriver.h"
-#include "MainDialog.h"
-#include "ModalAnswerer.h"
-#include "TestInventory.h"
+#include "ui/AddCarDialog.h"
+#include "ui/AddCarModelDialog.h"
+#include "ui/CarInfoDialog.h"
+#include "ui/CarListModel.h"
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "ui/MainDialog.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestInventory.h"
 
 namespace {
 // The main window on three cars, open, with row 1 selected.

@@ -9,14 +9,14 @@
 #include <QTableView>
 #include <QTest>
 
-#include "CarListModel.h"
-#include "Database.h"
-#include "DisplayName.h"
-#include "MainDialog.h"
-#include "ModalAnswerer.h"
-#include "QtScratchFolder.h"
-#include "platform/DialogUnits.h"
-#include "TestInventory.h"
+#include "ui/CarListModel.h"
+#include "data/Database.h"
+#include "ui/DisplayName.h"
+#include "ui/MainDialog.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtScratchFolder.h"
+#include "ui/platform/DialogUnits.h"
+#include "tests/support/TestInventory.h"
 
 namespace {
 // Gives the application a font of `points` (0: the standard size) until the

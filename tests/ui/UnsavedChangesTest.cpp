@@ -9,17 +9,17 @@
 #include <QTest>
 #include <QTimer>
 
-#include "AddCarDialog.h"
-#include "AddCarModelDialog.h"
-#include "CarInfoDialog.h"
-#include "Database.h"
-#include "DatabaseFile.h"
-#include "DialogDriver.h"
-#include "MainDialog.h"
-#include "MainWindowDriver.h"
-#include "ModalAnswerer.h"
-#include "TestInventory.h"
-#include "QtScratchFolder.h"
+#include "ui/AddCarDialog.h"
+#include "ui/AddCarModelDialog.h"
+#include "ui/CarInfoDialog.h"
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "tests/support/DialogDriver.h"
+#include "ui/MainDialog.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestInventory.h"
+#include "tests/support/QtScratchFolder.h"
 
 namespace {
 using Step = ModalAnswerer::Step;

@@ -1,4 +1,4 @@
-#include "ButtonImage.h"
+#include "ui/platform/ButtonImage.h"
 
 #include <QAbstractButton>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "platform/CellWidth.h"
+#include "ui/platform/CellWidth.h"
 
 #include <QAbstractItemView>
 #include <QStyle>

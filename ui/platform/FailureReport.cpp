@@ -1,9 +1,9 @@
-#include "FailureReport.h"
+#include "ui/platform/FailureReport.h"
 
 #include <exception>
 #include <new>
 
-#include "MessageBox.h"
+#include "ui/platform/MessageBox.h"
 
 bool RunReportingFailure(QWidget* owner, const QString& failureText, const std::function<void()>& work)
 {

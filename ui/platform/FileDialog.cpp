@@ -1,4 +1,4 @@
-#include "FileDialog.h"
+#include "ui/platform/FileDialog.h"
 
 #include <QFileDialog>
 

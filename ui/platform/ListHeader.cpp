@@ -1,4 +1,4 @@
-#include "platform/ListHeader.h"
+#include "ui/platform/ListHeader.h"
 
 #include <QPainter>
 #include <QStyleOptionHeader>

@@ -1,4 +1,4 @@
-#include "platform/RecordCombo.h"
+#include "ui/platform/RecordCombo.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "QtText.h"
+#include "ui/platform/QtText.h"
 
 // Combo box items that each carry the record whose name they show. The list
 // is sorted by name; every name travels with its own record, so sorting never

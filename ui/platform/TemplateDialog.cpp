@@ -1,4 +1,4 @@
-#include "platform/TemplateDialog.h"
+#include "ui/platform/TemplateDialog.h"
 
 #include <QComboBox>
 #include <QLabel>

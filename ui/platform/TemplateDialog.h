@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "platform/DialogUnits.h"
+#include "ui/platform/DialogUnits.h"
 
 class QComboBox;
 class QLabel;
