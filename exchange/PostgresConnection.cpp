@@ -64,7 +64,7 @@ QString MaskedPairs(const QString& conninfo)
         const QString key = conninfo.mid(keyStart, i - keyStart);
         shown += key;
         skipSpace();
-        if (i == size || conninfo[i] != QLatin1Char('=')) return shown + QStringLiteral(" …");
+        if (i == size || conninfo[i] != QLatin1Char('=')) return shown + QStringLiteral("…");
         shown += conninfo[i++];
         skipSpace();
         const qsizetype valueStart = i;
@@ -86,7 +86,9 @@ QString MaskedPairs(const QString& conninfo)
 
 QString MaskedConnection(const QString& conninfo)
 {
-    return IsUri(conninfo) ? MaskedUri(conninfo) : MaskedPairs(conninfo);
+    if (IsUri(conninfo)) return MaskedUri(conninfo);
+    // Without an = it is only a database's name.
+    return conninfo.contains(QLatin1Char('=')) ? MaskedPairs(conninfo) : conninfo;
 }
 
 PostgresConnection::PostgresConnection(const QString& conninfo) : name_(MaskedConnection(conninfo))
