@@ -55,7 +55,8 @@ TEST_F(Commands, CheckOfADamagedFileSaysWhatAndWhere)
     const ToolRun run = RunTool({"check", cut});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.toStdString(), (cut + ": The file ends inside a brand's name that claims 5 characters, at byte 30.\n").toStdString());
+    EXPECT_EQ(run.err.toStdString(),
+              (cut + ": The file ends inside a brand's name that claims 5 characters, at byte 30.\n").toStdString());
 }
 
 TEST_F(Commands, AFileThatCannotBeReadIsNamed)
