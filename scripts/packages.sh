@@ -1,9 +1,13 @@
 # Debian 12 packages, sourced by the run and test scripts.
 # rapidjson-dev: the JSON import's parser (header-only, SAX, in place);
-# libsqlite3-dev: the SQLite export and import.
-BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core rapidjson-dev libsqlite3-dev)
-# clang-format-14: the source check formats with Debian 12's, whatever else is installed.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang-format-14)
+# libsqlite3-dev: the SQLite export and import; libpq-dev: push and pull of
+# inventories to and from a PostgreSQL server.
+BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core rapidjson-dev libsqlite3-dev
+    libpq-dev)
+# clang-format-14: the source check formats with Debian 12's, whatever else is installed;
+# postgresql: the server (15) that the tests and benchmarks of push and pull
+# start for themselves (initdb, postgres, and psql as the benchmarks' yardstick).
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang-format-14 postgresql)
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The data core's tests for 32-bit x86 (g++-multilib) and for Windows
 # (mingw-w64, run under wine64), GoogleTest built from its sources for both.
