@@ -37,8 +37,8 @@ const std::string& PushedOnce()
         for (const char* table : kTables) {
             TestServer().Query(std::string("CREATE TABLE yard_") + table + " (LIKE ostrivan." + table +
                                " INCLUDING ALL)");
-            copies += std::string(" -c \"\\copy (SELECT * FROM ostrivan.") + table +
-                      " ORDER BY position) TO '" + TestServer().SocketFolder() + "/" + table + ".txt'\"";
+            copies += std::string(" -c \"\\copy (SELECT * FROM ostrivan.") + table + " ORDER BY position) TO '" +
+                      TestServer().SocketFolder() + "/" + table + ".txt'\"";
         }
         if (!Psql(copies)) std::abort();
         return TestServer().SocketFolder();
