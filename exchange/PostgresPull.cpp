@@ -38,6 +38,21 @@ struct Reader {
             .arg(QLatin1String(column));
     }
 
+    // The place Link names: the counter of a kind, or a record's id or parent.
+    QString PlaceOf(RecordKind kind, RecordPart part, size_t index)
+    {
+        static const char* const kCounters[] = {"next_brand_id", "next_model_id", "next_car_id"};
+        static const char* const kParents[] = {"", "brand_id", "model_id"};
+        if (part == RecordPart::Counter) {
+            table = "inventories";
+            position = -1;
+            return Place(kCounters[int(kind)]);
+        }
+        table = kTables[int(kind)];
+        position = positions[int(kind)][index];
+        return Place(part == RecordPart::Id ? "id" : kParents[int(kind)]);
+    }
+
     int32_t Integer(const CopyField& field, const char* column) const
     {
         int32_t value = 0;
@@ -122,22 +137,10 @@ PulledInventory PullInventory(PostgresConnection& connection, const QString& nam
     });
     transaction.Commit();
 
-    PulledInventory pulled{
-        Link(std::move(imported),
-             [&](RecordKind kind, RecordPart part, size_t index) {
-                 static const char* const kCounters[] = {"next_brand_id", "next_model_id", "next_car_id"};
-                 static const char* const kParents[] = {"", "brand_id", "model_id"};
-                 if (part == RecordPart::Counter) {
-                     reader.table = "inventories";
-                     reader.position = -1;
-                     return reader.Place(kCounters[int(kind)]);
-                 }
-                 reader.table = kTables[int(kind)];
-                 reader.position = reader.positions[int(kind)][index];
-                 return reader.Place(part == RecordPart::Id ? "id" : kParents[int(kind)]);
-             }),
-        std::stoll(row[1])};
-    return pulled;
+    const int64_t revision = std::stoll(row[1]);
+    return {Link(std::move(imported),
+                 [&](RecordKind kind, RecordPart part, size_t index) { return reader.PlaceOf(kind, part, index); }),
+            revision};
 }
 
 std::vector<InventorySummary> ListInventories(PostgresConnection& connection)
