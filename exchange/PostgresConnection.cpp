@@ -94,13 +94,15 @@ QString MaskedConnection(const QString& conninfo)
 PostgresConnection::PostgresConnection(const QString& conninfo) : name_(MaskedConnection(conninfo))
 {
     // Later entries win over what the connection string says, earlier ones
-    // give way to it: a wait for a silent host ends unless the user asks
-    // for longer, and texts are always UTF-8.
+    // give way to it: a wait for a silent host, or on a connection whose
+    // host went away, ends unless the user asks for longer; texts are
+    // always UTF-8.
     const QByteArray utf8 = conninfo.toUtf8();
     std::vector<const char*> keywords, values;
     if (!std::getenv("PGCONNECT_TIMEOUT")) keywords.push_back("connect_timeout"), values.push_back("10");
-    keywords.insert(keywords.end(), {"fallback_application_name", "dbname", "client_encoding", nullptr});
-    values.insert(values.end(), {"ostrivan-dat", utf8.constData(), "UTF8", nullptr});
+    keywords.insert(keywords.end(), {"keepalives_idle", "keepalives_interval", "keepalives_count",
+                                     "fallback_application_name", "dbname", "client_encoding", nullptr});
+    values.insert(values.end(), {"10", "5", "3", "ostrivan-dat", utf8.constData(), "UTF8", nullptr});
     connection_ = PQconnectdbParams(keywords.data(), values.data(), /*expand_dbname*/ 1);
     if (!connection_) throw std::bad_alloc();
     if (PQstatus(connection_) != CONNECTION_OK) {
@@ -138,8 +140,12 @@ void PostgresConnection::CheckResult(PGresult* result, const QString& doing) con
     if (!result) Fail(doing);
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR) {
-        const QString reason = OneLine(PQresultErrorMessage(result));
-        throw PostgresError{QStringLiteral("%1: %2: %3").arg(name_, doing, reason)};
+        // The server's own words without its "ERROR:" label; libpq's where
+        // the server sent none.
+        const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        const char* code = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        const QString reason = OneLine(primary ? primary : PQresultErrorMessage(result));
+        throw PostgresError{QStringLiteral("%1: %2: %3").arg(name_, doing, reason), code ? code : ""};
     }
 }
 

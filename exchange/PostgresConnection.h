@@ -13,6 +13,7 @@ struct pg_result;
 // masked. The server has rolled back whatever the failed work had begun.
 struct PostgresError {
     QString message;
+    std::string sqlState = {};  // the server's code for the error, if it sent one
 };
 
 // The connection string as messages show it: the same text with the value

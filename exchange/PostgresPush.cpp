@@ -52,6 +52,31 @@ void RefuseUnholdableTexts(const std::vector<Owned<Record>>& records, const char
     throw PostgresError{QStringLiteral("%1: %2").arg(connection.Name(), at)};
 }
 
+// Locks the inventory's row for this push and returns its revision. A
+// first push makes a row at revision 0 to lock; two pushes of one name
+// then wait for each other here, and the later one sees the earlier one's
+// revision.
+int64_t LockedRevision(PostgresConnection& connection, const QString& name, const std::string& nameValue,
+                       std::chrono::milliseconds patience)
+{
+    connection.Execute("SELECT set_config('lock_timeout', $1, true)", {std::to_string(patience.count())});
+    try {
+        connection.Execute(
+            "INSERT INTO ostrivan.inventories (name, revision, next_brand_id, next_model_id, next_car_id, "
+            "pushed_at, pushed_by) VALUES ($1, 0, 0, 0, 0, now(), session_user) ON CONFLICT (name) DO NOTHING",
+            {nameValue});
+        const PostgresConnection::Rows rows =
+            connection.Execute("SELECT revision FROM ostrivan.inventories WHERE name = $1 FOR UPDATE", {nameValue});
+        connection.Execute("SET LOCAL lock_timeout = DEFAULT");
+        return std::stoll(rows[0][0]);
+    } catch (const PostgresError& error) {
+        if (error.sqlState != "55P03") throw;  // lock_not_available
+        throw PostgresError{QStringLiteral("%1: %2 stayed locked by another session for %3 seconds")
+                                .arg(connection.Name(), Quoted(name))
+                                .arg(patience.count() / 1000.0)};
+    }
+}
+
 void CopyRows(PostgresConnection& connection, const Database& db, const std::string& key)
 {
     const int32_t inventory = std::stoi(key);
@@ -103,7 +128,7 @@ void CopyRows(PostgresConnection& connection, const Database& db, const std::str
 }  // namespace
 
 int64_t PushInventory(PostgresConnection& connection, const QString& name, const Database& db,
-                      std::optional<int64_t> ifRevision)
+                      std::optional<int64_t> ifRevision, std::chrono::milliseconds patience)
 {
     RefuseUnholdableTexts(db.brands, "brand", "name", &Brand::name);
     RefuseUnholdableTexts(db.models, "model", "name", &CarModel::name);
@@ -113,15 +138,7 @@ int64_t PushInventory(PostgresConnection& connection, const QString& name, const
     // Whatever fails before the commit leaves the server as it was.
     PostgresTransaction transaction(connection);
     EnsurePostgresSchema(connection);
-    // A first push makes a row at revision 0 to lock; two pushes of one
-    // name then wait for each other here, and the later one sees the
-    // earlier one's revision.
-    connection.Execute(
-        "INSERT INTO ostrivan.inventories (name, revision, next_brand_id, next_model_id, next_car_id, pushed_at, "
-        "pushed_by) VALUES ($1, 0, 0, 0, 0, now(), session_user) ON CONFLICT (name) DO NOTHING",
-        {nameValue});
-    const int64_t revision = std::stoll(
-        connection.Execute("SELECT revision FROM ostrivan.inventories WHERE name = $1 FOR UPDATE", {nameValue})[0][0]);
+    const int64_t revision = LockedRevision(connection, name, nameValue, patience);
     if (ifRevision && *ifRevision != revision) RefuseRevision(connection, name, revision, *ifRevision);
 
     const std::string key = connection.Execute("SELECT nextval('ostrivan.inventory_keys')")[0][0];

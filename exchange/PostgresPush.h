@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -16,6 +17,10 @@
 // revision on the server (0: not there yet). Throws FormatError naming the
 // record when a text cannot be held by PostgreSQL text (a lone surrogate,
 // a NUL character), before anything is sent; PostgresError on any failure
-// or refusal at the server, which then keeps what it had.
+// or refusal at the server, which then keeps what it had. A push waits for
+// another one of the same inventory to end, up to `patience`, as long as
+// the program waits for a locked file.
+constexpr std::chrono::milliseconds kPushPatience{30000};
 int64_t PushInventory(PostgresConnection& connection, const QString& name, const Database& db,
-                      std::optional<int64_t> ifRevision = std::nullopt);
+                      std::optional<int64_t> ifRevision = std::nullopt,
+                      std::chrono::milliseconds patience = kPushPatience);

@@ -403,4 +403,20 @@ TEST_F(Postgres, AConnectionDroppedMidPushLeavesTheServerAsItWas)
     EXPECT_EQ(Store(kept.db), before);
     EXPECT_EQ(TestServer().Query("SELECT count(*) FROM ostrivan.cars"), "1000");
 }
+
+TEST_F(Postgres, APushGivesUpOnAnInventoryLockedTooLong)
+{
+    const std::vector<uint8_t> before = Generated(10, 0);
+    Pushed("locked", before);
+    PostgresConnection holder(ConnInfo());
+    PostgresTransaction holding(holder);
+    holder.Execute("SELECT 1 FROM ostrivan.inventories WHERE name = 'locked' FOR UPDATE");
+    Database db;
+    Load(db, Generated(0, 1));
+    PostgresConnection connection(ConnInfo());
+    EXPECT_EQ(FailureOf([&] { PushInventory(connection, "locked", db, std::nullopt, std::chrono::milliseconds(200)); }),
+              ConnInfo() + ": \u201Clocked\u201D stayed locked by another session for 0.2 seconds");
+    holding.Commit();
+    EXPECT_EQ(StoredPull("locked"), before);
+}
 }  // namespace
