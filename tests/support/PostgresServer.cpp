@@ -134,8 +134,10 @@ PostgresServer::PostgresServer()
     WaitUntilReady();
     // The test database is made from the one every cluster has.
     const std::string maintenance = "host=" + socketFolder_ + " dbname=postgres user=" + kSuperuser;
-    RunSql(maintenance, "CREATE DATABASE " + std::string(kDatabase) + " TEMPLATE template0 ENCODING 'UTF8'");
+    // The password role owns it, so it may make the schema as a desk would.
     RunSql(maintenance, "CREATE ROLE " + std::string(kPasswordUser) + " LOGIN PASSWORD '" + kPassword + "'");
+    RunSql(maintenance, "CREATE DATABASE " + std::string(kDatabase) + " OWNER " + kPasswordUser +
+                            " TEMPLATE template0 ENCODING 'UTF8'");
 }
 
 PostgresServer::~PostgresServer()
