@@ -2,8 +2,9 @@
 
 namespace {
 
-// Texts compare by code point (COLLATE "C"), as the program compares them,
-// and their indexes stay fast whatever the database's locale.
+// Texts compare by code point (COLLATE "C"), as the program compares them.
+// Plates are found by a hash index: a B-tree costs a push twice as much
+// where plates come in no order, as they do in a list of cars.
 constexpr const char* kSchema = R"(
 CREATE SCHEMA ostrivan;
 CREATE TABLE ostrivan.schema_version (version integer NOT NULL);
@@ -44,7 +45,7 @@ CREATE TABLE ostrivan.cars (
     year integer NOT NULL,
     PRIMARY KEY (inventory, position)
 );
-CREATE INDEX cars_by_plate ON ostrivan.cars (plate);
+CREATE INDEX cars_by_plate ON ostrivan.cars USING hash (plate);
 CREATE FUNCTION ostrivan.drop_rows_of_old_key() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP = 'DELETE' OR OLD.key <> NEW.key THEN
