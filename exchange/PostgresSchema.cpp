@@ -46,6 +46,9 @@ CREATE TABLE ostrivan.cars (
     PRIMARY KEY (inventory, position)
 );
 CREATE INDEX cars_by_plate ON ostrivan.cars USING hash (plate);
+-- A car's model and a model's brand by id, for the view.
+CREATE INDEX models_by_id ON ostrivan.models (inventory, id, position);
+CREATE INDEX brands_by_id ON ostrivan.brands (inventory, id, position);
 CREATE FUNCTION ostrivan.drop_rows_of_old_key() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP = 'DELETE' OR OLD.key <> NEW.key THEN
@@ -66,7 +69,8 @@ CREATE VIEW ostrivan.car_list (inventory, id, brand, model, year, plate) AS
     JOIN LATERAL (SELECT * FROM ostrivan.models WHERE inventory = i.key AND id = c.model_id
                   ORDER BY position DESC LIMIT 1) m ON true
     JOIN LATERAL (SELECT * FROM ostrivan.brands WHERE inventory = i.key AND id = m.brand_id
-                  ORDER BY position DESC LIMIT 1) b ON true;
+                  ORDER BY position DESC LIMIT 1) b ON true
+    ORDER BY i.name, c.position;
 )";
 
 }  // namespace
