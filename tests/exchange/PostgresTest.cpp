@@ -109,6 +109,25 @@ TEST_F(Postgres, InventoriesComeBackByteForByte)
     }
 }
 
+TEST_F(Postgres, RepeatedIdsAndPlatesSurviveAndTheViewNamesTheLastParentListed)
+{
+    ImportedInventory imported;
+    imported.db.nextBrandId = 2, imported.db.nextModelId = 2, imported.db.nextCarId = 9;
+    imported.AddBrand(1, u"Old");
+    imported.AddBrand(0, u"Lone");
+    imported.AddBrand(1, u"New");
+    imported.AddModel(1, 1, u"First", 4);
+    imported.AddModel(1, 1, u"Second", 2);
+    imported.AddCar(7, 1, u"SAME", 2001);
+    imported.AddCar(7, 1, u"SAME", 1999);
+    Database db = Link(std::move(imported), [](RecordKind, RecordPart, size_t) { return QString(); });
+    const std::vector<uint8_t> stored = Pushed("repeats", Store(db));
+    EXPECT_EQ(StoredPull("repeats"), stored);
+    EXPECT_EQ(TestServer().Query("SELECT string_agg(concat_ws(' ', id, brand, model, year, plate), ', ') FROM "
+                                 "ostrivan.car_list"),
+              "7 New Second 2001 SAME, 7 New Second 1999 SAME");
+}
+
 TEST_F(Postgres, EachPushReplacesTheInventoryAndRaisesItsRevision)
 {
     const std::vector<uint8_t> large = Generated(3'000, 0), small = Generated(0, 3);
