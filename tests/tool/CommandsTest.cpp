@@ -151,7 +151,7 @@ TEST_F(Commands, HelpAndVersion)
 
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.toStdString(), std::string("ostrivan-dat ") + kOstrivanVersion + "\n");
+    EXPECT_EQ(version.out.toStdString(), std::string("ostrivan-dat ") + kOstrivanVersion + " (" + kOstrivanReleaseDate + ")\n");
 }
 
 TEST_F(Commands, ShortOptionsTakeTheirValuesAttached)
