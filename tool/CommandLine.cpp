@@ -182,19 +182,19 @@ QString OptionHeading(const ToolOption& option)
     return heading;
 }
 
-// The heading, then the text filled into the lines beside it.
+// The heading, then the text in the lines beside it, broken between words.
 QString OptionLines(const ToolOption& option, const QString& text)
 {
-    QString lines = OptionHeading(option).leftJustified(kOptionColumn);
-    qsizetype lineStart = 0;
+    const QString indent(kOptionColumn - 1, u' ');
+    QString lines = OptionHeading(option).leftJustified(indent.size());
+    qsizetype lineLength = lines.size();
     for (const QString& word : text.split(u' ')) {
-        if (lines.size() > lineStart + kOptionColumn && lines.size() - lineStart + 1 + word.size() > kLineWidth) {
-            lineStart = lines.size() + 1;
-            lines += u'\n' + QString(kOptionColumn, u' ');
-        } else if (lines.size() > lineStart + kOptionColumn) {
-            lines += u' ';
+        if (lineLength > indent.size() && lineLength + 1 + word.size() > kLineWidth) {
+            lines += u'\n' + indent;
+            lineLength = indent.size();
         }
-        lines += word;
+        lines += u' ' + word;
+        lineLength += 1 + word.size();
     }
     return lines + u'\n';
 }
@@ -215,13 +215,11 @@ QString AllOptions()
 {
     QString options;
     for (const ToolOption& option : kOptions) {
-        QStringList takers;
-        for (const CommandHelp& command : kCommands)
-            if (Takes(option, command.command)) takers << QLatin1String(command.name);
-        const QString text = Takes(option, Command::Help) ? Sentence(DescriptionOf(option))
-                                                          : takers.join(QStringLiteral(", ")) + QStringLiteral(": ") +
-                                                                DescriptionOf(option) + u'.';
-        options += OptionLines(option, text);
+        const QString description = DescriptionOf(option);
+        options +=
+            OptionLines(option, Takes(option, Command::Help) ? Sentence(description)
+                                                             : CommandsTaking(option).join(QStringLiteral(", ")) +
+                                                                   QStringLiteral(": ") + description + u'.');
     }
     return options;
 }
@@ -254,6 +252,14 @@ std::span<const ToolOption> ToolOptions() { return kOptions; }
 bool Takes(const ToolOption& option, Command command) { return (option.commands & CommandsOf({command})) != 0; }
 
 QString DescriptionOf(const ToolOption& option) { return Filled(QString::fromLatin1(option.description)); }
+
+QStringList CommandsTaking(const ToolOption& option)
+{
+    QStringList names;
+    for (const CommandHelp& command : kCommands)
+        if (Takes(option, command.command)) names << QLatin1String(command.name);
+    return names;
+}
 
 QStringList CommandNames()
 {

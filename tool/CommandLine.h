@@ -54,6 +54,9 @@ bool Takes(const ToolOption& option, Command command);
 // The description with the format names filled in.
 QString DescriptionOf(const ToolOption& option);
 
+// The names of the commands that take the option, "help" aside.
+QStringList CommandsTaking(const ToolOption& option);
+
 // The names of the commands as --help lists them, "help" last.
 QStringList CommandNames();
 

@@ -93,15 +93,6 @@ QStringList SpellingsTaking(const char* valueName)
     return names;
 }
 
-// The commands that take the option, as "check, import".
-QString TakersOf(const ToolOption& option)
-{
-    QStringList takers;
-    for (const QString& name : CommandNames())
-        if (name != u"help" && Takes(option, *CommandNamed(name))) takers << name;
-    return takers.join(QStringLiteral(", "));
-}
-
 // The option names in a text, both spellings, without their dashes:
 // "--into" and "-o" as in the help, "\-\-into" and "\-o" as in troff.
 QStringList OptionNamesIn(const QString& text)
@@ -205,8 +196,9 @@ TEST(ToolSurface, TheManPageNamesWhatTheToolTakes)
         expected << HelpHeading(option);
         if (Takes(option, Command::Help)) continue;
         const QString first = CapturedOnce(options, QStringLiteral(R"(^\.TP\n.*\\-\\-%1\b.*\n(.*)$)").arg(option.name));
-        EXPECT_TRUE(first.startsWith(TakersOf(option) + u':'))
-            << first.toStdString() << " does not begin with " << TakersOf(option).toStdString();
+        const QString takers = CommandsTaking(option).join(QStringLiteral(", "));
+        EXPECT_TRUE(first.startsWith(takers + u':'))
+            << first.toStdString() << " does not begin with " << takers.toStdString();
     }
     EXPECT_EQ(headings.join(u'|').toStdString(), expected.join(u'|').toStdString());
 
