@@ -202,6 +202,17 @@ TEST(ToolSurface, TheManPageNamesWhatTheToolTakes)
     }
     EXPECT_EQ(headings.join(u'|').toStdString(), expected.join(u'|').toStdString());
 
+    // Without --from the ending of the name tells a whole inventory's format.
+    const QString from = options.section(QStringLiteral("\\-\\-from"), 1).section(QStringLiteral("\n.TP\n"), 0, 0);
+    for (const FileFormat& format : FileFormats()) {
+        if (!format.read) continue;
+        for (std::string_view extension : format.extensions) {
+            if (extension.empty()) continue;
+            const QRegularExpression named(QRegularExpression::escape(FromLatin1(extension)) + QStringLiteral("\\b"));
+            EXPECT_TRUE(from.contains(named)) << "--from says nothing of " << extension;
+        }
+    }
+
     ExpectOnlyOptionsOf(page, std::nullopt, "the man page");
 }
 
