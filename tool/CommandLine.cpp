@@ -172,21 +172,11 @@ QString CommandSynopsis(const CommandHelp& command)
     return Filled(text + Indented(QString::fromLatin1(command.description), 32));
 }
 
-// "  -o, --output FILE": the option as the help lists it.
-QString OptionHeading(const ToolOption& option)
-{
-    QString heading = QStringLiteral("  ");
-    if (option.shortName) heading += u'-' + QString(QLatin1Char(option.shortName)) + QStringLiteral(", ");
-    heading += QStringLiteral("--") + QLatin1String(option.name);
-    if (option.valueName) heading += u' ' + QLatin1String(option.valueName);
-    return heading;
-}
-
 // The heading, then the text in the lines beside it, broken between words.
 QString OptionLines(const ToolOption& option, const QString& text)
 {
     const QString indent(kOptionColumn - 1, u' ');
-    QString lines = OptionHeading(option).leftJustified(indent.size());
+    QString lines = (QStringLiteral("  ") + OptionHeading(option)).leftJustified(indent.size());
     qsizetype lineLength = lines.size();
     for (const QString& word : text.split(u' ')) {
         if (lineLength > indent.size() && lineLength + 1 + word.size() > kLineWidth) {
@@ -250,6 +240,15 @@ QString FormatsSection()
 std::span<const ToolOption> ToolOptions() { return kOptions; }
 
 bool Takes(const ToolOption& option, Command command) { return (option.commands & CommandsOf({command})) != 0; }
+
+QString OptionHeading(const ToolOption& option)
+{
+    QString heading;
+    if (option.shortName) heading += u'-' + QString(QLatin1Char(option.shortName)) + QStringLiteral(", ");
+    heading += QStringLiteral("--") + QLatin1String(option.name);
+    if (option.valueName) heading += u' ' + QLatin1String(option.valueName);
+    return heading;
+}
 
 QString DescriptionOf(const ToolOption& option) { return Filled(QString::fromLatin1(option.description)); }
 

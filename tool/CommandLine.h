@@ -51,6 +51,9 @@ std::span<const ToolOption> ToolOptions();
 
 bool Takes(const ToolOption& option, Command command);
 
+// The option as the help lists it: "-o, --output FILE".
+QString OptionHeading(const ToolOption& option);
+
 // The description with the format names filled in.
 QString DescriptionOf(const ToolOption& option);
 

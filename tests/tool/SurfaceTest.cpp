@@ -1,6 +1,6 @@
-// The bash completion and the man page are written by hand; these checks
-// hold them to the tool's tables of commands, options and formats, so that
-// none of them names what the others do not.
+// The bash completion, the man page and the usage lines of the help are
+// written by hand; these checks hold them to the tool's tables of commands,
+// options and formats, so that none names what the others do not.
 
 #include <QFile>
 #include <QRegularExpression>
@@ -135,15 +135,6 @@ QString AsHelpHeading(QString troff)
     return troff.simplified().replace(QStringLiteral(" ,"), QStringLiteral(","));
 }
 
-QString HelpHeading(const ToolOption& option)
-{
-    QString heading;
-    if (option.shortName) heading += u'-' + QString(QLatin1Char(option.shortName)) + QStringLiteral(", ");
-    heading += LongName(option);
-    if (option.valueName) heading += u' ' + QLatin1String(option.valueName);
-    return heading;
-}
-
 TEST(ToolSurface, TheCompletionOffersWhatTheToolTakes)
 {
     const QString completion = SourceFile(QStringLiteral("res/ostrivan-dat.bash-completion"));
@@ -193,7 +184,7 @@ TEST(ToolSurface, TheManPageNamesWhatTheToolTakes)
     for (const QString& heading : Captured(options, QStringLiteral(R"(^\.TP\n(.*)$)")))
         headings << AsHelpHeading(heading);
     for (const ToolOption& option : ToolOptions()) {
-        expected << HelpHeading(option);
+        expected << OptionHeading(option);
         if (Takes(option, Command::Help)) continue;
         const QString first = CapturedOnce(options, QStringLiteral(R"(^\.TP\n.*\\-\\-%1\b.*\n(.*)$)").arg(option.name));
         const QString takers = CommandsTaking(option).join(QStringLiteral(", "));
