@@ -18,6 +18,7 @@
 #include "file/DatabaseFile.h"
 #include "tests/support/InventoryGenerator.h"
 #include "ui/MainDialog.h"
+#include "tests/support/MainWindowDriver.h"
 #include "tests/support/QtScratchFolder.h"
 
 namespace {
@@ -89,13 +90,13 @@ void BM_ScrollToLastRowAndRepaint(benchmark::State& state)
     ShowReady(window);
     if (!window.OpenDatabaseFile(BigFile())) state.SkipWithError("the file did not open");
     window.repaint();
-    QAbstractItemModel* rows = window.carList->model();
+    QAbstractItemModel* rows = CarList(window)->model();
     bool toEnd = true;
     for (auto _ : state) {
         // Alternate ends, so every iteration really moves a million rows.
-        window.carList->scrollTo(rows->index(toEnd ? rows->rowCount() - 1 : 0, 0));
-        window.carList->viewport()->repaint();
-        benchmark::DoNotOptimize(window.carList->verticalScrollBar()->value());
+        CarList(window)->scrollTo(rows->index(toEnd ? rows->rowCount() - 1 : 0, 0));
+        CarList(window)->viewport()->repaint();
+        benchmark::DoNotOptimize(CarList(window)->verticalScrollBar()->value());
         toEnd = !toEnd;
     }
     theDatabase.Clear();

@@ -13,6 +13,7 @@
 #include "data/Database.h"
 #include "ui/DisplayName.h"
 #include "ui/MainDialog.h"
+#include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtScratchFolder.h"
 #include "ui/platform/DialogUnits.h"
@@ -33,7 +34,7 @@ auto UseFontOfSize(int points)
 // The width the view itself finds the ID cells need, measuring every row.
 int IdColumnRowsNeed(const MainDialog& window)
 {
-    const QAbstractItemView* view = window.carList;
+    const QAbstractItemView* view = CarList(window);
     return view->sizeHintForColumn(CarListModel::IdColumn);
 }
 }  // namespace
@@ -47,7 +48,7 @@ private slots:
     {
         MainDialog window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Untitled - Ostrivan"));
-        QAbstractItemModel* rows = window.carList->model();
+        QAbstractItemModel* rows = CarList(window)->model();
         QCOMPARE(rows->rowCount(), 0);
         const QStringList headings = {"ID", "Brand", "Model", "Year", "Plate no."};
         QCOMPARE(rows->columnCount(), headings.size());
@@ -57,9 +58,9 @@ private slots:
                 rows->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
             QVERIFY(alignment & Qt::AlignLeft);
         }
-        QCOMPARE(window.carList->selectionBehavior(), QAbstractItemView::SelectRows);
-        QCOMPARE(window.carList->selectionMode(), QAbstractItemView::ExtendedSelection);
-        QVERIFY(!window.carList->isSortingEnabled());
+        QCOMPARE(CarList(window)->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(CarList(window)->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QVERIFY(!CarList(window)->isSortingEnabled());
     }
 
     // The Windows edition's column widths (30, then 100 pixels for its 8-point
@@ -78,7 +79,7 @@ private slots:
         const auto restore = UseFontOfSize(points);
 
         MainDialog window;
-        const QHeaderView* header = window.carList->horizontalHeader();
+        const QHeaderView* header = CarList(window)->horizontalHeader();
         int total = 0;
         for (int column = 0; column < header->count(); ++column) total += header->sectionSize(column);
         // 430 of the 469.5 pixels that the list's 313 dialog units are wide
@@ -128,7 +129,7 @@ private slots:
         theDatabase.Clear();
 
         MainDialog window;
-        const QHeaderView* header = window.carList->horizontalHeader();
+        const QHeaderView* header = CarList(window)->horizontalHeader();
         const int usual = DialogUnits(&window).FromDialogFontPixelsX(30);
         QCOMPARE(header->sectionSize(CarListModel::IdColumn), usual);
         QVERIFY(window.OpenDatabaseFile(path));
@@ -136,8 +137,8 @@ private slots:
         if (longest.isEmpty()) {
             QCOMPARE(width, usual);
         } else {
-            const int margins = 2 * (window.carList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-            QVERIFY2(width >= window.carList->fontMetrics().horizontalAdvance(longest) + margins,
+            const int margins = 2 * (CarList(window)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            QVERIFY2(width >= CarList(window)->fontMetrics().horizontalAdvance(longest) + margins,
                      qPrintable(QString::number(width)));
         }
         QVERIFY(width >= IdColumnRowsNeed(window));
@@ -151,7 +152,7 @@ private slots:
     void idColumnKeepsTheUsersWidthWhileIdsFit()
     {
         MainDialog window;
-        QHeaderView* header = window.carList->horizontalHeader();
+        QHeaderView* header = CarList(window)->horizontalHeader();
         const int usual = header->sectionSize(CarListModel::IdColumn);
         header->resizeSection(CarListModel::IdColumn, usual + 40);
         AddTestCar(theDatabase, u"Lada", u"Niva", 1990, u"A 1");
@@ -174,7 +175,7 @@ private slots:
         window.resize(window.width() + 200, window.height());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QHeaderView* header = window.carList->horizontalHeader();
+        QHeaderView* header = CarList(window)->horizontalHeader();
         const int end = header->length();
         QVERIFY(end + 20 < header->width());
         const QImage picture = header->grab().toImage();
@@ -183,7 +184,7 @@ private slots:
         // header, as the area beyond it must be.
         const QColor section = picture.pixelColor(end - 6, middle);
         QCOMPARE(picture.pixelColor((end + header->width()) / 2, middle), section);
-        QVERIFY(section != window.carList->palette().color(QPalette::Base));
+        QVERIFY(section != CarList(window)->palette().color(QPalette::Base));
     }
 
     void captionNamesTheFileAfterTheLastSeparator_data()
@@ -211,8 +212,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, caption);
         MainDialog window;
-        window.currentPath = path;
-        window.UpdateTitle();
+        SetCurrentFile(window, path);
         QCOMPARE(window.windowTitle(), caption);
         QCOMPARE(DisplayName(path) + " - Ostrivan", caption);
     }
@@ -225,10 +225,10 @@ private slots:
         AddTestCar(theDatabase, u"Tatra", u"603", 1962, u"T 603");
         QCOMPARE(theDatabase.cars.size(), size_t(4));
         MainDialog window;
-        QAbstractItemModelTester tester(window.carList->model(),
+        QAbstractItemModelTester tester(CarList(window)->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         window.RefreshCarList();
-        window.carList->selectRow(1);
+        CarList(window)->selectRow(1);
         theDatabase.DeleteCar(doomed);
         window.RefreshCarList();
 
@@ -237,7 +237,7 @@ private slots:
             {"2", "Volvo", "240", "-1999", "Z"},
             {"3", "Tatra", "603", "1962", "T 603"},
         };
-        QAbstractItemModel* rows = window.carList->model();
+        QAbstractItemModel* rows = CarList(window)->model();
         QCOMPARE(rows->rowCount(), 3);
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 5; ++column)
@@ -247,7 +247,7 @@ private slots:
             QCOMPARE(window.CarOfRow(row), car);
         }
         QCOMPARE(window.CarOfRow(3), nullptr);
-        QVERIFY(!window.carList->selectionModel()->hasSelection());
+        QVERIFY(!CarList(window)->selectionModel()->hasSelection());
     }
 
     // The model contract, checked by Qt's own tester on every change: rows
@@ -279,7 +279,7 @@ private slots:
         AddTestCar(theDatabase, u"Lada", u"2101", 0, u"0");
         MainDialog window;
         window.RefreshCarList();
-        QCOMPARE(window.carList->model()->index(0, CarListModel::YearColumn).data().toString(), QStringLiteral("0"));
+        QCOMPARE(CarList(window)->model()->index(0, CarListModel::YearColumn).data().toString(), QStringLiteral("0"));
     }
 
     void cannotShrinkBelowMinimumAndTheListTakesTheGrowth()
@@ -292,29 +292,29 @@ private slots:
         QCOMPARE(window.size(), QSize(496, 364));
 
         const QSize before = window.size();
-        const QRect listBefore = window.carList->geometry();
-        const QList<QPushButton*> buttons = {window.addCarButton, window.addModelButton, window.newButton,
-                                             window.openButton,   window.saveButton,     window.saveAsButton};
+        const QRect listBefore = CarList(window)->geometry();
+        const QList<QPushButton*> buttons = {AddCarButton(window), AddModelButton(window), NewButton(window),
+                                             OpenButton(window),   SaveButton(window),     SaveAsButton(window)};
         QList<QRect> buttonsBefore;
         for (QPushButton* button : buttons) buttonsBefore.append(button->geometry());
 
         window.resize(before + QSize(300, 200));
-        QCOMPARE(window.carList->geometry(), listBefore.adjusted(0, 0, 300, 200));
+        QCOMPARE(CarList(window)->geometry(), listBefore.adjusted(0, 0, 300, 200));
         for (int i = 0; i < buttons.size(); ++i) QCOMPARE(buttons[i]->geometry(), buttonsBefore[i]);
         // The list keeps the template's margins: it fits inside the window.
-        QVERIFY(window.rect().contains(window.carList->geometry()));
+        QVERIFY(window.rect().contains(CarList(window)->geometry()));
     }
 
     void buttonsSitTopLeftInTemplateOrder()
     {
         MainDialog window;
-        const QList<QPushButton*> left_to_right = {window.newButton,    window.openButton,   window.saveButton,
-                                                   window.saveAsButton, window.addCarButton, window.addModelButton};
+        const QList<QPushButton*> left_to_right = {NewButton(window),    OpenButton(window),   SaveButton(window),
+                                                   SaveAsButton(window), AddCarButton(window), AddModelButton(window)};
         for (int i = 1; i < left_to_right.size(); ++i)
             QVERIFY(left_to_right[i - 1]->geometry().right() < left_to_right[i]->geometry().left());
-        QVERIFY(left_to_right.last()->geometry().bottom() < window.carList->geometry().top());
-        QCOMPARE(window.addCarButton->text(), QStringLiteral("Add car"));
-        QCOMPARE(window.addModelButton->text(), QStringLiteral("Add model"));
+        QVERIFY(left_to_right.last()->geometry().bottom() < CarList(window)->geometry().top());
+        QCOMPARE(AddCarButton(window)->text(), QStringLiteral("Add car"));
+        QCOMPARE(AddModelButton(window)->text(), QStringLiteral("Add model"));
         for (QPushButton* button : left_to_right) QVERIFY(!button->isDefault());
     }
 
@@ -333,7 +333,7 @@ private slots:
         QFETCH(QKeySequence, shortcut);
         MainDialog window;
         QPushButton* button = nullptr;
-        for (QPushButton* candidate : {window.newButton, window.openButton, window.saveButton, window.saveAsButton})
+        for (QPushButton* candidate : {NewButton(window), OpenButton(window), SaveButton(window), SaveAsButton(window)})
             if (candidate->accessibleName() == name) button = candidate;
         QVERIFY(button);
         QCOMPARE(button->toolTip(), name);
@@ -348,7 +348,7 @@ private slots:
     {
         AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"A");
         MainDialog window;
-        window.currentPath = "/tmp/cars.dat";
+        SetCurrentFile(window, "/tmp/cars.dat");
         window.RefreshCarList();
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -377,9 +377,9 @@ private slots:
         window.RefreshCarList();
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.carList->setFocus();
+        CarList(window)->setFocus();
         if (currentRow >= 0)
-            window.carList->setCurrentIndex(window.carList->model()->index(currentRow, 3));
+            CarList(window)->setCurrentIndex(CarList(window)->model()->index(currentRow, 3));
         else
             window.RefreshCarList();  // as after every dialog: no current row
         QSignalSpy finished(&window, &QDialog::finished);
@@ -392,7 +392,7 @@ private slots:
             });
         ModalAnswerer answerer(std::move(steps));
         const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-        QTest::keyClick(window.carList, Qt::Key(key), modifiers);
+        QTest::keyClick(CarList(window), Qt::Key(key), modifiers);
         const QString expected[] = {"ZERO", "ONE", "TWO"};
         QCOMPARE(shownPlate, currentRow >= 0 ? expected[currentRow] : QString());
         QCOMPARE(finished.count(), 0);
@@ -406,9 +406,9 @@ private slots:
         window.RefreshCarList();
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.newButton->setFocus();
+        NewButton(window)->setFocus();
         QSignalSpy finished(&window, &QDialog::finished);
-        QTest::keyClick(window.newButton, Qt::Key_Return);
+        QTest::keyClick(NewButton(window), Qt::Key_Return);
         QCOMPARE(finished.count(), 0);
         QVERIFY(theDatabase.cars.empty());
     }
