@@ -1,23 +1,21 @@
-#include <QAbstractItemModelTester>
+// The window as it opens and as it is resized: the list's columns and
+// their widths, the buttons, the header's colour, the caption.
 #include <QApplication>
 #include <QHeaderView>
-#include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
-#include "ui/CarListModel.h"
 #include "data/Database.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/QtScratchFolder.h"
+#include "tests/support/TestInventory.h"
+#include "ui/CarListModel.h"
 #include "ui/DisplayName.h"
 #include "ui/MainDialog.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/QtScratchFolder.h"
 #include "ui/platform/DialogUnits.h"
-#include "tests/support/TestInventory.h"
 
 namespace {
 // Gives the application a font of `points` (0: the standard size) until the
@@ -39,7 +37,7 @@ int IdColumnRowsNeed(const MainDialog& window)
 }
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowLayoutTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { theDatabase.Clear(); }
@@ -217,71 +215,6 @@ private slots:
         QCOMPARE(DisplayName(path) + " - Ostrivan", caption);
     }
 
-    void rowsFollowTheCarsEachCarryingItsCar()
-    {
-        AddTestCar(theDatabase, u"Škoda", u"Octavia", 2019, u"AB 123 CD");
-        Car* doomed = AddTestCar(theDatabase, u"Volvo", u"240", 0, u"XX-1");
-        AddTestCar(theDatabase, u"Volvo", u"240", -1999, u"Z");
-        AddTestCar(theDatabase, u"Tatra", u"603", 1962, u"T 603");
-        QCOMPARE(theDatabase.cars.size(), size_t(4));
-        MainDialog window;
-        QAbstractItemModelTester tester(CarList(window)->model(),
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
-        window.RefreshCarList();
-        CarList(window)->selectRow(1);
-        theDatabase.DeleteCar(doomed);
-        window.RefreshCarList();
-
-        const QStringList expected[] = {
-            {"0", "Škoda", "Octavia", "2019", "AB 123 CD"},
-            {"2", "Volvo", "240", "-1999", "Z"},
-            {"3", "Tatra", "603", "1962", "T 603"},
-        };
-        QAbstractItemModel* rows = CarList(window)->model();
-        QCOMPARE(rows->rowCount(), 3);
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 5; ++column)
-                QCOMPARE(rows->index(row, column).data().toString(), expected[row][column]);
-            Car* car = theDatabase.cars[size_t(row)].get();
-            QCOMPARE(rows->index(row, 0).data(CarListModel::CarRole).value<Car*>(), car);
-            QCOMPARE(window.CarOfRow(row), car);
-        }
-        QCOMPARE(window.CarOfRow(3), nullptr);
-        QVERIFY(!CarList(window)->selectionModel()->hasSelection());
-    }
-
-    // The model contract, checked by Qt's own tester on every change: rows
-    // come and go only through Reload, and a car deleted before it is no
-    // row the view can reach.
-    void carListKeepsTheModelContractThroughReloads()
-    {
-        Database db;
-        CarListModel rows(db.cars);
-        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
-        for (int i = 0; i < 3; ++i) AddTestCar(db, u"Volvo", u"240", 1990 + i, QString("V %1").arg(i).toStdU16String());
-        QCOMPARE(rows.rowCount(), 0);
-        rows.Reload();
-        QCOMPARE(rows.rowCount(), 3);
-        db.DeleteCar(db.cars[2].get());
-        QCOMPARE(rows.CarAt(2), nullptr);
-        QVERIFY(!rows.index(2, CarListModel::PlateColumn).data().isValid());
-        rows.Reload();
-        QCOMPARE(rows.rowCount(), 2);
-        db.Clear();
-        rows.Reload();
-        QCOMPARE(rows.rowCount(), 0);
-        QCOMPARE(resets.count(), 3);
-    }
-
-    void zeroYearShowsZero()
-    {
-        AddTestCar(theDatabase, u"Lada", u"2101", 0, u"0");
-        MainDialog window;
-        window.RefreshCarList();
-        QCOMPARE(CarList(window)->model()->index(0, CarListModel::YearColumn).data().toString(), QStringLiteral("0"));
-    }
-
     void cannotShrinkBelowMinimumAndTheListTakesTheGrowth()
     {
         MainDialog window;
@@ -343,76 +276,7 @@ private slots:
         // Drawn again for a screen scaled to 200 %, not blown up.
         QCOMPARE(button->icon().pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
     }
-
-    void ctrlNRunsNewWithoutAQuestion()
-    {
-        AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"A");
-        MainDialog window;
-        SetCurrentFile(window, "/tmp/cars.dat");
-        window.RefreshCarList();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        ModalAnswerer none;
-        QTest::keyClick(window.windowHandle(), Qt::Key_N, Qt::ControlModifier);  // as the system delivers it
-        QTRY_COMPARE(theDatabase.cars.size(), size_t(0));  // a shortcut presses the button visibly, briefly
-        QCOMPARE(window.windowTitle(), QStringLiteral("Untitled - Ostrivan"));
-    }
-
-    void enterOnTheListOpensTheCurrentRowsCar_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("currentRow");
-        QTest::newRow("Enter on row 1") << int(Qt::Key_Return) << 1;
-        QTest::newRow("keypad Enter on row 2") << int(Qt::Key_Enter) << 2;
-        QTest::newRow("Enter without a current row") << int(Qt::Key_Return) << -1;
-    }
-    void enterOnTheListOpensTheCurrentRowsCar()
-    {
-        QFETCH(int, key);
-        QFETCH(int, currentRow);
-        AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"ZERO");
-        AddTestCar(theDatabase, u"Volvo", u"240", 1991, u"ONE");
-        AddTestCar(theDatabase, u"Lada", u"Niva", 1992, u"TWO");
-        MainDialog window;
-        window.RefreshCarList();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        CarList(window)->setFocus();
-        if (currentRow >= 0)
-            CarList(window)->setCurrentIndex(CarList(window)->model()->index(currentRow, 3));
-        else
-            window.RefreshCarList();  // as after every dialog: no current row
-        QSignalSpy finished(&window, &QDialog::finished);
-        QString shownPlate;
-        std::vector<ModalAnswerer::Step> steps;
-        if (currentRow >= 0)
-            steps.push_back([&shownPlate](QWidget* modal) {
-                shownPlate = modal->findChild<QLineEdit*>("plateEdit")->text();
-                modal->close();
-            });
-        ModalAnswerer answerer(std::move(steps));
-        const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-        QTest::keyClick(CarList(window), Qt::Key(key), modifiers);
-        const QString expected[] = {"ZERO", "ONE", "TWO"};
-        QCOMPARE(shownPlate, currentRow >= 0 ? expected[currentRow] : QString());
-        QCOMPARE(finished.count(), 0);
-        QVERIFY(window.isVisible());
-    }
-
-    void enterOnAFocusedButtonPressesIt()
-    {
-        AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"A");
-        MainDialog window;
-        window.RefreshCarList();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        NewButton(window)->setFocus();
-        QSignalSpy finished(&window, &QDialog::finished);
-        QTest::keyClick(NewButton(window), Qt::Key_Return);
-        QCOMPARE(finished.count(), 0);
-        QVERIFY(theDatabase.cars.empty());
-    }
 };
 
-QTEST_MAIN(MainWindowTest)
-#include "MainWindowTest.moc"
+QTEST_MAIN(MainWindowLayoutTest)
+#include "MainWindowLayoutTest.moc"
