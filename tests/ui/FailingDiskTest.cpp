@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "data/ArchiveError.h"
 #include "data/Database.h"
 #include "file/DatabaseFile.h"
 #include "tests/support/Devices.h"
@@ -17,6 +16,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/TestInventory.h"
+#include "tests/support/ThrownArchiveError.h"
 
 namespace {
 using Fault = FaultDevice::Fault;
@@ -90,14 +90,13 @@ private slots:
                 const DeviceFilter filter = [&](ByteDevice& file) -> ByteDevice& {
                     return device.emplace(file, fault, k);
                 };
-                try {
-                    theDatabase = LoadDatabaseFile(path, filter);
-                } catch (const ArchiveError& error) {
+                if (const ThrownArchiveError error =
+                        ArchiveErrorThrownBy([&] { theDatabase = LoadDatabaseFile(path, filter); })) {
                     ++points;
                     QVERIFY(device->struck());
-                    QCOMPARE(error.cause(),
-                             fault == Fault::FailRead ? ArchiveCause::DeviceError : ArchiveCause::EndOfFile);
-                    QCOMPARE(error.offset(), std::optional<uint64_t>(device->delivered()));
+                    QCOMPARE(error.cause, std::optional(fault == Fault::FailRead ? ArchiveCause::DeviceError
+                                                                                 : ArchiveCause::EndOfFile));
+                    QCOMPARE(error.offset, std::optional<uint64_t>(device->delivered()));
                     QCOMPARE(StoredContents(theDatabase), before);
                     QCOMPARE(theDatabase.cars[0].get(), firstCar);  // the list's rows still point at live cars
                     continue;
@@ -132,12 +131,11 @@ private slots:
             const DeviceFilter filter = [&](ByteDevice& file) -> ByteDevice& {
                 return device.emplace(file, Fault::FailWrite, k);
             };
-            try {
-                SaveDatabaseFile(path, larger, filter);
-            } catch (const ArchiveError& error) {
+            if (const ThrownArchiveError error =
+                    ArchiveErrorThrownBy([&] { SaveDatabaseFile(path, larger, filter); })) {
                 ++points;
-                QCOMPARE(error.cause(), ArchiveCause::DeviceError);
-                QVERIFY(QString(error.what()).contains(FaultDevice::kWriteReason));
+                QCOMPARE(error.cause, std::optional(ArchiveCause::DeviceError));
+                QVERIFY(QString::fromStdString(error.message).contains(FaultDevice::kWriteReason));
                 QCOMPARE(Contents(path), before);
                 QCOMPARE(folder_->Files(), QStringList{"cars.dat"});
                 continue;
