@@ -116,6 +116,7 @@ private slots:
         QTest::addColumn<bool>("changed");
         QTest::newRow("model added") << "model ok" << true;
         QTest::newRow("new brand, then door count missing") << "model brand only" << true;
+        QTest::newRow("new brand, then no model id left") << "model no id" << true;
         QTest::newRow("model dialog cancelled") << "model cancel" << false;
         QTest::newRow("car added") << "car ok" << true;
         QTest::newRow("car refused: plate missing") << "car no plate" << false;
@@ -135,16 +136,24 @@ private slots:
         QAbstractButton* opener = nullptr;
         if (edit.startsWith("model")) {
             opener = AddModelButton(window);
+            // As a loaded file can leave it: the brand is made, then the model fails.
+            if (edit == "model no id") theDatabase.nextModelId = INT32_MAX;
             steps.push_back([edit](QWidget* modal) {
                 auto* dialog = As<AddCarModelDialog>(modal);
                 QTest::keyClicks(Child<QComboBox>(*dialog, "brandCombo")->lineEdit(), "Dacia");
-                if (edit == "model ok") {
+                if (edit == "model ok" || edit == "model no id") {
                     QTest::keyClicks(Child<QLineEdit>(*dialog, "nameEdit"), "1300");
                     QTest::keyClicks(Child<QLineEdit>(*dialog, "doorCountEdit"), "4");
                 }
                 const bool cancel = edit == "model cancel";
                 ClickLater(Child<QPushButton>(*dialog, cancel ? "cancelButton" : "okButton"));
             });
+            if (edit == "model no id")
+                steps.push_back([](QWidget* modal) {
+                    auto* box = As<QMessageBox>(modal);
+                    QVERIFY2(box->text().startsWith("The change could not be made"), qPrintable(box->text()));
+                    Click(box->button(QMessageBox::Ok));
+                });
             if (edit == "model brand only")
                 steps.push_back([](QWidget* modal) {
                     auto* box = As<QMessageBox>(modal);
