@@ -90,13 +90,14 @@ void BM_ScrollToLastRowAndRepaint(benchmark::State& state)
     ShowReady(window);
     if (!window.OpenDatabaseFile(BigFile())) state.SkipWithError("the file did not open");
     window.repaint();
-    QAbstractItemModel* rows = CarList(window)->model();
+    QTableView* list = CarList(window);
+    QAbstractItemModel* rows = list->model();
     bool toEnd = true;
     for (auto _ : state) {
         // Alternate ends, so every iteration really moves a million rows.
-        CarList(window)->scrollTo(rows->index(toEnd ? rows->rowCount() - 1 : 0, 0));
-        CarList(window)->viewport()->repaint();
-        benchmark::DoNotOptimize(CarList(window)->verticalScrollBar()->value());
+        list->scrollTo(rows->index(toEnd ? rows->rowCount() - 1 : 0, 0));
+        list->viewport()->repaint();
+        benchmark::DoNotOptimize(list->verticalScrollBar()->value());
         toEnd = !toEnd;
     }
     theDatabase.Clear();
