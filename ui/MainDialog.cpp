@@ -1,6 +1,7 @@
 #include "ui/MainDialog.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -34,8 +35,7 @@ QPushButton* MakeButton(QWidget* parent, const DialogUnits& units, const QString
 
 MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
 {
-    windowIcon = QIcon(QStringLiteral(":/icons/ostrivan.png"));
-    setWindowIcon(windowIcon);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/ostrivan.png")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
@@ -48,7 +48,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     OnGetMinMaxInfo();
     resize(templateSize_.expandedTo(minimumSize()));
     UpdateTitle();
-    carList->setFocus();
+    carList_->setFocus();
 }
 
 void MainDialog::CreateControls()
@@ -58,35 +58,35 @@ void MainDialog::CreateControls()
     listTemplate_ = units.ToPixels(4, 20, 313, 175);
 
     // Created in the template's order, which is also the tab order.
-    carList = new QTableView(this);
-    carList->setAccessibleName(QStringLiteral("Cars"));
-    carList->setGeometry(listTemplate_);
-    addCarButton = MakeButton(this, units, QStringLiteral("Add car"), {78, 3, 50, 14});
-    addModelButton = MakeButton(this, units, QStringLiteral("Add model"), {132, 3, 50, 14});
-    newButton = MakeButton(this, units, {}, {4, 2, 16, 16});
-    openButton = MakeButton(this, units, {}, {22, 2, 16, 16});
-    saveButton = MakeButton(this, units, {}, {40, 2, 16, 16});
-    saveAsButton = MakeButton(this, units, {}, {58, 2, 16, 16});
+    carList_ = new QTableView(this);
+    carList_->setAccessibleName(QStringLiteral("Cars"));
+    carList_->setGeometry(listTemplate_);
+    addCarButton_ = MakeButton(this, units, QStringLiteral("Add car"), {78, 3, 50, 14});
+    addModelButton_ = MakeButton(this, units, QStringLiteral("Add model"), {132, 3, 50, 14});
+    newButton_ = MakeButton(this, units, {}, {4, 2, 16, 16});
+    openButton_ = MakeButton(this, units, {}, {22, 2, 16, 16});
+    saveButton_ = MakeButton(this, units, {}, {40, 2, 16, 16});
+    saveAsButton_ = MakeButton(this, units, {}, {58, 2, 16, 16});
 }
 
 void MainDialog::SetUpCarList()
 {
     carListModel_ = new CarListModel(theDatabase.cars, this);
-    carList->setHorizontalHeader(new ListHeader(carList));
-    carList->setModel(carListModel_);
-    carList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    carList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    carList->setSortingEnabled(false);
-    carList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    carList->setShowGrid(false);
-    carList->setWordWrap(false);
-    carList->setTabKeyNavigation(false);
+    carList_->setHorizontalHeader(new ListHeader(carList_));
+    carList_->setModel(carListModel_);
+    carList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    carList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    carList_->setSortingEnabled(false);
+    carList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    carList_->setShowGrid(false);
+    carList_->setWordWrap(false);
+    carList_->setTabKeyNavigation(false);
     // Rows of one fixed height keep a million of them cheap to lay out.
-    carList->verticalHeader()->hide();
-    carList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    carList->verticalHeader()->setDefaultSectionSize(carList->fontMetrics().height() + 4);
+    carList_->verticalHeader()->hide();
+    carList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    carList_->verticalHeader()->setDefaultSectionSize(carList_->fontMetrics().height() + 4);
 
-    QHeaderView* header = carList->horizontalHeader();
+    QHeaderView* header = carList_->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
@@ -105,8 +105,8 @@ void MainDialog::SetUpCarList()
 
 void MainDialog::FitIdColumn()
 {
-    const int needed = CellWidthForDigits(*carList, carListModel_->LongestIdLength());
-    QHeaderView* header = carList->horizontalHeader();
+    const int needed = CellWidthForDigits(*carList_, carListModel_->LongestIdLength());
+    QHeaderView* header = carList_->horizontalHeader();
     const int from = idColumnSizedByUser_ ? header->sectionSize(CarListModel::IdColumn) : idColumnUsualWidth_;
     idColumnWidth_ = std::max(from, needed);
     header->resizeSection(CarListModel::IdColumn, idColumnWidth_);
@@ -120,10 +120,10 @@ void MainDialog::SetUpFileButtons()
         const char* name;
         QKeySequence shortcut;
     } commands[] = {
-        {newButton, ":/icons/new.png", "New", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {openButton, ":/icons/open.png", "Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {saveButton, ":/icons/save.png", "Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {saveAsButton, ":/icons/save-as.png", "Save As", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {newButton_, ":/icons/new.png", "New", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {openButton_, ":/icons/open.png", "Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {saveButton_, ":/icons/save.png", "Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {saveAsButton_, ":/icons/save-as.png", "Save As", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
     };
     for (const auto& command : commands) {
         SetButtonImage(command.button, QString::fromLatin1(command.picture));
@@ -132,10 +132,10 @@ void MainDialog::SetUpFileButtons()
         command.button->setAccessibleName(name);
         command.button->setShortcut(command.shortcut);
     }
-    connect(newButton, &QPushButton::clicked, this, &MainDialog::OnNewDatabase);
-    connect(openButton, &QPushButton::clicked, this, &MainDialog::OnOpenDatabase);
-    connect(saveButton, &QPushButton::clicked, this, &MainDialog::OnSaveDatabase);
-    connect(saveAsButton, &QPushButton::clicked, this, &MainDialog::OnSaveDatabaseAs);
+    connect(newButton_, &QPushButton::clicked, this, &MainDialog::OnNewDatabase);
+    connect(openButton_, &QPushButton::clicked, this, &MainDialog::OnOpenDatabase);
+    connect(saveButton_, &QPushButton::clicked, this, &MainDialog::OnSaveDatabase);
+    connect(saveAsButton_, &QPushButton::clicked, this, &MainDialog::OnSaveDatabaseAs);
 }
 
 void MainDialog::OnGetMinMaxInfo()
@@ -150,13 +150,13 @@ void MainDialog::RefreshCarList()
 {
     ShowCars(true);
     FitIdColumn();
-    carList->clearSelection();
-    carList->scrollToTop();
+    carList_->clearSelection();
+    carList_->scrollToTop();
 }
 
 void MainDialog::UpdateTitle()
 {
-    setWindowTitle(DisplayName(currentPath) + (modified_ ? QStringLiteral("* - ") : QStringLiteral(" - ")) +
+    setWindowTitle(DisplayName(currentPath_) + (modified_ ? QStringLiteral("* - ") : QStringLiteral(" - ")) +
                    ProgramName());
 }
 
@@ -185,11 +185,11 @@ void MainDialog::LayOutList()
     // The list takes the whole change of the window's size; the buttons stay.
     const QSize growth = size() - templateSize_;
     QRect list = listTemplate_.adjusted(0, 0, growth.width(), growth.height());
-    if (!findBar->isHidden()) {
-        const int height = findBar->sizeHint().height();
+    if (!findBar_->isHidden()) {
+        const int height = findBar_->sizeHint().height();
         const int gap = DialogUnits(this).ToPixelsY(3);
-        findBar->setGeometry(list.left(), list.bottom() + 1 - height, list.width(), height);
+        findBar_->setGeometry(list.left(), list.bottom() + 1 - height, list.width(), height);
         list.setBottom(list.bottom() - height - gap);
     }
-    carList->setGeometry(list);
+    carList_->setGeometry(list);
 }

@@ -27,19 +27,14 @@ QString StartFolder(const QString& currentPath)
 void MainDialog::OnNewDatabase()
 {
     if (!SaveChangesFirst()) return;
-    currentPath.clear();
-    fileIdentity.reset();
     theDatabase.Clear();
-    modified_ = false;
-    CloseFindBar();
-    UpdateTitle();
-    RefreshCarList();
+    ShowNewInventory({}, std::nullopt);
 }
 
 void MainDialog::OnOpenDatabase()
 {
     if (!SaveChangesFirst()) return;
-    const QString path = ShowOpenFileDialog(this, kFilter, StartFolder(currentPath));
+    const QString path = ShowOpenFileDialog(this, kFilter, StartFolder(currentPath_));
     if (!path.isEmpty()) OpenDatabaseFile(path);
 }
 
@@ -51,36 +46,46 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
     const bool loaded = RunReportingFailure(this, QStringLiteral("Failed to load database"),
                                             [&] { theDatabase = LoadDatabaseFile(path, {}, &identity); });
     if (!loaded) return false;
-    currentPath = path;
-    fileIdentity = identity;
-    modified_ = false;
-    CloseFindBar();
-    UpdateTitle();
-    RefreshCarList();
+    ShowNewInventory(path, identity);
     return true;
+}
+
+void MainDialog::ShowNewInventory(const QString& path, std::optional<FileIdentity> identity)
+{
+    SetCurrentFile(path, identity);
+    SetModified(false);
+    CloseFindBar();
+    RefreshCarList();
+}
+
+void MainDialog::SetCurrentFile(const QString& path, std::optional<FileIdentity> identity)
+{
+    currentPath_ = path;
+    fileIdentity_ = identity;
+    UpdateTitle();
 }
 
 bool MainDialog::OnSaveDatabase()
 {
-    if (currentPath.isEmpty()) return OnSaveDatabaseAs();
+    if (currentPath_.isEmpty()) return OnSaveDatabaseAs();
     // The file is compared with the one last read or written under the
     // inventory's lock, so that an import that held it meanwhile is noticed.
     bool changed = false;
     const auto save = [&](std::optional<FileIdentity> unchangedSince) {
         return RunReportingFailure(this, QStringLiteral("Failed to save database"), [&] {
             try {
-                fileIdentity = SaveDatabaseFile(currentPath, theDatabase, {}, unchangedSince);
+                fileIdentity_ = SaveDatabaseFile(currentPath_, theDatabase, {}, unchangedSince);
             } catch (const FileChangedError&) {
                 changed = true;
             }
         });
     };
-    bool saved = save(fileIdentity);
+    bool saved = save(fileIdentity_);
     if (changed) {
         if (ShowMessageBox(this,
                            QStringLiteral("\u201c%1\u201d has been changed by another program since it was opened or "
                                           "saved. Do you want to overwrite it?")
-                               .arg(DisplayName(currentPath)),
+                               .arg(DisplayName(currentPath_)),
                            QStringLiteral("File changed"), MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
             return false;
         saved = save(std::nullopt);
@@ -92,7 +97,7 @@ bool MainDialog::OnSaveDatabase()
 bool MainDialog::OnSaveDatabaseAs()
 {
     const QString path =
-        ShowSaveFileDialog(this, kFilter, kDefaultExtension, StartFolder(currentPath), DisplayName(currentPath));
+        ShowSaveFileDialog(this, kFilter, kDefaultExtension, StartFolder(currentPath_), DisplayName(currentPath_));
     if (path.isEmpty()) return false;
     if (QFileInfo::exists(path) &&
         ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),
@@ -101,8 +106,6 @@ bool MainDialog::OnSaveDatabaseAs()
         return false;
     // The window names the new file from here on, whatever the write's
     // outcome; overwriting it was the user's own choice just now.
-    currentPath = path;
-    fileIdentity.reset();
-    UpdateTitle();
+    SetCurrentFile(path, std::nullopt);
     return OnSaveDatabase();
 }
