@@ -48,7 +48,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     OnGetMinMaxInfo();
     resize(templateSize_.expandedTo(minimumSize()));
     UpdateTitle();
-    carList_->setFocus();
+    carList->setFocus();
 }
 
 void MainDialog::CreateControls()
@@ -58,9 +58,9 @@ void MainDialog::CreateControls()
     listTemplate_ = units.ToPixels(4, 20, 313, 175);
 
     // Created in the template's order, which is also the tab order.
-    carList_ = new QTableView(this);
-    carList_->setAccessibleName(QStringLiteral("Cars"));
-    carList_->setGeometry(listTemplate_);
+    carList = new QTableView(this);
+    carList->setAccessibleName(QStringLiteral("Cars"));
+    carList->setGeometry(listTemplate_);
     addCarButton_ = MakeButton(this, units, QStringLiteral("Add car"), {78, 3, 50, 14});
     addModelButton_ = MakeButton(this, units, QStringLiteral("Add model"), {132, 3, 50, 14});
     newButton_ = MakeButton(this, units, {}, {4, 2, 16, 16});
@@ -72,21 +72,21 @@ void MainDialog::CreateControls()
 void MainDialog::SetUpCarList()
 {
     carListModel_ = new CarListModel(theDatabase.cars, this);
-    carList_->setHorizontalHeader(new ListHeader(carList_));
-    carList_->setModel(carListModel_);
-    carList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    carList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    carList_->setSortingEnabled(false);
-    carList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    carList_->setShowGrid(false);
-    carList_->setWordWrap(false);
-    carList_->setTabKeyNavigation(false);
+    carList->setHorizontalHeader(new ListHeader(carList));
+    carList->setModel(carListModel_);
+    carList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    carList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    carList->setSortingEnabled(false);
+    carList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    carList->setShowGrid(false);
+    carList->setWordWrap(false);
+    carList->setTabKeyNavigation(false);
     // Rows of one fixed height keep a million of them cheap to lay out.
-    carList_->verticalHeader()->hide();
-    carList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    carList_->verticalHeader()->setDefaultSectionSize(carList_->fontMetrics().height() + 4);
+    carList->verticalHeader()->hide();
+    carList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    carList->verticalHeader()->setDefaultSectionSize(carList->fontMetrics().height() + 4);
 
-    QHeaderView* header = carList_->horizontalHeader();
+    QHeaderView* header = carList->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
@@ -105,8 +105,8 @@ void MainDialog::SetUpCarList()
 
 void MainDialog::FitIdColumn()
 {
-    const int needed = CellWidthForDigits(*carList_, carListModel_->LongestIdLength());
-    QHeaderView* header = carList_->horizontalHeader();
+    const int needed = CellWidthForDigits(*carList, carListModel_->LongestIdLength());
+    QHeaderView* header = carList->horizontalHeader();
     const int from = idColumnSizedByUser_ ? header->sectionSize(CarListModel::IdColumn) : idColumnUsualWidth_;
     idColumnWidth_ = std::max(from, needed);
     header->resizeSection(CarListModel::IdColumn, idColumnWidth_);
@@ -150,13 +150,13 @@ void MainDialog::RefreshCarList()
 {
     ShowCars(true);
     FitIdColumn();
-    carList_->clearSelection();
-    carList_->scrollToTop();
+    carList->clearSelection();
+    carList->scrollToTop();
 }
 
 void MainDialog::UpdateTitle()
 {
-    setWindowTitle(DisplayName(currentPath_) + (modified_ ? QStringLiteral("* - ") : QStringLiteral(" - ")) +
+    setWindowTitle(DisplayName(currentPath) + (modified_ ? QStringLiteral("* - ") : QStringLiteral(" - ")) +
                    ProgramName());
 }
 
@@ -191,5 +191,5 @@ void MainDialog::LayOutList()
         findBar_->setGeometry(list.left(), list.bottom() + 1 - height, list.width(), height);
         list.setBottom(list.bottom() - height - gap);
     }
-    carList_->setGeometry(list);
+    carList->setGeometry(list);
 }

@@ -81,7 +81,7 @@ private:
     void SetCurrentFile(const QString& path, std::optional<FileIdentity> identity);
     // Sets or clears the unsaved mark, and the caption's "*" with it.
     void SetModified(bool modified);
-    // Sets the caption from currentPath_: "<display name> - Ostrivan", with
+    // Sets the caption from currentPath: "<display name> - Ostrivan", with
     // "*" after the name while there are unsaved changes.
     void UpdateTitle();
     // Before something discards the inventory: with unsaved changes, asks
@@ -112,7 +112,7 @@ private:
     // ids that fit, it keeps its usual width, or the one the user gave it.
     void FitIdColumn();
 
-    QTableView* carList_ = nullptr;          // IDC_CAR_LIST
+    QTableView* carList = nullptr;           // IDC_CAR_LIST
     QPushButton* addCarButton_ = nullptr;    // IDC_ADD_CAR
     QPushButton* addModelButton_ = nullptr;  // IDC_ADD_MODEL
     QPushButton* newButton_ = nullptr;       // IDC_NEW
@@ -125,7 +125,7 @@ private:
     QAction* deleteAction_ = nullptr;   // Del
     QAction* copyAction_ = nullptr;     // Ctrl+C
 
-    QString currentPath_;  // the current database file; empty: none yet
+    QString currentPath;  // the current database file; empty: none yet
     // That file as it was when this window opened or saved it, so Save
     // notices another program's change; none: nothing to compare with.
     std::optional<FileIdentity> fileIdentity_;

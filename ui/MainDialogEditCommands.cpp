@@ -12,7 +12,7 @@ void MainDialog::SetUpEditCommands()
     connect(addModelButton_, &QPushButton::clicked, this, &MainDialog::OnAddModel);
     // Emitted only for a row under the pointer: a double-click below the last
     // row or in an empty list opens nothing.
-    connect(carList_, &QTableView::doubleClicked, this, &MainDialog::OnCarListDoubleClick);
+    connect(carList, &QTableView::doubleClicked, this, &MainDialog::OnCarListDoubleClick);
 }
 
 void MainDialog::OnAddCar()

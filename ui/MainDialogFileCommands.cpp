@@ -34,7 +34,7 @@ void MainDialog::OnNewDatabase()
 void MainDialog::OnOpenDatabase()
 {
     if (!SaveChangesFirst()) return;
-    const QString path = ShowOpenFileDialog(this, kFilter, StartFolder(currentPath_));
+    const QString path = ShowOpenFileDialog(this, kFilter, StartFolder(currentPath));
     if (!path.isEmpty()) OpenDatabaseFile(path);
 }
 
@@ -60,21 +60,21 @@ void MainDialog::ShowNewInventory(const QString& path, std::optional<FileIdentit
 
 void MainDialog::SetCurrentFile(const QString& path, std::optional<FileIdentity> identity)
 {
-    currentPath_ = path;
+    currentPath = path;
     fileIdentity_ = identity;
     UpdateTitle();
 }
 
 bool MainDialog::OnSaveDatabase()
 {
-    if (currentPath_.isEmpty()) return OnSaveDatabaseAs();
+    if (currentPath.isEmpty()) return OnSaveDatabaseAs();
     // The file is compared with the one last read or written under the
     // inventory's lock, so that an import that held it meanwhile is noticed.
     bool changed = false;
     const auto save = [&](std::optional<FileIdentity> unchangedSince) {
         return RunReportingFailure(this, QStringLiteral("Failed to save database"), [&] {
             try {
-                fileIdentity_ = SaveDatabaseFile(currentPath_, theDatabase, {}, unchangedSince);
+                fileIdentity_ = SaveDatabaseFile(currentPath, theDatabase, {}, unchangedSince);
             } catch (const FileChangedError&) {
                 changed = true;
             }
@@ -85,7 +85,7 @@ bool MainDialog::OnSaveDatabase()
         if (ShowMessageBox(this,
                            QStringLiteral("\u201c%1\u201d has been changed by another program since it was opened or "
                                           "saved. Do you want to overwrite it?")
-                               .arg(DisplayName(currentPath_)),
+                               .arg(DisplayName(currentPath)),
                            QStringLiteral("File changed"), MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
             return false;
         saved = save(std::nullopt);
@@ -97,7 +97,7 @@ bool MainDialog::OnSaveDatabase()
 bool MainDialog::OnSaveDatabaseAs()
 {
     const QString path =
-        ShowSaveFileDialog(this, kFilter, kDefaultExtension, StartFolder(currentPath_), DisplayName(currentPath_));
+        ShowSaveFileDialog(this, kFilter, kDefaultExtension, StartFolder(currentPath), DisplayName(currentPath));
     if (path.isEmpty()) return false;
     if (QFileInfo::exists(path) &&
         ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),

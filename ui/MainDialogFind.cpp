@@ -17,8 +17,8 @@ void MainDialog::SetUpFindBar()
     connect(findBar_, &FindBar::closeRequested, this, &MainDialog::CloseFindBar);
     connect(findBar_, &FindBar::resultsRequested, this, [this] {
         // The first car found becomes the current row, so Enter opens it.
-        carList_->setFocus(Qt::OtherFocusReason);
-        if (carListModel_->rowCount() > 0) carList_->selectRow(0);
+        carList->setFocus(Qt::OtherFocusReason);
+        if (carListModel_->rowCount() > 0) carList->selectRow(0);
     });
 }
 
@@ -46,7 +46,7 @@ void MainDialog::CloseFindBar()
     ShowCars(false);
     // The index of a large inventory is worth its memory only while finding.
     carFinder_.Invalidate();
-    carList_->setFocus(Qt::OtherFocusReason);
+    carList->setFocus(Qt::OtherFocusReason);
 }
 
 void MainDialog::ShowCars(bool carsChanged)

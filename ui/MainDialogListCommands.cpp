@@ -25,25 +25,25 @@ QAction* AddListAction(QTableView* list, const QString& text, const QList<QKeySe
 void MainDialog::SetUpListCommands()
 {
     detailsAction_ = AddListAction(
-        carList_, QStringLiteral("Details…"),
+        carList, QStringLiteral("Details…"),
         {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)});
-    deleteAction_ = AddListAction(carList_, QStringLiteral("Delete"), {QKeySequence(QKeySequence::Delete)});
-    copyAction_ = AddListAction(carList_, QStringLiteral("Copy"), {QKeySequence(QKeySequence::Copy)});
+    deleteAction_ = AddListAction(carList, QStringLiteral("Delete"), {QKeySequence(QKeySequence::Delete)});
+    copyAction_ = AddListAction(carList, QStringLiteral("Copy"), {QKeySequence(QKeySequence::Copy)});
     QAction* menuKeys =
-        AddListAction(carList_, QString(), {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+        AddListAction(carList, QString(), {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
 
-    connect(detailsAction_, &QAction::triggered, this, [this] { OnCarListDoubleClick(carList_->currentIndex()); });
+    connect(detailsAction_, &QAction::triggered, this, [this] { OnCarListDoubleClick(carList->currentIndex()); });
     connect(deleteAction_, &QAction::triggered, this, &MainDialog::OnDeleteCar);
     connect(copyAction_, &QAction::triggered, this, &MainDialog::OnCopyCars);
     connect(menuKeys, &QAction::triggered, this, [this] {
-        const QRect row = carList_->visualRect(carList_->currentIndex());
+        const QRect row = carList->visualRect(carList->currentIndex());
         if (row.isValid()) ShowCarListMenu(row.bottomLeft());
     });
-    carList_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(carList_, &QWidget::customContextMenuRequested, this, [this](QPoint where) {
+    carList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(carList, &QWidget::customContextMenuRequested, this, [this](QPoint where) {
         // A right click selects the row under the pointer; below the rows
         // there is nothing to offer.
-        if (carList_->indexAt(where).isValid()) ShowCarListMenu(where);
+        if (carList->indexAt(where).isValid()) ShowCarListMenu(where);
     });
 }
 
@@ -56,12 +56,12 @@ void MainDialog::ShowCarListMenu(QPoint inViewport)
     menu.addSeparator();
     menu.addAction(copyAction_);
     menu.setDefaultAction(detailsAction_);
-    menu.exec(carList_->viewport()->mapToGlobal(inViewport));
+    menu.exec(carList->viewport()->mapToGlobal(inViewport));
 }
 
 void MainDialog::OnDeleteCar()
 {
-    Car* car = CarOfRow(carList_->currentIndex().row());
+    Car* car = CarOfRow(carList->currentIndex().row());
     if (car == nullptr || !DeleteCarAfterAsking(this, car)) return;
     SetModified(true);
     RefreshCarList();
@@ -72,7 +72,7 @@ void MainDialog::OnCopyCars()
     // Rows marked once each, whatever ranges the selection is made of, then
     // taken in list order.
     std::vector<char> selected(static_cast<size_t>(carListModel_->rowCount()));
-    for (const QItemSelectionRange& range : carList_->selectionModel()->selection())
+    for (const QItemSelectionRange& range : carList->selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row) selected[static_cast<size_t>(row)] = 1;
     std::vector<int> rows;
     for (size_t row = 0; row < selected.size(); ++row)

@@ -12,7 +12,7 @@ void MainDialog::SetModified(bool modified)
 bool MainDialog::SaveChangesFirst()
 {
     if (!modified_) return true;
-    const QString question = QStringLiteral("Do you want to save the changes to %1?").arg(DisplayName(currentPath_));
+    const QString question = QStringLiteral("Do you want to save the changes to %1?").arg(DisplayName(currentPath));
     switch (ShowMessageBox(this, question, ProgramName(), MessageBoxType::ExclamationYesNoCancel)) {
         case MessageBoxAnswer::Yes:
             // A cancelled or failed save keeps everything: nothing is lost.

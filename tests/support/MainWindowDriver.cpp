@@ -9,7 +9,7 @@
 // The one door to the window's private parts.
 class MainWindowDriver {
 public:
-    static QTableView* CarList(const MainDialog& window) { return window.carList_; }
+    static QTableView* CarList(const MainDialog& window) { return window.carList; }
     static FindBar* FindBarOf(const MainDialog& window) { return window.findBar_; }
     static QPushButton* NewButton(const MainDialog& window) { return window.newButton_; }
     static QPushButton* OpenButton(const MainDialog& window) { return window.openButton_; }
@@ -17,7 +17,7 @@ public:
     static QPushButton* SaveAsButton(const MainDialog& window) { return window.saveAsButton_; }
     static QPushButton* AddCarButton(const MainDialog& window) { return window.addCarButton_; }
     static QPushButton* AddModelButton(const MainDialog& window) { return window.addModelButton_; }
-    static QString CurrentPath(const MainDialog& window) { return window.currentPath_; }
+    static QString CurrentPath(const MainDialog& window) { return window.currentPath; }
     static void SetCurrentFile(MainDialog& window, const QString& path) { window.SetCurrentFile(path, std::nullopt); }
     static void SetModified(MainDialog& window, bool modified) { window.SetModified(modified); }
 };
