@@ -2,7 +2,7 @@
 # the package installs as it is): its maintainer, for the package, and its
 # date, for the metainfo. Its version must be the project's.
 set(changelog ${PROJECT_SOURCE_DIR}/CHANGELOG)
-set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 file(STRINGS ${changelog} heading LIMIT_COUNT 1)
 if(NOT heading MATCHES "^ostrivan \\(([^)]+)\\) ")
     message(FATAL_ERROR "CHANGELOG: the first line names no release: ${heading}")

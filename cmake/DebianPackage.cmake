@@ -6,7 +6,7 @@
 # its copyright line, then the licence's text as a field's continuation
 # lines (a blank line written as " .").
 set(license ${PROJECT_SOURCE_DIR}/LICENSE)
-set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${license})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${license})
 file(READ ${license} license_text)
 if(NOT license_text MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+)$")
     message(FATAL_ERROR "LICENSE: no copyright line followed by the licence's text")
