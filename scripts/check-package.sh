@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 source_dir=$PWD
 
 rm -f "$build"/ostrivan_*.deb
-(cd "$build" && cpack -G DEB >/dev/null 2>&1)
+output=$(cd "$build" && cpack -G DEB 2>&1) || { echo "$output" >&2; exit 1; }
 package=$(ls "$build"/ostrivan_*.deb)
 version=$(dpkg-deb -f "$package" Version)
 

@@ -17,5 +17,5 @@ cmake --preset default -B "$build" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 rm -f "$build"/ostrivan_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+output=$(cd "$build" && cpack -G DEB 2>&1) || { echo "$output" >&2; exit 1; }
 ls "$build"/ostrivan_*.deb
