@@ -1,6 +1,6 @@
 # Reads the latest release from CHANGELOG (Debian's changelog format, which
-# the package installs as it is): its maintainer, for the package, and its
-# date, for the metainfo. Its version must be the project's.
+# the package installs as it is): its maintainer, for the package. Its
+# version and date must be the project's.
 set(changelog ${PROJECT_SOURCE_DIR}/CHANGELOG)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 file(STRINGS ${changelog} heading LIMIT_COUNT 1)
@@ -19,11 +19,10 @@ set(day ${CMAKE_MATCH_2})
 set(year ${CMAKE_MATCH_4})
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(FIND months ${CMAKE_MATCH_3} month)
-if(month EQUAL -1)
-    message(FATAL_ERROR "CHANGELOG: no such month: ${CMAKE_MATCH_3}")
-endif()
 math(EXPR month "${month} + 1")
 foreach(part day month)
     string(REGEX REPLACE "^([0-9])$" "0\\1" ${part} ${${part}})
 endforeach()
-set(OSTRIVAN_RELEASE_DATE "${year}-${month}-${day}")
+if(NOT "${year}-${month}-${day}" STREQUAL OSTRIVAN_RELEASE_DATE)
+    message(FATAL_ERROR "CHANGELOG: the latest release is dated ${signature}, the project's release date is ${OSTRIVAN_RELEASE_DATE}")
+endif()

@@ -102,7 +102,7 @@ trap '"${apt_get[@]}" purge ostrivan >/dev/null 2>&1 || true; rm -rf "$root"' EX
 output=$("${apt_get[@]}" install "$package" 2>&1) || { echo "$output" >&2; exit 1; }
 for program in ostrivan ostrivan-dat; do
     answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "/usr/bin/$program" --version) || answer="(exit $?)"
-    [ "$answer" = "$program $version" ] || { echo "package check: $program --version says: $answer" >&2; failed=1; }
+    [[ "$answer " == "$program $version "* ]] || { echo "package check: $program --version says: $answer" >&2; failed=1; }
 done
 output=$("${apt_get[@]}" purge ostrivan 2>&1) || { echo "$output" >&2; exit 1; }
 status=$(dpkg-query -W -f='${Status}' ostrivan 2>/dev/null || true)

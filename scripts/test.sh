@@ -7,6 +7,9 @@ scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PAC
     "${PACKAGE_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 
+# Formatting and the layers' includes, before anything is built.
+scripts/check-sources.sh
+
 cmake --preset default
 cmake --build --preset default --parallel "$(nproc)"
 ctest --preset default --parallel "$(nproc)"

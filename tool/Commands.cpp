@@ -181,7 +181,8 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
             WriteAll(out, kStandardOutput, HelpText(invocation.helpTopic).toUtf8());
             break;
         case Command::Version:
-            WriteLine(out, QStringLiteral("ostrivan-dat ") + QLatin1String(kOstrivanVersion));
+            WriteLine(out, QStringLiteral("ostrivan-dat %1 (%2)")
+                               .arg(QLatin1String(kOstrivanVersion), QLatin1String(kOstrivanReleaseDate)));
             break;
         case Command::Show:
             Show(invocation, out);

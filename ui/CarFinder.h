@@ -30,8 +30,7 @@ public:
 
     // Indices into `cars`, ascending, of the cars that match every word of
     // `words`, which must not be empty.
-    const std::vector<int32_t>& Find(const std::vector<Owned<Car>>& cars,
-                                     const std::vector<std::u16string>& words);
+    const std::vector<int32_t>& Find(const std::vector<Owned<Car>>& cars, const std::vector<std::u16string>& words);
 
 private:
     void Build(const std::vector<Owned<Car>>& cars);

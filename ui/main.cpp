@@ -28,7 +28,8 @@ int main(int argc, char** argv)
 {
     // Answered before looking for a display, so it works anywhere.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        const bool written = std::printf("ostrivan %s\n", kOstrivanVersion) > 0 && std::fflush(stdout) == 0;
+        const bool written =
+            std::printf("ostrivan %s (%s)\n", kOstrivanVersion, kOstrivanReleaseDate) > 0 && std::fflush(stdout) == 0;
         return written ? EXIT_SUCCESS : EXIT_FAILURE;
     }
     if (!HasDisplay()) {

@@ -135,7 +135,8 @@ TEST(Import, IntoAnInventoryWhoseCarIdsAreUsedUpSaysSoAndWritesNothing)
 
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err.toStdString(),
-              (csv + ":2: All car ids up to 2147483647 have been handed out: the inventory cannot take another car.\n").toStdString());
+              (csv + ":2: All car ids up to 2147483647 have been handed out: the inventory cannot take another car.\n")
+                  .toStdString());
     EXPECT_EQ(dir.Read("full.dat"), before);
 }
 

@@ -1,6 +1,5 @@
 #include <sys/resource.h>
 
-
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>

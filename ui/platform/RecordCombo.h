@@ -25,8 +25,7 @@ void FillSortedByName(QComboBox& combo, const Records& records)
 {
     std::vector<RecordItem> items;
     items.reserve(records.size());
-    for (const auto& record : records)
-        items.emplace_back(ToQString(record->name), QVariant::fromValue(&*record));
+    for (const auto& record : records) items.emplace_back(ToQString(record->name), QVariant::fromValue(&*record));
     FillSorted(combo, std::move(items));
 }
 
