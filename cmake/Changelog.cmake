@@ -24,5 +24,6 @@ foreach(part day month)
     string(REGEX REPLACE "^([0-9])$" "0\\1" ${part} ${${part}})
 endforeach()
 if(NOT "${year}-${month}-${day}" STREQUAL OSTRIVAN_RELEASE_DATE)
-    message(FATAL_ERROR "CHANGELOG: the latest release is dated ${signature}, the project's release date is ${OSTRIVAN_RELEASE_DATE}")
+    message(FATAL_ERROR
+            "CHANGELOG: the latest release is dated ${year}-${month}-${day}, the project's ${OSTRIVAN_RELEASE_DATE}")
 endif()
