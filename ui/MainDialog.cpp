@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "ui/DisplayName.h"
 #include "ui/FindBar.h"
+#include "ui/ProgramIcon.h"
 #include "ui/ProgramName.h"
 #include "ui/platform/ButtonImage.h"
 #include "ui/platform/CellWidth.h"
@@ -35,7 +36,8 @@ QPushButton* MakeButton(QWidget* parent, const DialogUnits& units, const QString
 
 MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/icons/ostrivan.png")));
+    windowIcon = ProgramIcon();
+    setWindowIcon(windowIcon);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setAcceptDrops(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -112,6 +113,7 @@ private:
     // ids that fit, it keeps its usual width, or the one the user gave it.
     void FitIdColumn();
 
+    QIcon windowIcon;                        // the application icon, at every drawn size
     QTableView* carList = nullptr;           // IDC_CAR_LIST
     QPushButton* addCarButton_ = nullptr;    // IDC_ADD_CAR
     QPushButton* addModelButton_ = nullptr;  // IDC_ADD_MODEL
