@@ -3,7 +3,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
-#include "tool/CsvLayout.h"
+#include "exchange/CsvLayout.h"
 #include "tool/FileFormats.h"
 #include "tool/ToolError.h"
 

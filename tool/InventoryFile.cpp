@@ -9,7 +9,7 @@
 #include "file/DatabaseFile.h"
 #include "file/FileReplacement.h"
 #include "data/MemoryDevice.h"
-#include "tool/OutputBuffer.h"
+#include "exchange/OutputBuffer.h"
 #include "file/QtByteDevice.h"
 #include "file/RegularFile.h"
 

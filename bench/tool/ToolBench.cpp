@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include "tool/Commands.h"
-#include "tool/CsvExport.h"
-#include "tool/CsvImport.h"
+#include "exchange/CsvExport.h"
+#include "exchange/CsvImport.h"
 #include "tool/InventoryFile.h"
 #include "tests/support/InventoryGenerator.h"
-#include "tool/JsonExport.h"
+#include "exchange/JsonExport.h"
 #include "tests/support/QtScratchFolder.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 #include "version/Version.h"
 
@@ -55,7 +56,8 @@ TEST_F(Commands, CheckOfADamagedFileSaysWhatAndWhere)
     const ToolRun run = RunTool({"check", cut});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.toStdString(), (cut + ": The file ends inside a brand's name that claims 5 characters, at byte 30.\n").toStdString());
+    EXPECT_EQ(run.err.toStdString(),
+              (cut + ": The file ends inside a brand's name that claims 5 characters, at byte 30.\n").toStdString());
 }
 
 TEST_F(Commands, AFileThatCannotBeReadIsNamed)

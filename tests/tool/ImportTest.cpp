@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tool/InventoryFile.h"
+#include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 
 namespace {
@@ -135,7 +136,8 @@ TEST(Import, IntoAnInventoryWhoseCarIdsAreUsedUpSaysSoAndWritesNothing)
 
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err.toStdString(),
-              (csv + ":2: All car ids up to 2147483647 have been handed out: the inventory cannot take another car.\n").toStdString());
+              (csv + ":2: All car ids up to 2147483647 have been handed out: the inventory cannot take another car.\n")
+                  .toStdString());
     EXPECT_EQ(dir.Read("full.dat"), before);
 }
 

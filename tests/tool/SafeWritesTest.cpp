@@ -1,12 +1,12 @@
 #include <sys/resource.h>
 
-
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include "tool/InventoryFile.h"
 #include "tests/support/FileNodes.h"
+#include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 
 // What the tool writes, where it may not write, and two runs at once: the

@@ -1,4 +1,4 @@
-#include "tool/JsonImport.h"
+#include "exchange/JsonImport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +11,8 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
-#include "tool/ImportedInventory.h"
-#include "tool/Utf8.h"
+#include "exchange/ImportedInventory.h"
+#include "exchange/Utf8.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tool/SqliteFormat.h"
+#include "exchange/SqliteExport.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -9,9 +9,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "tool/CommandLine.h"
-#include "tool/ImportedInventory.h"
-#include "tool/Utf8.h"
+#include "exchange/ImportedInventory.h"
+#include "exchange/Utf8.h"
 
 namespace {
 
@@ -293,7 +292,7 @@ struct Reader {
 // it may lack its last changes.
 void RefusePendingLog(const QString& path)
 {
-    if (path == kStandardStream) return;
+    if (path.isEmpty()) return;
     const QFileInfo log(path + QStringLiteral("-wal"));
     if (log.exists() && log.size() > 0)
         throw FormatError{QStringLiteral("its write-ahead log %1 holds changes not yet in the database; close the "

@@ -1,6 +1,6 @@
-#include "tool/JsonExport.h"
+#include "exchange/JsonExport.h"
 
-#include "tool/Utf8.h"
+#include "exchange/Utf8.h"
 
 namespace {
 
