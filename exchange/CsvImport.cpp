@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "exchange/CsvLayout.h"
 #include "data/EditMessages.h"
+#include "data/TextRules.h"
+#include "exchange/CsvLayout.h"
 #include "exchange/CsvReader.h"
 #include "exchange/ModelResolver.h"
-#include "data/TextRules.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Database.h"
+#include "exchange/FormatError.h"
 
 // What an import of a whole inventory (JSON, SQLite) has read: the records
 // in their lists, not yet linked, and the parent id each model and car
@@ -20,12 +21,6 @@ struct ImportedInventory {
     void AddBrand(int32_t id, std::u16string_view name);
     void AddModel(int32_t id, int32_t brandId, std::u16string_view name, int32_t doorCount);
     void AddCar(int32_t id, int32_t modelId, std::u16string_view plate, int32_t year);
-};
-
-// A fault in the document an import reads: `message` names the place in it
-// (a JSON path, a table row) and what is wrong there.
-struct FormatError {
-    QString message;
 };
 
 enum class RecordKind { Brand, Model, Car };

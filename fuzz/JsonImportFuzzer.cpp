@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "exchange/ImportedInventory.h"
+#include "exchange/FormatError.h"
 #include "exchange/JsonExport.h"
 #include "exchange/JsonImport.h"
 

@@ -1,8 +1,8 @@
 // libFuzzer entry for the SQLite import: any bytes are read as a database
 // image from standard input would be; they are refused with a FormatError
 // or give an inventory. A sanitizer report or another exception is a finding.
-#include "exchange/ImportedInventory.h"
-#include "exchange/SqliteExport.h"
+#include "exchange/FormatError.h"
+#include "exchange/SqliteImport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "tool/CommandLine.h"
 #include "exchange/CsvExport.h"
 #include "exchange/CsvImport.h"
 #include "exchange/CsvReader.h"
-#include "tool/FileFormats.h"
-#include "exchange/ImportedInventory.h"
+#include "exchange/FormatError.h"
 #include "exchange/OutputBuffer.h"
+#include "tool/CommandLine.h"
+#include "tool/FileFormats.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
 #include "tool/ToolError.h"

@@ -2,11 +2,12 @@
 
 #include <QStringList>
 
-#include "tool/CommandLine.h"
 #include "exchange/CsvExport.h"
 #include "exchange/JsonExport.h"
 #include "exchange/JsonImport.h"
 #include "exchange/SqliteExport.h"
+#include "exchange/SqliteImport.h"
+#include "tool/CommandLine.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "exchange/CsvExport.h"
 #include "data/Database.h"
+#include "exchange/CsvExport.h"
 #include "exchange/OutputBuffer.h"
 
 // A format the tool writes an inventory in, and reads one from. Adding one
