@@ -1,5 +1,10 @@
 #include "exchange/JsonExport.h"
 
+#include <initializer_list>
+#include <span>
+
+#include "exchange/JsonSchema.h"
+#include "exchange/RecordKind.h"
 #include "exchange/Utf8.h"
 
 namespace {
@@ -57,16 +62,41 @@ void AppendJsonString(std::string& out, std::u16string_view text)
     out.push_back('"');
 }
 
-// Writes `"key": [` then one line per record, then `]`.
-template <class Record, class WriteRecord>
-void AppendArray(OutputBuffer& out, const char* key, const std::vector<Owned<Record>>& records, WriteRecord writeRecord)
+// Writes `"key": `.
+void AppendKey(OutputBuffer& out, const JsonKey& key)
 {
-    out.Append("  \"");
-    out.Append(key);
-    out.Append(records.empty() ? "\": []" : "\": [\n");
+    out.Append('"');
+    out.Append(key.name);
+    out.Append("\": ");
+}
+
+// Writes a record's keys in the schema's order with their values: each
+// number key the next of `numbers`, the text key `text`.
+void AppendRecord(OutputBuffer& out, std::span<const JsonKey> keys, std::initializer_list<int32_t> numbers,
+                  std::u16string_view text)
+{
+    const int32_t* number = numbers.begin();
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (k > 0) out.Append(", ");
+        AppendKey(out, keys[k]);
+        if (keys[k].value == JsonValue::Text)
+            AppendJsonString(out.bytes(), text);
+        else
+            out.AppendInt(*number++);
+    }
+}
+
+// Writes the list of a kind, `"key": [`, then one line per record, then `]`.
+template <class Record, class WriteRecord>
+void AppendList(OutputBuffer& out, RecordKind kind, const std::vector<Owned<Record>>& records, WriteRecord writeRecord)
+{
+    const std::span<const JsonKey> keys = kJsonRecordKeys[size_t(kind)];
+    out.Append("  ");
+    AppendKey(out, kJsonDocumentKeys[kFirstJsonList + size_t(kind)]);
+    out.Append(records.empty() ? "[]" : "[\n");
     for (size_t i = 0; i < records.size(); ++i) {
         out.Append("    {");
-        writeRecord(*records[i]);
+        writeRecord(keys, *records[i]);
         out.Append(i + 1 < records.size() ? "},\n" : "}\n");
         out.FlushIfFull();
     }
@@ -77,41 +107,24 @@ void AppendArray(OutputBuffer& out, const char* key, const std::vector<Owned<Rec
 
 void WriteJson(const Database& db, OutputBuffer& out)
 {
-    out.Append("{\n  \"nextBrandId\": ");
-    out.AppendInt(db.nextBrandId);
-    out.Append(",\n  \"nextModelId\": ");
-    out.AppendInt(db.nextModelId);
-    out.Append(",\n  \"nextCarId\": ");
-    out.AppendInt(db.nextCarId);
+    out.Append("{\n");
+    const int32_t counters[] = {db.nextBrandId, db.nextModelId, db.nextCarId};
+    for (size_t k = 0; k < std::size(counters); ++k) {
+        out.Append("  ");
+        AppendKey(out, kJsonDocumentKeys[k]);
+        out.AppendInt(counters[k]);
+        out.Append(",\n");
+    }
+    using Keys = std::span<const JsonKey>;
+    AppendList(out, RecordKind::Brand, db.brands,
+               [&](Keys keys, const Brand& brand) { AppendRecord(out, keys, {brand.id}, brand.name); });
     out.Append(",\n");
-
-    AppendArray(out, "brands", db.brands, [&](const Brand& brand) {
-        out.Append("\"id\": ");
-        out.AppendInt(brand.id);
-        out.Append(", \"name\": ");
-        AppendJsonString(out.bytes(), brand.name);
+    AppendList(out, RecordKind::Model, db.models, [&](Keys keys, const CarModel& model) {
+        AppendRecord(out, keys, {model.id, model.brand->id, model.doorCount}, model.name);
     });
     out.Append(",\n");
-    AppendArray(out, "models", db.models, [&](const CarModel& model) {
-        out.Append("\"id\": ");
-        out.AppendInt(model.id);
-        out.Append(", \"brand\": ");
-        out.AppendInt(model.brand->id);
-        out.Append(", \"name\": ");
-        AppendJsonString(out.bytes(), model.name);
-        out.Append(", \"doorCount\": ");
-        out.AppendInt(model.doorCount);
-    });
-    out.Append(",\n");
-    AppendArray(out, "cars", db.cars, [&](const Car& car) {
-        out.Append("\"id\": ");
-        out.AppendInt(car.id);
-        out.Append(", \"model\": ");
-        out.AppendInt(car.model->id);
-        out.Append(", \"plate\": ");
-        AppendJsonString(out.bytes(), car.plate);
-        out.Append(", \"year\": ");
-        out.AppendInt(car.year);
+    AppendList(out, RecordKind::Car, db.cars, [&](Keys keys, const Car& car) {
+        AppendRecord(out, keys, {car.id, car.model->id, car.year}, car.plate);
     });
     out.Append("\n}\n");
     out.Flush();
