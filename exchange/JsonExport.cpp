@@ -1,7 +1,6 @@
 #include "exchange/JsonExport.h"
 
-#include <initializer_list>
-#include <span>
+#include <string_view>
 
 #include "exchange/JsonSchema.h"
 #include "exchange/RecordKind.h"
@@ -62,41 +61,58 @@ void AppendJsonString(std::string& out, std::u16string_view text)
     out.push_back('"');
 }
 
-// Writes `"key": `.
-void AppendKey(OutputBuffer& out, const JsonKey& key)
+// A key as it stands before its value, `"id": `; after the first key of a
+// record with the comma before it, `, "name": `. Made as the writer is
+// compiled, so a record takes one append per key.
+struct KeyText {
+    char bytes[24] = {};
+    size_t size = 0;
+    bool beforeText = false;  // the key's value is a text
+
+    constexpr KeyText(const JsonKey& key, bool first) : beforeText(key.value == JsonValue::Text)
+    {
+        const auto put = [&](std::string_view text) {
+            for (char c : text) bytes[size++] = c;
+        };
+        if (!first) put(", ");
+        put("\"");
+        put(key.name);
+        put("\": ");
+    }
+    constexpr std::string_view view() const { return {bytes, size}; }
+};
+
+// The key `k` of a kind's record; the functions below write it with its
+// value, its type in the schema checked as the writer is compiled.
+template <RecordKind kind, size_t k>
+constexpr KeyText kRecordKey{kJsonRecordKeys[size_t(kind)][k], k == 0};
+
+template <RecordKind kind, size_t k>
+void AppendNumber(OutputBuffer& out, int32_t value)
 {
-    out.Append('"');
-    out.Append(key.name);
-    out.Append("\": ");
+    static_assert(!kRecordKey<kind, k>.beforeText);
+    out.Append(kRecordKey<kind, k>.view());
+    out.AppendInt(value);
 }
 
-// Writes a record's keys in the schema's order with their values: each
-// number key the next of `numbers`, the text key `text`.
-void AppendRecord(OutputBuffer& out, std::span<const JsonKey> keys, std::initializer_list<int32_t> numbers,
-                  std::u16string_view text)
+template <RecordKind kind, size_t k>
+void AppendText(OutputBuffer& out, std::u16string_view text)
 {
-    const int32_t* number = numbers.begin();
-    for (size_t k = 0; k < keys.size(); ++k) {
-        if (k > 0) out.Append(", ");
-        AppendKey(out, keys[k]);
-        if (keys[k].value == JsonValue::Text)
-            AppendJsonString(out.bytes(), text);
-        else
-            out.AppendInt(*number++);
-    }
+    static_assert(kRecordKey<kind, k>.beforeText);
+    out.Append(kRecordKey<kind, k>.view());
+    AppendJsonString(out.bytes(), text);
 }
 
 // Writes the list of a kind, `"key": [`, then one line per record, then `]`.
 template <class Record, class WriteRecord>
 void AppendList(OutputBuffer& out, RecordKind kind, const std::vector<Owned<Record>>& records, WriteRecord writeRecord)
 {
-    const std::span<const JsonKey> keys = kJsonRecordKeys[size_t(kind)];
     out.Append("  ");
-    AppendKey(out, kJsonDocumentKeys[kFirstJsonList + size_t(kind)]);
+    out.Append(KeyText(kJsonDocumentKeys[kFirstJsonList + size_t(kind)], true).view());
     out.Append(records.empty() ? "[]" : "[\n");
     for (size_t i = 0; i < records.size(); ++i) {
         out.Append("    {");
-        writeRecord(keys, *records[i]);
+        writeRecord(*records[i]);
         out.Append(i + 1 < records.size() ? "},\n" : "}\n");
         out.FlushIfFull();
     }
@@ -109,22 +125,32 @@ void WriteJson(const Database& db, OutputBuffer& out)
 {
     out.Append("{\n");
     const int32_t counters[] = {db.nextBrandId, db.nextModelId, db.nextCarId};
+    static_assert(std::size(counters) == kFirstJsonList);
     for (size_t k = 0; k < std::size(counters); ++k) {
         out.Append("  ");
-        AppendKey(out, kJsonDocumentKeys[k]);
+        out.Append(KeyText(kJsonDocumentKeys[k], true).view());
         out.AppendInt(counters[k]);
         out.Append(",\n");
     }
-    using Keys = std::span<const JsonKey>;
-    AppendList(out, RecordKind::Brand, db.brands,
-               [&](Keys keys, const Brand& brand) { AppendRecord(out, keys, {brand.id}, brand.name); });
-    out.Append(",\n");
-    AppendList(out, RecordKind::Model, db.models, [&](Keys keys, const CarModel& model) {
-        AppendRecord(out, keys, {model.id, model.brand->id, model.doorCount}, model.name);
+    // Each record's keys stand where kJsonBrandKeys, kJsonModelKeys and
+    // kJsonCarKeys list them.
+    AppendList(out, RecordKind::Brand, db.brands, [&](const Brand& brand) {
+        AppendNumber<RecordKind::Brand, 0>(out, brand.id);
+        AppendText<RecordKind::Brand, 1>(out, brand.name);
     });
     out.Append(",\n");
-    AppendList(out, RecordKind::Car, db.cars, [&](Keys keys, const Car& car) {
-        AppendRecord(out, keys, {car.id, car.model->id, car.year}, car.plate);
+    AppendList(out, RecordKind::Model, db.models, [&](const CarModel& model) {
+        AppendNumber<RecordKind::Model, 0>(out, model.id);
+        AppendNumber<RecordKind::Model, 1>(out, model.brand->id);
+        AppendText<RecordKind::Model, 2>(out, model.name);
+        AppendNumber<RecordKind::Model, 3>(out, model.doorCount);
+    });
+    out.Append(",\n");
+    AppendList(out, RecordKind::Car, db.cars, [&](const Car& car) {
+        AppendNumber<RecordKind::Car, 0>(out, car.id);
+        AppendNumber<RecordKind::Car, 1>(out, car.model->id);
+        AppendText<RecordKind::Car, 2>(out, car.plate);
+        AppendNumber<RecordKind::Car, 3>(out, car.year);
     });
     out.Append("\n}\n");
     out.Flush();
