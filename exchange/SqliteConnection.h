@@ -13,15 +13,15 @@ struct CloseDatabase {
 struct FinalizeStatement {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
-using Connection = std::unique_ptr<sqlite3, CloseDatabase>;
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+using SqliteConnection = std::unique_ptr<sqlite3, CloseDatabase>;
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 // Throws FormatError: "doing: SQLite's message".
-[[noreturn]] void Fail(sqlite3* db, const QString& doing);
+[[noreturn]] void FailSqlite(sqlite3* db, const QString& doing);
 
 // An empty database in memory; throws std::bad_alloc when SQLite cannot make one.
-Connection OpenInMemory();
+SqliteConnection OpenSqliteInMemory();
 
-void Execute(sqlite3* db, const char* sql);
+void ExecuteSql(sqlite3* db, const char* sql);
 
-Statement Prepare(sqlite3* db, const char* sql, const QString& doing);
+SqliteStatement PrepareSql(sqlite3* db, const char* sql, const QString& doing);

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "exchange/FormatError.h"
+#include "exchange/RecordKind.h"
 #include "exchange/SqliteConnection.h"
 #include "exchange/SqliteLayout.h"
 #include "exchange/Utf8.h"
@@ -45,20 +46,20 @@ void BindText(sqlite3_stmt* statement, int column, std::u16string_view text, std
     if (utf8.size() > size_t(std::numeric_limits<int>::max()))
         throw FormatError{QStringLiteral("a text of %1 bytes is longer than SQLite can hold").arg(utf8.size())};
     if (sqlite3_bind_text(statement, column, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC) != SQLITE_OK)
-        Fail(sqlite3_db_handle(statement), QStringLiteral("SQLite"));
+        FailSqlite(sqlite3_db_handle(statement), QStringLiteral("SQLite"));
 }
 
 // "INSERT INTO table VALUES (?, ?)" with `count` parameters.
-Statement PrepareInsert(sqlite3* db, const char* table, int count)
+SqliteStatement PrepareInsert(sqlite3* db, const char* table, int count)
 {
     std::string sql = std::string("INSERT INTO ") + table + " VALUES (?";
     for (int i = 1; i < count; ++i) sql += ", ?";
-    return Prepare(db, (sql + ")").c_str(), QStringLiteral("SQLite"));
+    return PrepareSql(db, (sql + ")").c_str(), QStringLiteral("SQLite"));
 }
 
 void StepInsert(sqlite3* db, sqlite3_stmt* statement)
 {
-    if (sqlite3_step(statement) != SQLITE_DONE) Fail(db, QStringLiteral("SQLite"));
+    if (sqlite3_step(statement) != SQLITE_DONE) FailSqlite(db, QStringLiteral("SQLite"));
     sqlite3_reset(statement);
 }
 
@@ -88,7 +89,7 @@ void CreateIdIndex(sqlite3* db, const char* table, bool unique)
 {
     const std::string sql =
         std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + table + "_by_id ON " + table + " (id);";
-    Execute(db, sql.c_str());
+    ExecuteSql(db, sql.c_str());
 }
 
 }  // namespace
@@ -99,34 +100,34 @@ void WriteSqlite(const Database& inventory, OutputBuffer& out)
     RefuseLoneSurrogates(inventory.models, "model", "name", &CarModel::name);
     RefuseLoneSurrogates(inventory.cars, "car", "plate", &Car::plate);
 
-    const Connection connection = OpenInMemory();
+    const SqliteConnection connection = OpenSqliteInMemory();
     sqlite3* db = connection.get();
-    Execute(db, "PRAGMA journal_mode = OFF; BEGIN;");
-    Execute(db, kSqliteSchema);
+    ExecuteSql(db, "PRAGMA journal_mode = OFF; BEGIN;");
+    ExecuteSql(db, kSqliteSchema);
     std::string utf8;
     {
-        const Statement counters = PrepareInsert(db, kSqliteCounterTable, 3);
+        const SqliteStatement counters = PrepareInsert(db, kSqliteCounterTable, 3);
         sqlite3_bind_int(counters.get(), 1, inventory.nextBrandId);
         sqlite3_bind_int(counters.get(), 2, inventory.nextModelId);
         sqlite3_bind_int(counters.get(), 3, inventory.nextCarId);
         StepInsert(db, counters.get());
 
-        const Statement brands = PrepareInsert(db, kSqliteTables[0].name, 2);
+        const SqliteStatement brands = PrepareInsert(db, kSqliteTables[int(RecordKind::Brand)].name, 2);
         for (const auto& brand : inventory.brands) {
             sqlite3_bind_int(brands.get(), 1, brand->id);
             BindText(brands.get(), 2, brand->name, utf8);
             StepInsert(db, brands.get());
         }
-        const Statement models = PrepareInsert(db, kSqliteTables[1].name, 4);
+        const SqliteStatement models = PrepareInsert(db, kSqliteTables[int(RecordKind::Model)].name, 4);
         for (const auto& model : inventory.models)
             InsertChild(models.get(), model->id, model->brand->id, model->name, model->doorCount, utf8);
-        const Statement cars = PrepareInsert(db, kSqliteTables[2].name, 4);
+        const SqliteStatement cars = PrepareInsert(db, kSqliteTables[int(RecordKind::Car)].name, 4);
         for (const auto& car : inventory.cars)
             InsertChild(cars.get(), car->id, car->model->id, car->plate, car->year, utf8);
     }
-    CreateIdIndex(db, kSqliteTables[0].name, IdsAreUnique(inventory.brands));
-    CreateIdIndex(db, kSqliteTables[1].name, IdsAreUnique(inventory.models));
-    Execute(db, "COMMIT;");
+    CreateIdIndex(db, kSqliteTables[int(RecordKind::Brand)].name, IdsAreUnique(inventory.brands));
+    CreateIdIndex(db, kSqliteTables[int(RecordKind::Model)].name, IdsAreUnique(inventory.models));
+    ExecuteSql(db, "COMMIT;");
 
     sqlite3_int64 size = 0;
     const std::unique_ptr<unsigned char, decltype(&sqlite3_free)> image(sqlite3_serialize(db, "main", &size, 0),

@@ -58,14 +58,14 @@ struct Reader {
     {
         table = kSqliteTables[int(kind)].name;
         const QString doing = QStringLiteral("table %1").arg(QLatin1String(table));
-        const Statement statement = Prepare(db, sql, doing);
+        const SqliteStatement statement = PrepareSql(db, sql, doing);
         int stepped;
         while ((stepped = sqlite3_step(statement.get())) == SQLITE_ROW) {
             rowid = sqlite3_column_int64(statement.get(), 0);
             rowids[int(kind)].push_back(rowid);
             take(statement.get());
         }
-        if (stepped != SQLITE_DONE) Fail(db, doing);
+        if (stepped != SQLITE_DONE) FailSqlite(db, doing);
     }
 
     // Models and cars have rows alike: after the rowid the record's id, its
@@ -106,11 +106,11 @@ void RefusePendingLog(const QString& path)
 void RequireTable(sqlite3* db, const char* table)
 {
     const QString place = QStringLiteral("table %1").arg(QLatin1String(table));
-    const Statement statement = Prepare(db, "SELECT type FROM sqlite_schema WHERE name = ?", place);
+    const SqliteStatement statement = PrepareSql(db, "SELECT type FROM sqlite_schema WHERE name = ?", place);
     sqlite3_bind_text(statement.get(), 1, table, -1, SQLITE_STATIC);
     const int stepped = sqlite3_step(statement.get());
     if (stepped == SQLITE_DONE) throw FormatError{place + QStringLiteral(": no such table: ") + QLatin1String(table)};
-    if (stepped != SQLITE_ROW) Fail(db, place);
+    if (stepped != SQLITE_ROW) FailSqlite(db, place);
     const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
     if (!type || std::strcmp(type, "table") != 0)
         throw FormatError{place + QStringLiteral(": is a %1, not a table").arg(QString::fromUtf8(type ? type : "?"))};
@@ -128,7 +128,7 @@ Database ReadSqlite(QByteArray& bytes, const QString& path)
     char* image = bytes.data();
     if (image[18] == 2 && image[19] == 2) image[18] = image[19] = 1;
 
-    const Connection connection = OpenInMemory();
+    const SqliteConnection connection = OpenSqliteInMemory();
     sqlite3* db = connection.get();
     // The database may come from anywhere: its schema runs no function with
     // side effects, and no value may be larger than the file that holds it.
@@ -138,7 +138,7 @@ Database ReadSqlite(QByteArray& bytes, const QString& path)
                   static_cast<int>(std::clamp<qsizetype>(bytes.size(), 1 << 20, std::numeric_limits<int>::max())));
     if (sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(image), bytes.size(), bytes.size(),
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
-        Fail(db, QStringLiteral("SQLite"));
+        FailSqlite(db, QStringLiteral("SQLite"));
     RequireTable(db, kSqliteCounterTable);
     for (const SqliteTable& table : kSqliteTables) RequireTable(db, table.name);
 
@@ -150,7 +150,7 @@ Database ReadSqlite(QByteArray& bytes, const QString& path)
         const auto& columns = kSqliteCounterColumns;
         const std::string sql = std::string("SELECT ") + columns[0] + ", " + columns[1] + ", " + columns[2] + " FROM " +
                                 kSqliteCounterTable;
-        const Statement counters = Prepare(db, sql.c_str(), place);
+        const SqliteStatement counters = PrepareSql(db, sql.c_str(), place);
         if (sqlite3_step(counters.get()) != SQLITE_ROW) throw FormatError{place + QStringLiteral(": has no row")};
         inventory.nextBrandId = reader.Integer(counters.get(), 0, columns[0]);
         inventory.nextModelId = reader.Integer(counters.get(), 1, columns[1]);
