@@ -37,6 +37,7 @@ CREATE VIEW car_list (id, brand, model, year, plate) AS
     ORDER BY cars.rowid;
 )";
 
+// The schema's tables and columns by name, as the import selects them.
 inline constexpr const char* kSqliteCounterTable = "counters";
 // Its columns, in the order of RecordKind.
 inline constexpr const char* kSqliteCounterColumns[] = {"next_brand_id", "next_model_id", "next_car_id"};
