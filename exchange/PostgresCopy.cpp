@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "tool/Utf8.h"
+#include "exchange/Utf8.h"
 
 namespace {
 

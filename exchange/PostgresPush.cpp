@@ -4,8 +4,8 @@
 
 #include "exchange/PostgresCopy.h"
 #include "exchange/PostgresSchema.h"
-#include "tool/ImportedInventory.h"
-#include "tool/Utf8.h"
+#include "exchange/ImportedInventory.h"
+#include "exchange/Utf8.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "exchange/PostgresPush.h"
 #include "exchange/PostgresSchema.h"
-#include "tool/ImportedInventory.h"
+#include "exchange/ImportedInventory.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
-#include "tool/OutputBuffer.h"
+#include "exchange/OutputBuffer.h"
 #include "tool/ToolError.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "tests/support/PostgresServer.h"
 #include "tests/support/SeedInventories.h"
 #include "tests/support/TestInventory.h"
-#include "tool/ImportedInventory.h"
+#include "exchange/ImportedInventory.h"
 
 // Push and pull against a server of the test's own: an inventory comes
 // back byte for byte, a push is all or nothing, and a push that would undo
