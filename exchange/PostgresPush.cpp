@@ -4,35 +4,16 @@
 
 #include "exchange/PostgresCopy.h"
 #include "exchange/PostgresSchema.h"
-#include "exchange/ImportedInventory.h"
-#include "exchange/Utf8.h"
+#include "exchange/UnholdableText.h"
 
 namespace {
 
 // PostgreSQL text holds neither a lone surrogate (UTF-8 cannot carry one)
 // nor the character U+0000.
-const char* WhatTextCannotHold(std::u16string_view text)
+const char* UnholdableInPostgres(std::u16string_view text)
 {
-    for (size_t i = 0; i < text.size();) {
-        const char32_t cp = NextCodePoint(text, i);
-        if (IsSurrogate(cp)) return "a lone surrogate";
-        if (cp == 0) return "a NUL character";
-    }
-    return nullptr;
-}
-
-template <typename Record, typename Field>
-void RefuseUnholdableTexts(const std::vector<Owned<Record>>& records, const char* kind, const char* field,
-                           Field Record::*text)
-{
-    for (size_t i = 0; i < records.size(); ++i)
-        if (const char* what = WhatTextCannotHold(records[i].get()->*text))
-            throw FormatError{QStringLiteral("%1 id %2 (number %3 in the list): its %4 holds %5, which PostgreSQL "
-                                             "text cannot hold; the json format keeps it")
-                                  .arg(QLatin1String(kind))
-                                  .arg(records[i]->id)
-                                  .arg(i + 1)
-                                  .arg(QLatin1String(field), QLatin1String(what))};
+    if (text.find(u'\0') != std::u16string_view::npos) return "a NUL character";
+    return LoneSurrogateIn(text);
 }
 
 [[noreturn]] void RefuseRevision(const PostgresConnection& connection, const QString& name, int64_t revision,
@@ -130,9 +111,7 @@ void CopyRows(PostgresConnection& connection, const Database& db, const std::str
 int64_t PushInventory(PostgresConnection& connection, const QString& name, const Database& db,
                       std::optional<int64_t> ifRevision, std::chrono::milliseconds patience)
 {
-    RefuseUnholdableTexts(db.brands, "brand", "name", &Brand::name);
-    RefuseUnholdableTexts(db.models, "model", "name", &CarModel::name);
-    RefuseUnholdableTexts(db.cars, "car", "plate", &Car::plate);
+    RefuseUnholdableTexts(db, "PostgreSQL", UnholdableInPostgres);
     const std::string nameValue = InventoryNameValue(name);
 
     // Whatever fails before the commit leaves the server as it was.

@@ -191,7 +191,8 @@ TEST_F(Postgres, ATextPostgresCannotHoldIsRefusedNamingTheRecordBeforeAnythingIs
         Load(db, seed.bytes);
         PostgresConnection connection(ConnInfo());
         const QString failure = FailureOf([&] { PushInventory(connection, "lone", db); });
-        EXPECT_TRUE(failure.contains(QStringLiteral("holds a lone surrogate, which PostgreSQL text cannot hold")))
+        EXPECT_TRUE(
+            failure.contains(QStringLiteral("holds a lone surrogate, which PostgreSQL text cannot hold exactly")))
             << failure.toStdString();
         EXPECT_EQ(TestServer().Query("SELECT to_regclass('ostrivan.inventories')"), "");
     }
@@ -200,7 +201,8 @@ TEST_F(Postgres, ATextPostgresCannotHoldIsRefusedNamingTheRecordBeforeAnythingIs
     AddTestCar(db, u"B", u"M", 2000, u"AB");
     PostgresConnection connection(ConnInfo());
     EXPECT_EQ(FailureOf([&] { PushInventory(connection, "nul", db); }),
-              "car id 0 (number 1 in the list): its plate holds a NUL character, which PostgreSQL text cannot hold; "
+              "car id 0 (number 1 in the list): its plate holds a NUL character, which PostgreSQL text cannot hold "
+              "exactly; "
               "the json format keeps it");
 }
 
