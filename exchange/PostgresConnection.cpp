@@ -24,10 +24,17 @@ bool IsUri(const QString& conninfo)
 
 const QString kMask = QStringLiteral("***");
 
+// The connection string as shown, and the passwords it holds as given.
+struct Masked {
+    QString shown;
+    QStringList passwords;
+};
+
 // A URI's password is in its user info (user:password@) or its query
 // (?password=...&...).
-QString MaskedUri(QString uri)
+Masked MaskedUri(QString uri)
 {
+    QStringList passwords;
     const qsizetype authority = uri.indexOf(QLatin1String("://")) + 3;
     qsizetype authorityEnd = authority;
     while (authorityEnd < uri.size() && uri[authorityEnd] != QLatin1Char('/') && uri[authorityEnd] != QLatin1Char('?'))
@@ -35,22 +42,30 @@ QString MaskedUri(QString uri)
     const qsizetype at = uri.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
     if (at >= authority) {
         const qsizetype colon = uri.indexOf(QLatin1Char(':'), authority);
-        if (colon >= 0 && colon < at) uri.replace(colon + 1, at - colon - 1, kMask);
+        if (colon >= 0 && colon < at) {
+            passwords.append(uri.mid(colon + 1, at - colon - 1));
+            uri.replace(colon + 1, at - colon - 1, kMask);
+        }
     }
     const qsizetype query = uri.indexOf(QLatin1Char('?'));
-    if (query < 0) return uri;
+    if (query < 0) return {uri, passwords};
     QStringList pairs = uri.mid(query + 1).split(QLatin1Char('&'));
+    const QString key = QStringLiteral("password=");
     for (QString& pair : pairs)
-        if (pair.startsWith(QLatin1String("password="))) pair = QStringLiteral("password=") + kMask;
-    return uri.left(query + 1) + pairs.join(QLatin1Char('&'));
+        if (pair.startsWith(key)) {
+            passwords.append(pair.mid(key.size()));
+            pair = key + kMask;
+        }
+    return {uri.left(query + 1) + pairs.join(QLatin1Char('&')), passwords};
 }
 
 // key = value pairs, a value quoted in '' with \ escapes or bare up to the
 // next space. Past a fault in the syntax nothing more is shown, so that a
 // password there cannot leak.
-QString MaskedPairs(const QString& conninfo)
+Masked MaskedPairs(const QString& conninfo)
 {
     QString shown;
+    QStringList passwords;
     qsizetype i = 0;
     const qsizetype size = conninfo.size();
     auto skipSpace = [&] {
@@ -58,38 +73,42 @@ QString MaskedPairs(const QString& conninfo)
     };
     while (true) {
         skipSpace();
-        if (i == size) return shown;
+        if (i == size) return {shown, passwords};
         const qsizetype keyStart = i;
         while (i < size && conninfo[i] != QLatin1Char('=') && !conninfo[i].isSpace()) ++i;
         const QString key = conninfo.mid(keyStart, i - keyStart);
         shown += key;
         skipSpace();
-        if (i == size || conninfo[i] != QLatin1Char('=')) return shown + QStringLiteral("…");
+        if (i == size || conninfo[i] != QLatin1Char('=')) return {shown + QStringLiteral("…"), passwords};
         shown += conninfo[i++];
         skipSpace();
         const qsizetype valueStart = i;
         if (i < size && conninfo[i] == QLatin1Char('\'')) {
             for (++i; i < size && conninfo[i] != QLatin1Char('\''); ++i)
                 if (conninfo[i] == QLatin1Char('\\')) ++i;
-            if (i >= size) return shown + QStringLiteral("…");
+            if (i >= size) return {shown + QStringLiteral("…"), passwords};
             ++i;
         } else {
             for (; i < size && !conninfo[i].isSpace(); ++i)
                 if (conninfo[i] == QLatin1Char('\\')) ++i;
             i = std::min(i, size);
         }
-        shown += key == QLatin1String("password") ? kMask : conninfo.mid(valueStart, i - valueStart);
+        const QString value = conninfo.mid(valueStart, i - valueStart);
+        if (key == QLatin1String("password")) passwords.append(value);
+        shown += key == QLatin1String("password") ? kMask : value;
     }
+}
+
+Masked Mask(const QString& conninfo)
+{
+    if (IsUri(conninfo)) return MaskedUri(conninfo);
+    // Without an = it is only a database's name.
+    return conninfo.contains(QLatin1Char('=')) ? MaskedPairs(conninfo) : Masked{conninfo, {}};
 }
 
 }  // namespace
 
-QString MaskedConnection(const QString& conninfo)
-{
-    if (IsUri(conninfo)) return MaskedUri(conninfo);
-    // Without an = it is only a database's name.
-    return conninfo.contains(QLatin1Char('=')) ? MaskedPairs(conninfo) : conninfo;
-}
+QString MaskedConnection(const QString& conninfo) { return Mask(conninfo).shown; }
 
 PostgresConnection::PostgresConnection(const QString& conninfo) : name_(MaskedConnection(conninfo))
 {
@@ -106,7 +125,11 @@ PostgresConnection::PostgresConnection(const QString& conninfo) : name_(MaskedCo
     connection_ = PQconnectdbParams(keywords.data(), values.data(), /*expand_dbname*/ 1);
     if (!connection_) throw std::bad_alloc();
     if (PQstatus(connection_) != CONNECTION_OK) {
-        const QString reason = OneLine(PQerrorMessage(connection_));
+        // libpq quotes the faulty part of a connection string it cannot
+        // read, which may be the password.
+        QString reason = OneLine(PQerrorMessage(connection_));
+        for (const QString& password : Mask(conninfo).passwords)
+            if (!password.isEmpty()) reason.replace(password, kMask);
         PQfinish(connection_);
         throw PostgresError{QStringLiteral("%1: cannot connect: %2").arg(name_, reason)};
     }

@@ -263,6 +263,8 @@ TEST_F(Postgres, ConnectionFailuresGiveLibpqsReasonAndNeverThePassword)
          QStringLiteral("postgresql://desk:***@/ostrivan_test?host=") + socket, "password authentication failed"},
         {QStringLiteral("host=/nonexistent/folder dbname=x"), QStringLiteral("host=/nonexistent/folder dbname=x"),
          "No such file or directory"},
+        {QStringLiteral("postgresql://u:pa%zzword@/x"), QStringLiteral("postgresql://u:***@/x"),
+         "invalid percent-encoded token: \"***\""},
         {QStringLiteral("dbname=x port=notaport host=") + socket,
          QStringLiteral("dbname=x port=notaport host=") + socket, "invalid integer value \"notaport\""},
     };
@@ -271,7 +273,8 @@ TEST_F(Postgres, ConnectionFailuresGiveLibpqsReasonAndNeverThePassword)
         const QString failure = FailureOf([&] { PostgresConnection connection(c.conninfo); });
         EXPECT_TRUE(failure.startsWith(c.shown + QStringLiteral(": cannot connect: "))) << failure.toStdString();
         EXPECT_TRUE(failure.contains(QLatin1String(c.reason))) << failure.toStdString();
-        EXPECT_FALSE(failure.contains(QLatin1String("wrong"))) << failure.toStdString();
+        EXPECT_FALSE(failure.contains(QLatin1String("wrong")) || failure.contains(QLatin1String("zzword")))
+            << failure.toStdString();
         EXPECT_FALSE(failure.contains(QLatin1Char('\n'))) << failure.toStdString();
     }
     // The right password lets the role in, from the connection string.
