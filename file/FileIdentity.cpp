@@ -1,5 +1,27 @@
 #include "file/FileIdentity.h"
 
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include "file/internal/PosixSupport.h"
+#else
+#include <QDateTime>
+#include <QFileInfo>
+#endif
+
+std::optional<FileIdentity> IdentityOfFile(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return IdentityOf(status);
+#else
+    const QFileInfo info(path);
+    if (!info.exists()) return std::nullopt;
+    return FileIdentity{0, 0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1000000};
+#endif
+}
+
 bool ChangedSince(const QString& path, const std::optional<FileIdentity>& known)
 {
     if (!known) return false;

@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "file/FileAccessError.h"
-#include "file/FileReplacement.h"
-#include "file/RegularFile.h"
+#include "file/WholeFiles.h"
+#include "file/internal/RegularFile.h"
 #include "tests/support/FileNodes.h"
 #include "tests/support/QtScratchFolder.h"
 

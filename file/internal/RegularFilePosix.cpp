@@ -5,15 +5,8 @@
 #include <cerrno>
 
 #include "file/FileAccessError.h"
-#include "file/PosixSupport.h"
-#include "file/RegularFile.h"
-
-std::optional<FileIdentity> IdentityOfFile(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    return IdentityOf(status);
-}
+#include "file/internal/PosixSupport.h"
+#include "file/internal/RegularFile.h"
 
 FileIdentity OpenRegularFile(QFile& file, const QString& path)
 {
