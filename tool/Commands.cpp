@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "file/RestoredSaves.h"
 #include "tool/CommandLine.h"
 #include "tool/CsvExport.h"
 #include "tool/CsvImport.h"
@@ -203,6 +204,11 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
 
 int RunOstrivanDat(const QStringList& arguments, QIODevice& out, QIODevice& err)
 {
+    // A file rolled back from a killed save is said on standard error, once.
+    SetRestoredSaveNotice([&err](const QString& sentence) { ReportError(err, sentence); });
+    const struct Unset {
+        ~Unset() { SetRestoredSaveNotice({}); }
+    } unset;
     try {
         return static_cast<int>(Run(ParseCommandLine(arguments), out, err));
     } catch (const ToolError& error) {
