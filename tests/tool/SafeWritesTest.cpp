@@ -1,5 +1,8 @@
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <functional>
+#include <string>
 
 #include <QFile>
 #include <QProcess>
@@ -36,30 +39,46 @@ protected:
     QString csv;
 };
 
-// Both imports read, change and write the same inventory; the lock makes
-// them take turns, so neither writes over the other's rows.
+// Both imports read, change and write the same inventory, through one
+// name or through two names of it; the lock makes them take turns, so
+// neither writes over the other's rows.
 TEST(SafeWrites, TwoImportsIntoOneFileAtOnceKeepEveryRow)
 {
     QtScratchFolder dir;
     const QString a = dir.Write("a.csv", CsvOfPlates("A", 400));
     const QString b = dir.Write("b.csv", CsvOfPlates("B", 400));
-    for (int round = 0; round < 5; ++round) {
-        SCOPED_TRACE(round);
-        Database empty;
-        const QString dat = dir.WriteInventory("inventory.dat", empty);
-        QProcess first;
-        QProcess second;
-        first.start(QStringLiteral(OSTRIVAN_DAT_PATH), {"import", a, "--into", dat});
-        second.start(QStringLiteral(OSTRIVAN_DAT_PATH), {"import", b, "--into", dat});
-        ASSERT_TRUE(first.waitForFinished(60000));
-        ASSERT_TRUE(second.waitForFinished(60000));
-        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
-        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    const QString dat = dir.Path("inventory.dat");
+    const QString second = dir.Path("second name.dat");
+    const struct {
+        const char* name;
+        std::function<bool()> makeSecondName;
+    } cases[] = {
+        {"one name", [] { return true; }},
+        {"hard link", [&] { return ::link(dat.toLocal8Bit().constData(), second.toLocal8Bit().constData()) == 0; }},
+        {"symbolic link", [&] { return QFile::link(dat, second); }},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(c.name + std::string(", round ") + std::to_string(round));
+            Database empty;
+            QFile::remove(second);
+            dir.WriteInventory("inventory.dat", empty);
+            ASSERT_TRUE(c.makeSecondName());
+            QProcess first;
+            QProcess other;
+            first.start(QStringLiteral(OSTRIVAN_DAT_PATH), {"import", a, "--into", dat});
+            other.start(QStringLiteral(OSTRIVAN_DAT_PATH),
+                        {"import", b, "--into", QFile::exists(second) ? second : dat});
+            ASSERT_TRUE(first.waitForFinished(60000));
+            ASSERT_TRUE(other.waitForFinished(60000));
+            EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+            EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
 
-        Database result;
-        LoadInventory(result, dat, ExitCode::FileError);
-        EXPECT_EQ(result.cars.size(), 800u);
-        EXPECT_EQ(result.models.size(), 1u);
+            Database result;
+            LoadInventory(result, dat, ExitCode::FileError);
+            EXPECT_EQ(result.cars.size(), 800u);
+            EXPECT_EQ(result.models.size(), 1u);
+        }
     }
 }
 
