@@ -28,3 +28,15 @@ bool ChangedSince(const QString& path, const std::optional<FileIdentity>& known)
     const std::optional<FileIdentity> now = IdentityOfFile(path);
     return now && *now != *known;
 }
+
+bool SameExistingFile(const QString& a, const QString& b)
+{
+#ifdef Q_OS_UNIX
+    const std::optional<FileIdentity> x = IdentityOfFile(a);
+    const std::optional<FileIdentity> y = IdentityOfFile(b);
+    return x && y && x->device == y->device && x->inode == y->inode;
+#else
+    const QFileInfo x(a), y(b);
+    return x.exists() && y.exists() && x == y;
+#endif
+}

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include "file/FileIdentity.h"
 #include "tool/CsvLayout.h"
 #include "tool/FileFormats.h"
 #include "tool/ToolError.h"
@@ -70,12 +71,12 @@ const CommandHelp& HelpOf(Command command)
     return kCommands[0];
 }
 
-// Two paths name one file when both exist and are the same file, or when
-// neither exists and they are the same path.
+// Two paths name one file when both exist and are the same file (also
+// through a link), or when neither exists and they are the same path.
 bool SameFile(const QString& a, const QString& b)
 {
     const QFileInfo x(a), y(b);
-    if (x.exists() && y.exists()) return x == y;
+    if (x.exists() && y.exists()) return SameExistingFile(a, b);
     return x.absoluteFilePath() == y.absoluteFilePath();
 }
 

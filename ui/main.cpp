@@ -1,10 +1,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QApplication>
 #include <QtGlobal>
 
 #include "file/FileSizeLimit.h"
+#include "file/RestoredSaves.h"
 #include "ui/OstrivanApp.h"
+#include "ui/ProgramName.h"
+#include "ui/platform/MessageBox.h"
 
 namespace {
 // Without a display Qt would abort with a terse message; say what to do.
@@ -33,6 +37,9 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     FailWritesPastTheFileSizeLimit();
+    SetRestoredSaveNotice([](const QString& sentence) {
+        ShowMessageBox(QApplication::activeWindow(), sentence, ProgramName(), MessageBoxType::ExclamationOk);
+    });
     theApp.InitInstance(argc, argv);
     return EXIT_SUCCESS;
 }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -55,7 +57,8 @@ TEST_F(Commands, CheckOfADamagedFileSaysWhatAndWhere)
     const ToolRun run = RunTool({"check", cut});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.toStdString(), (cut + ": The file ends inside a brand's name that claims 5 characters, at byte 30.\n").toStdString());
+    EXPECT_EQ(run.err.toStdString(),
+              (cut + ": The file ends inside a brand's name that claims 5 characters, at byte 30.\n").toStdString());
 }
 
 TEST_F(Commands, AFileThatCannotBeReadIsNamed)
@@ -96,6 +99,10 @@ TEST_F(Commands, ExportThatCannotBeWrittenLeavesNoFile)
 
 TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
 {
+    const QString alias = dir.Path("alias.dat");
+    ASSERT_EQ(::link(QFile::encodeName(dat).constData(), QFile::encodeName(alias).constData()), 0);
+    const QString link = dir.Path("link.dat");
+    ASSERT_TRUE(QFile::link(dat, link));
     struct Case {
         QStringList arguments;
         QString reason;
@@ -120,6 +127,8 @@ TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
         {{"export", dat, "--colour"}, "Unknown option 'colour'"},
         {{"export", dat, "-o"}, "Missing value after '-o'"},
         {{"export", dat, "-o", dat}, "the output \"" + dat + "\" would replace the input file"},
+        {{"export", dat, "-o", alias}, "the output \"" + alias + "\" would replace the input file"},
+        {{"import", link, "-o", alias}, "the output \"" + alias + "\" would replace the input file"},
         {{"import", "a.csv"}, "import needs -o OUT.dat or --into EXISTING.dat"},
     };
     for (const Case& c : cases) {

@@ -98,6 +98,21 @@ TEST_F(SafeWritesOfSample, AFullStandardOutputIsReportedWithStatus3)
     }
 }
 
+// A tool started with its standard output closed says so as the system
+// does, and what it writes to a file by name goes to that file alone.
+TEST_F(SafeWritesOfSample, AClosedStandardOutputIsABadFileDescriptor)
+{
+    const auto closed = [](QProcess& process) { process.setChildProcessModifier([] { ::close(1); }); };
+    const ToolRun show = RunToolProcess({"show", dat}, closed);
+    EXPECT_EQ(show.exitCode, 3);
+    EXPECT_EQ(show.err, "standard output: cannot write: Bad file descriptor\n");
+
+    const QString json = dir.Path("out.json");
+    const ToolRun exported = RunToolProcess({"export", dat, "-o", json}, closed);
+    EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_EQ(dir.Read("out.json"), RunTool({"export", dat}).out);
+}
+
 // Past the process's file size limit the tool reports a failed write and
 // leaves no partial file; it is not killed by SIGXFSZ.
 TEST(SafeWrites, AFileSizeLimitIsAFailedWrite)
