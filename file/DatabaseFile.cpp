@@ -10,6 +10,7 @@
 #include "file/internal/AvailableMemory.h"
 #include "file/internal/RegularFile.h"
 #include "file/internal/RollBack.h"
+#include "file/SystemPaths.h"
 
 Database LoadDatabase(ByteDevice& device)
 {
@@ -35,9 +36,8 @@ Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileI
 }
 
 FileChangedError::FileChangedError(const QString& path)
-    : std::runtime_error(QStringLiteral("\u201c%1\u201d was changed by another program.")
-                             .arg(QDir::toNativeSeparators(path))
-                             .toStdString())
+    : std::runtime_error(
+          QStringLiteral("\u201c%1\u201d was changed by another program.").arg(ShownPath(path)).toStdString())
 {
 }
 

@@ -1,11 +1,11 @@
 #include "file/FileAccessError.h"
 
-#include <QDir>
+#include "file/SystemPaths.h"
 
 namespace {
 QString Sentence(const QString& path, FileAccessError::Step step, const QString& reason)
 {
-    const QString name = QDir::toNativeSeparators(path);
+    const QString name = ShownPath(path);
     switch (step) {
         case FileAccessError::Step::NotRegular:
             return QStringLiteral("\u201c%1\u201d is not a regular file.").arg(name);

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #ifdef Q_OS_UNIX
+#include "file/SystemPaths.h"
 #include "file/internal/PosixSupport.h"
 #else
 #include <QDateTime>
@@ -13,7 +14,7 @@ std::optional<FileIdentity> IdentityOfFile(const QString& path)
 {
 #ifdef Q_OS_UNIX
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    if (::stat(SystemPath(path).constData(), &status) != 0) return std::nullopt;
     return IdentityOf(status);
 #else
     const QFileInfo info(path);

@@ -12,6 +12,7 @@
 #include "file/FileAccessError.h"
 #include "file/internal/LockFile.h"
 #include "file/internal/RealFile.h"
+#include "file/SystemPaths.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ constexpr qsizetype kMaxLockName = 255 - 7;
 QString LockFileName(const QString& fileName)
 {
     const QString plain = u'.' + fileName + QStringLiteral(".lock");
-    if (QFile::encodeName(plain).size() <= kMaxLockName) return plain;
+    if (SystemPath(plain).size() <= kMaxLockName) return plain;
     // Shortened, with a hash of the whole name so that two long names that
     // begin alike keep apart; every process computes the same name.
-    const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(QFile::encodeName(fileName), QCryptographicHash::Sha1).toHex().left(12));
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(SystemPath(fileName), QCryptographicHash::Sha1).toHex().left(12));
     QString shortened = fileName;
-    while (QFile::encodeName(u'.' + shortened + u'~' + hash + QStringLiteral(".lock")).size() > kMaxLockName)
+    while (SystemPath(u'.' + shortened + u'~' + hash + QStringLiteral(".lock")).size() > kMaxLockName)
         shortened.chop(shortened.size() > 1 && shortened.back().isLowSurrogate() ? 2 : 1);
     return u'.' + shortened + u'~' + hash + QStringLiteral(".lock");
 }
@@ -89,10 +90,9 @@ InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds pati
         LockFile::Attempt attempt = LockFile::Attempt::Held;
         TryUntil(deadline, [&] { return (attempt = lockFile_->TryLock()) != LockFile::Attempt::Held; });
         if (attempt == LockFile::Attempt::Held)
-            throw FileAccessError(
-                path, FileAccessError::Step::Lock,
-                QStringLiteral("%1 has held its lock \u201c%2\u201d for longer than %3 seconds")
-                    .arg(lockFile_->Holder(), QDir::toNativeSeparators(lockPath_), Seconds(patience)));
+            throw FileAccessError(path, FileAccessError::Step::Lock,
+                                  QStringLiteral("%1 has held its lock \u201c%2\u201d for longer than %3 seconds")
+                                      .arg(lockFile_->Holder(), ShownPath(lockPath_), Seconds(patience)));
         // No lock file can be made here (no folder, no right to make a file
         // in it, no space): then no save can make its new file there either,
         // so there is no second writer to keep apart from, and the save

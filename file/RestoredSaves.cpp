@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "file/internal/RestoredNotice.h"
+#include "file/SystemPaths.h"
 
 namespace {
 std::function<void(const QString&)>& Notice()
@@ -19,5 +20,5 @@ void AnnounceRestored(const QString& path)
     if (Notice())
         Notice()(QStringLiteral("\u201c%1\u201d was being saved when its program stopped; its previous contents have "
                                 "been restored.")
-                     .arg(QDir::toNativeSeparators(path)));
+                     .arg(ShownPath(path)));
 }

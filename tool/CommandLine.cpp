@@ -76,7 +76,7 @@ const CommandHelp& HelpOf(Command command)
 bool SameFile(const QString& a, const QString& b)
 {
     const QFileInfo x(a), y(b);
-    if (x.exists() && y.exists()) return SameExistingFile(a, b);
+    if (IdentityOfFile(a) && IdentityOfFile(b)) return SameExistingFile(a, b);
     return x.absoluteFilePath() == y.absoluteFilePath();
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "file/RestoredSaves.h"
+#include "file/SystemPaths.h"
 #include "tool/CommandLine.h"
 #include "tool/CsvExport.h"
 #include "tool/CsvImport.h"
@@ -19,10 +20,10 @@ namespace {
 const QString kStandardOutput = QStringLiteral("standard output");
 const QString kStandardError = QStringLiteral("standard error");
 
-void WriteLine(QIODevice& device, const QString& name, const QString& line)
-{
-    WriteAll(device, name, (line + u'\n').toUtf8());
-}
+// A line for a person; a file name's bytes that are no UTF-8 are shown as \xNN.
+QByteArray Line(const QString& text) { return (ShownWithEscapes(text) + u'\n').toUtf8(); }
+
+void WriteLine(QIODevice& device, const QString& name, const QString& line) { WriteAll(device, name, Line(line)); }
 void WriteLine(QIODevice& out, const QString& line) { WriteLine(out, kStandardOutput, line); }
 
 // The last word of a failed run. When standard error itself fails there is
@@ -30,7 +31,7 @@ void WriteLine(QIODevice& out, const QString& line) { WriteLine(out, kStandardOu
 void ReportError(QIODevice& err, const QString& line)
 {
     try {
-        WriteAll(err, kStandardError, (line + u'\n').toUtf8());
+        WriteAll(err, kStandardError, Line(line));
     } catch (const ToolError&) {
     }
 }
@@ -77,11 +78,10 @@ ExitCode Export(const Invocation& invocation, QIODevice& out, QIODevice& err)
     }
     QByteArray report;
     for (const InexactCell& cell : inexact)
-        report += QStringLiteral("%1: car %2: %3 holds a lone UTF-16 surrogate, written as U+FFFD\n")
-                      .arg(NameOf(invocation.file))
-                      .arg(cell.carId)
-                      .arg(QStringView(cell.column))
-                      .toUtf8();
+        report += Line(QStringLiteral("%1: car %2: %3 holds a lone UTF-16 surrogate, written as U+FFFD")
+                           .arg(NameOf(invocation.file))
+                           .arg(cell.carId)
+                           .arg(QStringView(cell.column)));
     WriteAll(err, kStandardError, report);
     return inexact.empty() ? ExitCode::Success : ExitCode::Faults;
 }
@@ -141,7 +141,7 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
     }
     QByteArray report;
     for (const RejectedRow& row : result.rejected)
-        report += QStringLiteral("%1:%2: %3\n").arg(name).arg(row.line).arg(row.message).toUtf8();
+        report += Line(QStringLiteral("%1:%2: %3").arg(name).arg(row.line).arg(row.message));
     WriteAll(err, kStandardError, report);
 
     Save(db, target, out);

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "file/FileSizeLimit.h"
+#include "file/SystemPaths.h"
 #include "tool/Commands.h"
 #include "tool/StandardStream.h"
 
@@ -14,5 +15,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     // On the descriptors, not on stdout and stderr: through the C library's
     // buffer a failed write would only show at exit, unchecked.
-    return RunOstrivanDat(QCoreApplication::arguments(), *out, *err);
+    // File names as the system's bytes: Qt's own list would replace those that are no UTF-8.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << FromSystemPath(argv[i]);
+    return RunOstrivanDat(arguments, *out, *err);
 }

@@ -45,6 +45,7 @@
 #include "file/internal/RestoredNotice.h"
 #include "file/internal/RollBack.h"
 #include "file/internal/TemporaryFile.h"
+#include "file/SystemPaths.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ std::optional<Descriptor> OpenExistingTarget(const SaveTarget& target)
 
 SaveTarget TargetOf(const QString& path)
 {
-    const QByteArray real = QFile::encodeName(RealFilePath(path));
+    const QByteArray real = SystemPath(RealFilePath(path));
     const qsizetype slash = real.lastIndexOf('/');
     return SaveTarget{path, -1, slash == 0 ? QByteArray("/") : real.left(slash), real.mid(slash + 1)};
 }

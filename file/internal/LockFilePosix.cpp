@@ -10,6 +10,7 @@
 #include "file/FileAccessError.h"
 #include "file/internal/LockFile.h"
 #include "file/internal/PosixSupport.h"
+#include "file/SystemPaths.h"
 
 namespace {
 
@@ -41,13 +42,13 @@ LockFile::~LockFile()
 {
     // Removed while still held, so a waiter that then takes the old file
     // sees that it no longer has the name and starts again.
-    if (taken_ && StillNamed(fd_, QFile::encodeName(path_))) ::unlink(QFile::encodeName(path_).constData());
+    if (taken_ && StillNamed(fd_, SystemPath(path_))) ::unlink(SystemPath(path_).constData());
     if (fd_ >= 0) ::close(fd_);
 }
 
 LockFile::Attempt LockFile::TryLock()
 {
-    const QByteArray name = QFile::encodeName(path_);
+    const QByteArray name = SystemPath(path_);
     for (;;) {
         if (fd_ < 0) {
             fd_ = ::open(name.constData(), O_RDWR | O_CREAT | kOpenFlags, 0644);
@@ -88,7 +89,7 @@ QString LockFile::Holder() const
 
 FileItselfLock::FileItselfLock(const QString& path)
 {
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | kOpenFlags);
+    fd_ = ::open(SystemPath(path).constData(), O_RDONLY | kOpenFlags);
     struct stat status {};
     if (fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
         key_ = QStringLiteral("file %1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));

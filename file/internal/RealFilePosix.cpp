@@ -9,6 +9,7 @@
 #include "file/FileAccessError.h"
 #include "file/internal/PosixSupport.h"
 #include "file/internal/RealFile.h"
+#include "file/SystemPaths.h"
 
 namespace {
 
@@ -35,16 +36,16 @@ bool MayFollow(const struct stat& link, const QByteArray& folder)
 
 QString RealFilePath(const QString& path)
 {
-    QByteArray current = QFile::encodeName(QDir::current().absoluteFilePath(path));
+    QByteArray current = SystemPath(QDir::current().absoluteFilePath(path));
     for (int links = 0;; ++links) {
         struct stat status {};
-        if (::lstat(current.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) return QFile::decodeName(current);
+        if (::lstat(current.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) return FromSystemPath(current);
         if (links == kMaxLinks) throw FileAccessError(path, FileAccessError::Step::Open, SystemReason(ELOOP));
         const QByteArray folder = FolderOf(current);
         if (!MayFollow(status, folder)) throw FileAccessError(path, FileAccessError::Step::UntrustedLink);
         char target[PATH_MAX];
         const ssize_t length = ::readlink(current.constData(), target, sizeof target);
-        if (length <= 0) return QFile::decodeName(current);  // gone meanwhile: the save looks again
+        if (length <= 0) return FromSystemPath(current);  // gone meanwhile: the save looks again
         const QByteArray next(target, length);
         current = next.startsWith('/') ? next : folder + '/' + next;
     }

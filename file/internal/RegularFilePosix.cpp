@@ -7,11 +7,12 @@
 #include "file/FileAccessError.h"
 #include "file/internal/PosixSupport.h"
 #include "file/internal/RegularFile.h"
+#include "file/SystemPaths.h"
 
 FileIdentity OpenRegularFile(QFile& file, const QString& path)
 {
     using Step = FileAccessError::Step;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = SystemPath(path);
     struct stat status {};
     // Look before opening: opening a device can act on it (a tape rewinds).
     if (::stat(name.constData(), &status) != 0) throw FileAccessError(path, Step::Open, SystemReason(errno));
