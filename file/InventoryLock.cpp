@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include "file/FileAccessError.h"
+#include "file/LockWait.h"
 #include "file/internal/LockFile.h"
 #include "file/internal/RealFile.h"
 #include "file/SystemPaths.h"
@@ -63,18 +64,48 @@ QString LockFileOf(const QString& realPath)
 
 QString Seconds(std::chrono::milliseconds patience) { return QString::number(patience.count() / 1000.0); }
 
-// Tries `attempt` until it succeeds or `deadline` passes; returns whether it succeeded.
-template <class Attempt>
-bool TryUntil(Clock::time_point deadline, Attempt attempt)
+LockWaitHandler& Handler()
 {
+    static LockWaitHandler handler;
+    return handler;
+}
+
+// Tries `attempt` until it succeeds or `deadline` passes, telling the
+// handler how the wait goes; returns whether it succeeded. Throws
+// LockWaitCancelled when the handler gives up.
+template <class Attempt, class Holder>
+bool TryUntil(const QString& path, Clock::time_point deadline, Attempt attempt, Holder holder)
+{
+    if (attempt()) return true;
+    const Clock::time_point started = Clock::now();
+    LockWaitState state{path, holder(), {}, false};
+    const struct Over {
+        LockWaitState& state;
+        ~Over()
+        {
+            state.over = true;
+            if (Handler()) Handler()(state);
+        }
+    } over{state};
     for (;;) {
-        if (attempt()) return true;
         if (Clock::now() >= deadline) return false;
+        state.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+        if (Handler() && !Handler()(state)) throw LockWaitCancelled(path);
         std::this_thread::sleep_for(kPoll);
+        if (attempt()) return true;
     }
 }
 
 }  // namespace
+
+void SetLockWaitHandler(LockWaitHandler handler) { Handler() = std::move(handler); }
+
+LockWaitCancelled::LockWaitCancelled(const QString& path)
+    : std::runtime_error(QStringLiteral("The wait for \u201c%1\u201d was cancelled; nothing was written.")
+                             .arg(ShownPath(path))
+                             .toStdString())
+{
+}
 
 QString InventoryLock::LockFilePath(const QString& path) { return LockFileOf(RealFilePath(path)); }
 
@@ -88,7 +119,9 @@ InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds pati
     try {
         lockFile_ = std::make_unique<LockFile>(lockPath_);
         LockFile::Attempt attempt = LockFile::Attempt::Held;
-        TryUntil(deadline, [&] { return (attempt = lockFile_->TryLock()) != LockFile::Attempt::Held; });
+        TryUntil(
+            path, deadline, [&] { return (attempt = lockFile_->TryLock()) != LockFile::Attempt::Held; },
+            [&] { return lockFile_->Holder(); });
         if (attempt == LockFile::Attempt::Held)
             throw FileAccessError(path, FileAccessError::Step::Lock,
                                   QStringLiteral("%1 has held its lock \u201c%2\u201d for longer than %3 seconds")
@@ -105,7 +138,8 @@ InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds pati
             return;
         }
         fileKey_ = fileLock_->key();
-        if (!TryUntil(deadline, [&] { return fileLock_->TryLock(); }))
+        if (!TryUntil(
+                path, deadline, [&] { return fileLock_->TryLock(); }, [] { return QStringLiteral("another program"); }))
             throw FileAccessError(path, FileAccessError::Step::Lock,
                                   QStringLiteral("another program has held it, through another of its names, for "
                                                  "longer than %1 seconds")

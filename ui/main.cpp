@@ -5,7 +5,9 @@
 #include <QtGlobal>
 
 #include "file/FileSizeLimit.h"
+#include "file/LockWait.h"
 #include "file/RestoredSaves.h"
+#include "ui/LockWaitWindow.h"
 #include "ui/OstrivanApp.h"
 #include "ui/ProgramName.h"
 #include "ui/platform/MessageBox.h"
@@ -40,6 +42,7 @@ int main(int argc, char** argv)
     SetRestoredSaveNotice([](const QString& sentence) {
         ShowMessageBox(QApplication::activeWindow(), sentence, ProgramName(), MessageBoxType::ExclamationOk);
     });
+    SetLockWaitHandler(ShowLockWait);
     theApp.InitInstance(argc, argv);
     return EXIT_SUCCESS;
 }

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +19,7 @@
 
 #include "file/FileAccessError.h"
 #include "file/InventoryLock.h"
+#include "file/LockWait.h"
 #include "file/WholeFiles.h"
 #include "tests/file/RealFiles.h"
 #include "tests/support/FileNodes.h"
@@ -336,6 +340,41 @@ TEST_F(HostileNamesTest, KilledHolderLetsGoAtOnce)
     ::waitpid(holder.pid(), nullptr, 0);
     EXPECT_NO_THROW(InventoryLock(inventory, kForever));
     EXPECT_EQ(SharedListing(), QStringList{"cars.dat"});
+}
+
+// A program that shows the wait is told who holds the lock, may give up
+// (nothing is taken), and hears when the wait is over, also when the
+// holder lets go meanwhile.
+TEST_F(HostileNamesTest, AWaitIsToldAndCanBeGivenUp)
+{
+    const struct Unset {
+        ~Unset() { SetLockWaitHandler({}); }
+    } unset;
+    const QString inventory = Shared("cars.dat");
+    std::vector<LockWaitState> seen;
+    auto holder = std::make_unique<Holder>(inventory);
+    const QString holderName =
+        QStringLiteral("%1 (process %2 on ").arg(QCoreApplication::applicationName()).arg(holder->pid());
+    SetLockWaitHandler([&](const LockWaitState& state) {
+        seen.push_back(state);
+        return state.waited < 100ms;
+    });
+    EXPECT_THROW(InventoryLock(inventory, kForever), LockWaitCancelled);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_TRUE(seen.front().holder.startsWith(holderName)) << seen.front().holder.toStdString();
+    EXPECT_EQ(seen.front().path, inventory);
+    EXPECT_TRUE(seen.back().over);
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const LockWaitState& s) { return s.over; }), 1);
+
+    seen.clear();
+    SetLockWaitHandler([&](const LockWaitState& state) {
+        seen.push_back(state);
+        if (seen.size() == 3) holder.reset();  // lets go
+        return true;
+    });
+    EXPECT_NO_THROW(InventoryLock(inventory, kForever));
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_TRUE(seen.back().over);
 }
 
 // Every name of one file meets one lock: a hard link in another folder,
