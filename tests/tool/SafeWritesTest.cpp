@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -111,6 +112,29 @@ TEST_F(SafeWritesOfSample, AClosedStandardOutputIsABadFileDescriptor)
     const ToolRun exported = RunToolProcess({"export", dat, "-o", json}, closed);
     EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
     EXPECT_EQ(dir.Read("out.json"), RunTool({"export", dat}).out);
+}
+
+// A link that another user planted in a sticky folder everyone may write
+// carries none of root's writes: refused with status 3, naming it.
+TEST_F(SafeWritesOfSample, AnotherUsersLinkInASharedFolderIsNotFollowed)
+{
+    if (!RunningAsRoot()) GTEST_SKIP() << "a link of another user needs root";
+    ASSERT_TRUE(QDir(dir.Folder()).mkdir("shared"));
+    ASSERT_EQ(::chmod(dir.Path("shared").toLocal8Bit().constData(), 01777), 0);
+    const QString link = dir.Path("shared/planted.dat");
+    const QString victim = dir.WriteInventory("victim.dat", sample);
+    ASSERT_TRUE(QFile::link(victim, link));
+    ASSERT_EQ(::lchown(link.toLocal8Bit().constData(), 65534, 65534), 0);
+    const QByteArray before = dir.Read("victim.dat");
+    for (const QStringList& arguments :
+         {QStringList{"export", dat, "-f", "csv", "-o", link}, QStringList{"import", csv, "--into", link}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ToolRun run = RunToolProcess(arguments);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err.toStdString(),
+                  (link + ": is another user's symbolic link in a shared folder; not followed\n").toStdString());
+    }
+    EXPECT_EQ(dir.Read("victim.dat"), before);
 }
 
 // Past the process's file size limit the tool reports a failed write and
