@@ -2,10 +2,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QApplication>
 #include <QtGlobal>
 
 #include "file/FileSizeLimit.h"
+#include "file/LockWait.h"
+#include "file/RestoredSaves.h"
+#include "ui/LockWaitWindow.h"
 #include "ui/OstrivanApp.h"
+#include "ui/ProgramName.h"
+#include "ui/platform/MessageBox.h"
 #include "version/Version.h"
 
 namespace {
@@ -41,6 +47,10 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     FailWritesPastTheFileSizeLimit();
+    SetRestoredSaveNotice([](const QString& sentence) {
+        ShowMessageBox(QApplication::activeWindow(), sentence, ProgramName(), MessageBoxType::ExclamationOk);
+    });
+    SetLockWaitHandler(ShowLockWait);
     theApp.InitInstance(argc, argv);
     return EXIT_SUCCESS;
 }

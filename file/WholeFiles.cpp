@@ -1,0 +1,16 @@
+#include "file/WholeFiles.h"
+
+#include <QFile>
+
+#include "file/FileAccessError.h"
+#include "file/internal/RegularFile.h"
+
+QByteArray ReadWholeFile(const QString& path)
+{
+    QFile file;
+    OpenRegularFile(file, path);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileAccessError(path, FileAccessError::Step::Read, file.errorString());
+    return bytes;
+}
