@@ -2,12 +2,13 @@
 
 #include <exception>
 
+#include "exchange/CsvExport.h"
+#include "exchange/CsvImport.h"
+#include "exchange/CsvReader.h"
+#include "exchange/FormatError.h"
+#include "exchange/OutputBuffer.h"
 #include "tool/CommandLine.h"
-#include "tool/CsvExport.h"
-#include "tool/CsvImport.h"
-#include "tool/CsvReader.h"
 #include "tool/FileFormats.h"
-#include "tool/ImportedInventory.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
 #include "tool/ToolError.h"
@@ -30,7 +31,7 @@ void ReportError(QIODevice& err, const QString& line)
 {
     try {
         WriteAll(err, kStandardError, (line + u'\n').toUtf8());
-    } catch (const ToolError&) {
+    } catch (const WriteError&) {
     }
 }
 
@@ -200,12 +201,23 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
     return ExitCode::Success;
 }
 
+// A write that standard output, standard error or an output file refused
+// ends the command as a file error.
+ExitCode RunWorded(const QStringList& arguments, QIODevice& out, QIODevice& err)
+{
+    try {
+        return Run(ParseCommandLine(arguments), out, err);
+    } catch (const WriteError& error) {
+        throw ToolError{error.message, ExitCode::FileError};
+    }
+}
+
 }  // namespace
 
 int RunOstrivanDat(const QStringList& arguments, QIODevice& out, QIODevice& err)
 {
     try {
-        return static_cast<int>(Run(ParseCommandLine(arguments), out, err));
+        return static_cast<int>(RunWorded(arguments, out, err));
     } catch (const ToolError& error) {
         ReportError(err, error.message);
         return static_cast<int>(error.exitCode);

@@ -6,9 +6,14 @@
 #include <string>
 #include <string_view>
 
-// Writes all of `bytes` to `device`; throws ToolError naming `name` with
-// the system's reason when the device refuses them (a full disk, a closed
-// pipe, a file size limit).
+// A device refused the bytes written to it (a full disk, a closed pipe, a
+// file size limit): one line naming the destination and the system's reason.
+struct WriteError {
+    QString message;
+};
+
+// Writes all of `bytes` to `device`; throws WriteError naming `name` when
+// the device refuses them.
 void WriteAll(QIODevice& device, const QString& name, const char* bytes, qint64 size);
 inline void WriteAll(QIODevice& device, const QString& name, const QByteArray& bytes)
 {
@@ -33,7 +38,7 @@ public:
         if (bytes_.size() >= blockSize_) Flush();
     }
 
-    // Writes out everything collected; throws ToolError when the device fails.
+    // Writes out everything collected; throws WriteError when the device fails.
     void Flush();
 
 private:

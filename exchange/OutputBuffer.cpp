@@ -1,8 +1,6 @@
-#include "tool/OutputBuffer.h"
+#include "exchange/OutputBuffer.h"
 
 #include <charconv>
-
-#include "tool/ToolError.h"
 
 OutputBuffer::OutputBuffer(QIODevice& sink, QString sinkName, size_t blockSize)
     : sink_(sink), sinkName_(std::move(sinkName)), blockSize_(blockSize)
@@ -22,7 +20,7 @@ void WriteAll(QIODevice& device, const QString& name, const char* bytes, qint64 
     // A full disk first cuts a write short; the next attempt says why.
     while (size > 0) {
         const qint64 written = device.write(bytes, size);
-        if (written <= 0) throw ToolError{QStringLiteral("%1: cannot write: %2").arg(name, device.errorString())};
+        if (written <= 0) throw WriteError{QStringLiteral("%1: cannot write: %2").arg(name, device.errorString())};
         bytes += written;
         size -= written;
     }

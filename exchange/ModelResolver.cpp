@@ -1,4 +1,4 @@
-#include "tool/ModelResolver.h"
+#include "exchange/ModelResolver.h"
 
 #include "data/TextRules.h"
 

@@ -1,4 +1,4 @@
-#include "tool/Utf8.h"
+#include "exchange/Utf8.h"
 
 bool AppendUtf8(std::string& out, std::u16string_view text)
 {

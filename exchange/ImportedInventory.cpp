@@ -1,4 +1,4 @@
-#include "tool/ImportedInventory.h"
+#include "exchange/ImportedInventory.h"
 
 #include "data/IdTable.h"
 

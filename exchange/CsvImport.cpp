@@ -1,15 +1,15 @@
-#include "tool/CsvImport.h"
+#include "exchange/CsvImport.h"
 
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
 
-#include "tool/CsvLayout.h"
 #include "data/EditMessages.h"
-#include "tool/CsvReader.h"
-#include "tool/ModelResolver.h"
 #include "data/TextRules.h"
+#include "exchange/CsvLayout.h"
+#include "exchange/CsvReader.h"
+#include "exchange/ModelResolver.h"
 
 namespace {
 

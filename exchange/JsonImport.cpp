@@ -1,4 +1,4 @@
-#include "tool/JsonImport.h"
+#include "exchange/JsonImport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +11,9 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
-#include "tool/ImportedInventory.h"
-#include "tool/Utf8.h"
+#include "exchange/ImportedInventory.h"
+#include "exchange/JsonSchema.h"
+#include "exchange/Utf8.h"
 
 namespace {
 
@@ -81,34 +82,18 @@ bool DecodeText(std::string_view utf8, Text& text)
     return AppendUtf16(text, utf8);
 }
 
-enum class Value { Number, Text, List };
+constexpr size_t kMaxKeys = std::size(kJsonDocumentKeys);
 
-struct KeyRule {
-    std::string_view name;
-    Value value;
-};
-
-// The keys of the document and of each kind of record, as the export writes
-// them. The lists stand last among the document's keys, in the order of
-// RecordKind, so key 3 + kind is the list of that kind.
-constexpr KeyRule kTopKeys[] = {{"nextBrandId", Value::Number}, {"nextModelId", Value::Number},
-                                {"nextCarId", Value::Number},   {"brands", Value::List},
-                                {"models", Value::List},        {"cars", Value::List}};
-constexpr KeyRule kBrandKeys[] = {{"id", Value::Number}, {"name", Value::Text}};
-constexpr KeyRule kModelKeys[] = {
-    {"id", Value::Number}, {"brand", Value::Number}, {"name", Value::Text}, {"doorCount", Value::Number}};
-constexpr KeyRule kCarKeys[] = {
-    {"id", Value::Number}, {"model", Value::Number}, {"plate", Value::Text}, {"year", Value::Number}};
-constexpr size_t kMaxKeys = std::size(kTopKeys);
-constexpr size_t kFirstList = 3;
-
-struct Level {
-    const KeyRule* keys;
-    size_t count;
-};
-constexpr Level kTop{kTopKeys, std::size(kTopKeys)};
-constexpr Level kRecordLevels[] = {
-    {kBrandKeys, std::size(kBrandKeys)}, {kModelKeys, std::size(kModelKeys)}, {kCarKeys, std::size(kCarKeys)}};
+// The fewest bytes a record with these keys takes, as {"id":0,"name":""}:
+// the lists are reserved by it.
+constexpr size_t MinRecordBytes(std::span<const JsonKey> keys)
+{
+    size_t bytes = 1 + keys.size();  // the braces and the commas between the keys
+    for (const JsonKey& key : keys) bytes += key.name.size() + 3 + (key.value == JsonValue::Text ? 2 : 1);
+    return bytes;
+}
+constexpr size_t kMinRecordBytes[] = {MinRecordBytes(kJsonBrandKeys), MinRecordBytes(kJsonModelKeys),
+                                      MinRecordBytes(kJsonCarKeys)};
 
 // The SAX handler: a small state machine that accepts exactly the export's
 // schema, in any order of keys, and fills the records as they arrive.
@@ -136,7 +121,7 @@ public:
 
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
-        if (!Expect(Value::Text)) return false;
+        if (!Expect(JsonValue::Text)) return false;
         if (!DecodeText(std::string_view(text, length), text_))
             return Refuse(Path() + QStringLiteral(": the text is not UTF-8"));
         return Took();
@@ -159,10 +144,10 @@ public:
 
     bool Key(const char* name, rapidjson::SizeType length, bool)
     {
-        const Level level = state == State::InTop ? kTop : kRecordLevels[size_t(list_)];
+        const std::span<const JsonKey> keys = CurrentKeys();
         const std::string_view key(name, length);
-        for (size_t k = 0; k < level.count; ++k) {
-            if (level.keys[k].name != key) continue;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (keys[k].name != key) continue;
             if (seen() & (1u << k))
                 return Refuse(ObjectPath() + QStringLiteral(": the key \"%1\" appears twice").arg(FromUtf8(key)));
             key_ = k;
@@ -174,11 +159,10 @@ public:
 
     bool EndObject(rapidjson::SizeType)
     {
-        const Level level = state == State::InTop ? kTop : kRecordLevels[size_t(list_)];
-        for (size_t k = 0; k < level.count; ++k)
+        const std::span<const JsonKey> keys = CurrentKeys();
+        for (size_t k = 0; k < keys.size(); ++k)
             if (!(seen() & (1u << k)))
-                return Refuse(ObjectPath() +
-                              QStringLiteral(": the key \"%1\" is missing").arg(FromUtf8(level.keys[k].name)));
+                return Refuse(ObjectPath() + QStringLiteral(": the key \"%1\" is missing").arg(FromUtf8(keys[k].name)));
         if (state == State::InTop) {
             state = State::Done;
             return true;
@@ -190,8 +174,8 @@ public:
 
     bool StartArray()
     {
-        if (!Expect(Value::List)) return false;
-        list_ = static_cast<RecordKind>(key_ - kFirstList);
+        if (!Expect(JsonValue::List)) return false;
+        list_ = static_cast<RecordKind>(key_ - kFirstJsonList);
         Reserve();
         index_ = -1;
         expecting_ = false;
@@ -202,7 +186,7 @@ public:
     bool EndArray(rapidjson::SizeType)
     {
         state = State::InTop;
-        topSeen_ |= 1u << (size_t(list_) + kFirstList);
+        topSeen_ |= 1u << (size_t(list_) + kFirstJsonList);
         return true;
     }
 
@@ -211,22 +195,23 @@ public:
     {
         if (state == State::Start || state == State::Done) return QStringLiteral("$");
         if (state == State::InTop) return expecting_ ? TopPath(key_) : QStringLiteral("$");
-        const QString list = TopPath(size_t(list_) + kFirstList);
+        const QString list = TopPath(size_t(list_) + kFirstJsonList);
         if (state == State::InList) return index_ < 0 ? list : QStringLiteral("%1[%2]").arg(list).arg(index_ + 1);
         const QString record = QStringLiteral("%1[%2]").arg(list).arg(index_);
-        return expecting_ ? record + u'.' + FromUtf8(kRecordLevels[size_t(list_)].keys[key_].name) : record;
+        return expecting_ ? record + u'.' + FromUtf8(kJsonRecordKeys[size_t(list_)][key_].name) : record;
     }
 
 private:
     static QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-    static QString TopPath(size_t key) { return QStringLiteral("$.") + FromUtf8(kTopKeys[key].name); }
+    static QString TopPath(size_t key) { return QStringLiteral("$.") + FromUtf8(kJsonDocumentKeys[key].name); }
 
     unsigned seen() const { return state == State::InTop ? topSeen_ : seen_; }
 
     QString ObjectPath() const
     {
-        return state == State::InTop ? QStringLiteral("$")
-                                     : QStringLiteral("%1[%2]").arg(TopPath(size_t(list_) + kFirstList)).arg(index_);
+        return state == State::InTop
+                   ? QStringLiteral("$")
+                   : QStringLiteral("%1[%2]").arg(TopPath(size_t(list_) + kFirstJsonList)).arg(index_);
     }
 
     bool Refuse(const QString& why)
@@ -240,32 +225,35 @@ private:
         if (!expecting_ && state != State::Start && state != State::InList) return false;  // the parser words it
         const char* wanted = state == State::Start || state == State::InList ? "an object" : nullptr;
         if (!wanted) {
-            const Value value = CurrentKeys()[key_].value;
-            wanted = value == Value::Number ? "a whole number" : value == Value::Text ? "a text" : "a list";
+            const JsonValue value = CurrentKeys()[key_].value;
+            wanted = value == JsonValue::Number ? "a whole number" : value == JsonValue::Text ? "a text" : "a list";
         }
         return Refuse(Path() + QStringLiteral(": must be %1, not %2").arg(QLatin1String(wanted), QLatin1String(found)));
     }
 
     bool OutOfRange(const QString& number)
     {
-        if (!Expect(Value::Number)) return false;
+        if (!Expect(JsonValue::Number)) return false;
         return Refuse(Path() + QStringLiteral(": %1 is beyond the 32-bit range").arg(number));
     }
 
-    const KeyRule* CurrentKeys() const { return state == State::InTop ? kTopKeys : kRecordLevels[size_t(list_)].keys; }
+    std::span<const JsonKey> CurrentKeys() const
+    {
+        return state == State::InTop ? std::span<const JsonKey>(kJsonDocumentKeys) : kJsonRecordKeys[size_t(list_)];
+    }
 
     // A value arrives: it must be the one the last key asked for.
-    bool Expect(Value value)
+    bool Expect(JsonValue value)
     {
         const bool wanted =
             expecting_ && (state == State::InTop || state == State::InRecord) && CurrentKeys()[key_].value == value;
         if (wanted) return true;
-        return WrongType(value == Value::Number ? "a number" : value == Value::Text ? "a text" : "a list");
+        return WrongType(value == JsonValue::Number ? "a number" : value == JsonValue::Text ? "a text" : "a list");
     }
 
     bool Number(int32_t value)
     {
-        if (!Expect(Value::Number)) return false;
+        if (!Expect(JsonValue::Number)) return false;
         if (state == State::InTop) {
             Database& db = imported.db;
             (key_ == 0 ? db.nextBrandId : key_ == 1 ? db.nextModelId : db.nextCarId) = value;
@@ -283,7 +271,7 @@ private:
     }
 
     // The record whose object just closed joins its list; its keys stand
-    // at the places of kBrandKeys, kModelKeys and kCarKeys.
+    // at the places of kJsonBrandKeys, kJsonModelKeys and kJsonCarKeys.
     void Finish()
     {
         switch (list_) {
@@ -304,9 +292,6 @@ private:
     // times over; that is in proportion to the file.
     void Reserve()
     {
-        constexpr size_t kMinRecordBytes[] = {sizeof R"({"id":0,"name":""})" - 1,
-                                              sizeof R"({"id":0,"brand":0,"name":"","doorCount":0})" - 1,
-                                              sizeof R"({"id":0,"model":0,"plate":"","year":0})" - 1};
         const size_t most = (size - std::min(size, stream->Tell())) / kMinRecordBytes[size_t(list_)];
         Database& db = imported.db;
         switch (list_) {
@@ -339,14 +324,14 @@ private:
 QString PlaceInJson(RecordKind kind, RecordPart part, size_t index)
 {
     const auto k = static_cast<size_t>(kind);
-    const auto name = [](const KeyRule& key) {
+    const auto name = [](const JsonKey& key) {
         return QString::fromLatin1(key.name.data(), qsizetype(key.name.size()));
     };
-    if (part == RecordPart::Counter) return QStringLiteral("$.") + name(kTopKeys[k]);
+    if (part == RecordPart::Counter) return QStringLiteral("$.") + name(kJsonDocumentKeys[k]);
     return QStringLiteral("$.%1[%2].%3")
-        .arg(name(kTopKeys[kFirstList + k]))
+        .arg(name(kJsonDocumentKeys[kFirstJsonList + k]))
         .arg(index)
-        .arg(name(kRecordLevels[k].keys[part == RecordPart::Id ? 0 : 1]));
+        .arg(name(kJsonRecordKeys[k][part == RecordPart::Id ? 0 : 1]));
 }
 
 }  // namespace

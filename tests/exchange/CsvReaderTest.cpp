@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tool/CsvReader.h"
+#include "exchange/CsvReader.h"
 
 namespace {
 

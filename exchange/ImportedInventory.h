@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "data/Database.h"
+#include "exchange/FormatError.h"
+#include "exchange/RecordKind.h"
 
 // What an import of a whole inventory (JSON, SQLite) has read: the records
 // in their lists, not yet linked, and the parent id each model and car
@@ -22,13 +24,6 @@ struct ImportedInventory {
     void AddCar(int32_t id, int32_t modelId, std::u16string_view plate, int32_t year);
 };
 
-// A fault in the document an import reads: `message` names the place in it
-// (a JSON path, a table row) and what is wrong there.
-struct FormatError {
-    QString message;
-};
-
-enum class RecordKind { Brand, Model, Car };
 enum class RecordPart { Counter, Id, Parent };
 
 // How a format names a place: the counter of a kind, or the id or parent

@@ -1,6 +1,6 @@
-#include "tool/CsvReader.h"
+#include "exchange/CsvReader.h"
 
-#include "tool/Utf8.h"
+#include "exchange/Utf8.h"
 
 namespace {
 

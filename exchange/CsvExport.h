@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
-#include "tool/OutputBuffer.h"
+#include "exchange/OutputBuffer.h"
 
 #include <cstdint>
 #include <string_view>

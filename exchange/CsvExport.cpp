@@ -1,7 +1,7 @@
-#include "tool/CsvExport.h"
+#include "exchange/CsvExport.h"
 
-#include "tool/CsvLayout.h"
-#include "tool/Utf8.h"
+#include "exchange/CsvLayout.h"
+#include "exchange/Utf8.h"
 
 namespace {
 
