@@ -39,17 +39,26 @@ FileChangedError::FileChangedError(const QString& path)
 {
 }
 
-FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter,
-                              const std::optional<FileIdentity>& unchangedSince)
+FileIdentity ReplaceInventoryFile(const QString& path, const std::function<void(QIODevice& file)>& write,
+                                  const std::optional<FileIdentity>& unchangedSince)
 {
     const InventoryLock lock(path);
     if (ChangedSince(path, unchangedSince)) throw FileChangedError(path);
+    return ReplaceFileContents(path, write);
+}
+
+FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter,
+                              const std::optional<FileIdentity>& unchangedSince)
+{
     // The device is unbuffered: the archive buffers already, and a write
     // that fails must fail here rather than in a last flush.
-    return ReplaceFileContents(path, [&](QIODevice& file) {
-        QtByteDevice device(file);
-        Archive archive(filter ? filter(device) : device, Archive::Direction::Store);
-        database.Serialize(archive);
-        archive.Close();
-    });
+    return ReplaceInventoryFile(
+        path,
+        [&](QIODevice& file) {
+            QtByteDevice device(file);
+            Archive archive(filter ? filter(device) : device, Archive::Direction::Store);
+            database.Serialize(archive);
+            archive.Close();
+        },
+        unchangedSince);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include <QIODevice>
 #include <QString>
 
 #include "data/ByteDevice.h"
@@ -34,6 +35,14 @@ class FileChangedError : public std::runtime_error {
 public:
     explicit FileChangedError(const QString& path);
 };
+
+// Gives the inventory file at `path` what `write` writes to the device it is
+// handed, as SaveDatabaseFile saves a database file: under the inventory's
+// lock, after the check against `unchangedSince`, replacing the old file
+// only once the new one is complete. Returns the identity of the file
+// written. Throws FileChangedError, FileAccessError or what `write` throws.
+FileIdentity ReplaceInventoryFile(const QString& path, const std::function<void(QIODevice& file)>& write,
+                                  const std::optional<FileIdentity>& unchangedSince = std::nullopt);
 
 // Writes `database` to `path` so that the file there is either the old one,
 // byte for byte, or the complete new one, and keeps the file what it was

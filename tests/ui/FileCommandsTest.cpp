@@ -96,7 +96,8 @@ private slots:
         Click(OpenButton(window));
 
         QVERIFY(!seen.saving);
-        QCOMPARE(seen.nameFilters, QStringList{"Inventory data files (*.dat)"});
+        QCOMPARE(seen.nameFilters, (QStringList{"Inventory data files (*.dat)", "JSON inventory (*.json)",
+                                                "SQLite inventory (*.sqlite *.sqlite3 *.db)", "CSV table (*.csv)"}));
         QCOMPARE(CurrentPath(window), path);
         QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
         QCOMPARE(CarList(window)->model()->rowCount(), 2);
@@ -206,7 +207,8 @@ private slots:
         QVERIFY(seen.saving);
         QCOMPARE(seen.initialName, QStringLiteral("Untitled"));
         QCOMPARE(seen.defaultSuffix, QStringLiteral("dat"));
-        QCOMPARE(seen.nameFilters, QStringList{"Inventory data files (*.dat)"});
+        QCOMPARE(seen.nameFilters, (QStringList{"Inventory data files (*.dat)", "JSON inventory (*.json)",
+                                                "SQLite inventory (*.sqlite *.sqlite3 *.db)"}));
         QCOMPARE(CurrentPath(window), Path("inventory.dat"));
         QCOMPARE(window.windowTitle(), QStringLiteral("inventory.dat - Ostrivan"));
         QCOMPARE(LoadDatabaseFile(Path("inventory.dat")).cars.size(), size_t(2));

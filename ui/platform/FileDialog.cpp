@@ -3,29 +3,57 @@
 #include <QFileDialog>
 
 namespace {
-QString RunFileDialog(QFileDialog& dialog, const QString& filter)
+struct FileType {
+    QString description;  // as Qt's dialog lists it, the patterns in parentheses
+    QString extension;    // of its first pattern, for a name typed without one
+};
+
+QList<FileType> FileTypesFrom(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
+    QList<FileType> types;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
+        // Qt reads the patterns from the parentheses that end the description.
+        const QString suffix = QStringLiteral(" (%1)").arg(patterns);
+        const QString first = patterns.section(u' ', 0, 0);
+        types.append({description.endsWith(suffix) ? description : description + suffix,
+                      first.startsWith(QLatin1String("*.")) ? first.mid(2) : QString()});
+    }
+    return types;
+}
+
+// Shows `dialog` with the types of `filter`, the one at `*type` selected,
+// and returns the file chosen, `*type` then the type the user chose.
+QString RunFileDialog(QFileDialog& dialog, const QString& filter, int* type)
 {
     // The platform's own dialog where it has one (unless the application
     // asks for Qt's, as the tests do), without an overwrite question: the
     // caller asks its own.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters(NameFiltersFrom(filter));
+    const QList<FileType> types = FileTypesFrom(filter);
+    QStringList nameFilters;
+    for (const FileType& fileType : types) nameFilters << fileType.description;
+    dialog.setNameFilters(nameFilters);
+    const auto select = [&](qsizetype index) {
+        if (dialog.acceptMode() == QFileDialog::AcceptSave) dialog.setDefaultSuffix(types[index].extension);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& nameFilter) {
+        select(std::max<qsizetype>(0, nameFilters.indexOf(nameFilter)));
+    });
+    if (type && *type > 0 && *type < types.size()) dialog.selectNameFilter(nameFilters[*type]);
+    if (!types.isEmpty()) select(std::max<qsizetype>(0, nameFilters.indexOf(dialog.selectedNameFilter())));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (type) *type = static_cast<int>(std::max<qsizetype>(0, nameFilters.indexOf(dialog.selectedNameFilter())));
     return dialog.selectedFiles().constFirst();
 }
 }  // namespace
 
 QStringList NameFiltersFrom(const QString& filter)
 {
-    const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
     QStringList nameFilters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& description = parts[i];
-        const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
-        // Qt reads the patterns from the parentheses that end the description.
-        const QString suffix = QStringLiteral(" (%1)").arg(patterns);
-        nameFilters.append(description.endsWith(suffix) ? description : description + suffix);
-    }
+    for (const FileType& type : FileTypesFrom(filter)) nameFilters << type.description;
     return nameFilters;
 }
 
@@ -35,17 +63,16 @@ QString ShowOpenFileDialog(QWidget* owner, const QString& filter, const QString&
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(folder);
-    return RunFileDialog(dialog, filter);
+    return RunFileDialog(dialog, filter, nullptr);
 }
 
-QString ShowSaveFileDialog(QWidget* owner, const QString& filter, const QString& defaultExtension,
-                           const QString& folder, const QString& fileName)
+QString ShowSaveFileDialog(QWidget* owner, const QString& filter, const QString& folder, const QString& fileName,
+                           int* type)
 {
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(defaultExtension);
     dialog.setDirectory(folder);
     dialog.selectFile(fileName);
-    return RunFileDialog(dialog, filter);
+    return RunFileDialog(dialog, filter, type);
 }

@@ -1,0 +1,65 @@
+#include "ui/InventoryFiles.h"
+
+#include <QFile>
+#include <stdexcept>
+
+#include "exchange/FormatError.h"
+#include "exchange/JsonExport.h"
+#include "exchange/JsonImport.h"
+#include "exchange/OutputBuffer.h"
+#include "exchange/SqliteExport.h"
+#include "exchange/SqliteImport.h"
+#include "file/DatabaseFile.h"
+#include "file/RegularFile.h"
+#include "ui/DisplayName.h"
+
+QString AboutFile(const QString& path, const QString& what) { return DisplayName(path) + QStringLiteral(": ") + what; }
+
+void RefuseFile(const QString& path, const QString& what)
+{
+    throw std::runtime_error(AboutFile(path, what).toStdString());
+}
+
+QByteArray ReadWholeFile(const QString& path, FileIdentity* identity)
+{
+    QFile file;
+    const FileIdentity opened = OpenRegularFile(file, path);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) RefuseFile(path, QStringLiteral("cannot read: ") + file.errorString());
+    if (identity) *identity = opened;
+    return bytes;
+}
+
+Database LoadInventoryFile(const QString& path, InventoryFormat format, FileIdentity* identity)
+{
+    if (format == InventoryFormat::Dat) return LoadDatabaseFile(path, {}, identity);
+    QByteArray bytes = ReadWholeFile(path, identity);
+    try {
+        return format == InventoryFormat::Json ? ReadJson(bytes) : ReadSqlite(bytes, path);
+    } catch (const FormatError& error) {
+        RefuseFile(path, error.message);
+    }
+}
+
+FileIdentity SaveInventoryFile(const QString& path, InventoryFormat format, Database& db,
+                               const std::optional<FileIdentity>& unchangedSince)
+{
+    if (format == InventoryFormat::Dat) return SaveDatabaseFile(path, db, {}, unchangedSince);
+    try {
+        return ReplaceInventoryFile(
+            path,
+            [&](QIODevice& file) {
+                OutputBuffer out(file, DisplayName(path));
+                if (format == InventoryFormat::Json)
+                    WriteJson(db, out);
+                else
+                    WriteSqlite(db, out);
+            },
+            unchangedSince);
+    } catch (const FormatError& error) {
+        RefuseFile(path, error.message);
+    } catch (const WriteError& error) {
+        // It names the file already.
+        throw std::runtime_error(error.message.toStdString());
+    }
+}
