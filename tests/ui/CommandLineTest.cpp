@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "data/Database.h"
+#include "exchange/JsonExport.h"
+#include "tests/support/ExportedBytes.h"
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/TestInventory.h"
 #include "version/Version.h"
@@ -138,6 +140,9 @@ private slots:
         QTest::newRow("an inventory") << QStringList{"cars.dat"} << QStringList{"cars.dat - Ostrivan"};
         QTest::newRow("a name that begins with -")
             << QStringList{"--", "-cars.dat"} << QStringList{"-cars.dat - Ostrivan"};
+        QTest::newRow("a JSON inventory") << QStringList{"cars.json"} << QStringList{"cars.json - Ostrivan"};
+        QTest::newRow("a CSV table, its rows a new inventory")
+            << QStringList{"cars.csv"} << QStringList{"Untitled* - Ostrivan"};
         QTest::newRow("a damaged file") << QStringList{"damaged.dat"} << QStringList{"Untitled - Ostrivan", "Error"};
         QTest::newRow("a missing file") << QStringList{"missing.dat"} << QStringList{"Untitled - Ostrivan", "Error"};
     }
@@ -155,6 +160,8 @@ private slots:
         AddTestCar(two, u"Lada", u"Niva", 1977, u"L 1977");
         folder_->WriteInventory("cars.dat", two);
         folder_->WriteInventory("-cars.dat", two);
+        folder_->Write("cars.json", ExportedBytes(two, WriteJson));
+        folder_->Write("cars.csv", "Brand,Model,Door count,Year,Plate no.\r\nTatra,603,4,1962,T 603\r\n");
         folder_->Write("damaged.dat", QByteArray("\x03\x00\x00", 3));
 
         QProcess program;

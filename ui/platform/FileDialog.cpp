@@ -1,6 +1,7 @@
 #include "ui/platform/FileDialog.h"
 
 #include <QFileDialog>
+#include <algorithm>
 
 namespace {
 struct FileType {
@@ -25,8 +26,9 @@ QList<FileType> FileTypesFrom(const QString& filter)
 }
 
 // Shows `dialog` with the types of `filter`, the one at `*type` selected,
-// and returns the file chosen, `*type` then the type the user chose.
-QString RunFileDialog(QFileDialog& dialog, const QString& filter, int* type)
+// proposing `fileName`, and returns the file chosen, `*type` then the type
+// the user chose.
+QString RunFileDialog(QFileDialog& dialog, const QString& filter, int* type, const QString& fileName = {})
 {
     // The platform's own dialog where it has one (unless the application
     // asks for Qt's, as the tests do), without an overwrite question: the
@@ -44,6 +46,8 @@ QString RunFileDialog(QFileDialog& dialog, const QString& filter, int* type)
     });
     if (type && *type > 0 && *type < types.size()) dialog.selectNameFilter(nameFilters[*type]);
     if (!types.isEmpty()) select(std::max<qsizetype>(0, nameFilters.indexOf(dialog.selectedNameFilter())));
+    // After the type: selecting one gives the name that type's ending.
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     if (type) *type = static_cast<int>(std::max<qsizetype>(0, nameFilters.indexOf(dialog.selectedNameFilter())));
     return dialog.selectedFiles().constFirst();
@@ -73,6 +77,5 @@ QString ShowSaveFileDialog(QWidget* owner, const QString& filter, const QString&
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(folder);
-    dialog.selectFile(fileName);
-    return RunFileDialog(dialog, filter, type);
+    return RunFileDialog(dialog, filter, type, fileName);
 }
