@@ -38,18 +38,23 @@ QString RunFileDialog(QFileDialog& dialog, const QString& filter, int* type, con
     QStringList nameFilters;
     for (const FileType& fileType : types) nameFilters << fileType.description;
     dialog.setNameFilters(nameFilters);
-    const auto select = [&](qsizetype index) {
-        if (dialog.acceptMode() == QFileDialog::AcceptSave) dialog.setDefaultSuffix(types[index].extension);
+    const auto indexOf = [&](const QString& nameFilter) {
+        return static_cast<int>(std::max<qsizetype>(0, nameFilters.indexOf(nameFilter)));
     };
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& nameFilter) {
-        select(std::max<qsizetype>(0, nameFilters.indexOf(nameFilter)));
-    });
+    // A name typed without extension gets the one of the type selected.
+    const auto useType = [&](const QString& nameFilter) {
+        if (dialog.acceptMode() == QFileDialog::AcceptSave && !types.isEmpty())
+            dialog.setDefaultSuffix(types[indexOf(nameFilter)].extension);
+    };
+    const QMetaObject::Connection typeChosen = QObject::connect(&dialog, &QFileDialog::filterSelected, useType);
     if (type && *type > 0 && *type < types.size()) dialog.selectNameFilter(nameFilters[*type]);
-    if (!types.isEmpty()) select(std::max<qsizetype>(0, nameFilters.indexOf(dialog.selectedNameFilter())));
+    useType(dialog.selectedNameFilter());
     // After the type: selecting one gives the name that type's ending.
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    if (type) *type = static_cast<int>(std::max<qsizetype>(0, nameFilters.indexOf(dialog.selectedNameFilter())));
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    QObject::disconnect(typeChosen);
+    if (!accepted) return {};
+    if (type) *type = indexOf(dialog.selectedNameFilter());
     return dialog.selectedFiles().constFirst();
 }
 }  // namespace
