@@ -1,8 +1,18 @@
 #include "ui/InventoryFormat.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace {
+struct InventoryFileType {
+    InventoryFormat format;
+    QString description;  // as the file dialogs list it, patterns included
+    QString extensions;   // without dots, the usual one first: "sqlite sqlite3 db"
+    bool savable;         // whether Save and Save As write it
+};
+
+// In the order the file dialogs list them: inventory data files first, the
+// default.
 const InventoryFileType kTypes[] = {
     {InventoryFormat::Dat, QStringLiteral("Inventory data files (*.dat)"), QStringLiteral("dat"), true},
     {InventoryFormat::Json, QStringLiteral("JSON inventory (*.json)"), QStringLiteral("json"), true},
@@ -28,9 +38,6 @@ QString Filter(Take take)
     }
     return filter;
 }
-}  // namespace
-
-std::span<const InventoryFileType> InventoryFileTypes() { return kTypes; }
 
 const InventoryFileType& TypeOf(InventoryFormat format)
 {
@@ -46,6 +53,7 @@ std::optional<InventoryFormat> FormatOfName(const QString& path)
             if (path.endsWith(u'.' + extension, Qt::CaseInsensitive)) return type.format;
     return std::nullopt;
 }
+}  // namespace
 
 InventoryFormat FormatOfFile(const QString& path) { return FormatOfName(path).value_or(InventoryFormat::Dat); }
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <optional>
-#include <span>
 #include <vector>
 
 // The kinds of file the window opens. An inventory data file (.dat) is the
@@ -11,28 +9,13 @@
 // of cars, imported into a new inventory.
 enum class InventoryFormat { Dat, Json, Sqlite, Csv };
 
-struct InventoryFileType {
-    InventoryFormat format;
-    QString description;  // as the file dialogs list it, patterns included
-    QString extensions;   // without dots, the usual one first: "sqlite sqlite3 db"
-    bool savable;         // whether Save and Save As write it
-};
-
-// Every type, in the order the file dialogs list them: inventory data files
-// first, the default.
-std::span<const InventoryFileType> InventoryFileTypes();
-
-const InventoryFileType& TypeOf(InventoryFormat format);
-
-// The format the ending of the file name tells (in any case), or none.
-std::optional<InventoryFormat> FormatOfName(const QString& path);
-
 // The format the window reads the file at `path` in: the one its name
 // tells; any other name is read as an inventory data file, as it always was.
 InventoryFormat FormatOfFile(const QString& path);
 
-// The filters of the file dialogs (see ui/platform/FileDialog.h): Open's
-// lists every type, Save As's the savable ones, in the order above.
+// The filters of the file dialogs (see ui/platform/FileDialog.h), the
+// types in the order of the formats above, inventory data files first and
+// the default: Open's lists every type, Save As's the savable ones.
 QString OpenFilter();
 QString SaveFilter();
 

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTableView>
@@ -15,6 +16,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ExportedBytes.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtScratchFolder.h"
@@ -154,6 +156,43 @@ private slots:
         QCOMPARE(window.windowTitle(), copy + " - Ostrivan");
         QCOMPARE(folder_->Read(copy), WrittenAs(theDatabase, format));
         QCOMPARE(folder_->Files(), (QStringList{name, copy, "mine.dat"}));  // no lock or temporary file left
+    }
+
+    // Saved back, a JSON file is kept as safe as an inventory data file:
+    // another program's change is noticed, and a failed write leaves the
+    // file as it was.
+    void aJsonFileIsSavedAsSafely()
+    {
+        Database source;
+        FillSample(source, true);
+        folder_->Write("cars.json", ExportedBytes(source, WriteJson));
+        MainDialog& window = ShowMine();
+        {
+            ModalAnswerer answers({ModalAnswerer::ChooseFile(Path("cars.json"))});
+            Click(OpenButton(window));
+        }
+        QFile file(Path("cars.json"));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("\n");
+        file.close();
+        const QByteArray theirs = folder_->Read("cars.json");
+
+        SeenMessageBox changed;
+        {
+            ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::No, &changed)});
+            Click(SaveButton(window));
+        }
+        QCOMPARE(changed.caption, QStringLiteral("File changed"));
+        SeenMessageBox error;
+        {
+            const FileSizeLimit limit(100);
+            ModalAnswerer answers(
+                {ModalAnswerer::Press(QMessageBox::Yes), ModalAnswerer::Press(QMessageBox::Ok, &error)});
+            Click(SaveButton(window));
+        }
+        QCOMPARE(error.text, QStringLiteral("Failed to save database\n\ncars.json: cannot write: File too large"));
+        QCOMPARE(folder_->Read("cars.json"), theirs);
+        QCOMPARE(folder_->Files(), (QStringList{"cars.json", "mine.dat"}));
     }
 
     // The chosen type decides a name that tells no format of its own.
