@@ -21,9 +21,10 @@ QString RowList(const ImportResult& rows)
 
 QString Count(const ImportResult& rows)
 {
-    return QStringLiteral("%1 of %2 rows were not taken:")
+    return QStringLiteral("%1 of %2 rows %3 not taken:")
         .arg(rows.rejected.size())
-        .arg(rows.rejected.size() + static_cast<size_t>(rows.taken));
+        .arg(rows.rejected.size() + static_cast<size_t>(rows.taken))
+        .arg(rows.rejected.size() == 1 ? QLatin1String("was") : QLatin1String("were"));
 }
 }  // namespace
 

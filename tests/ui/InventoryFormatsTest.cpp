@@ -282,6 +282,10 @@ private slots:
             << "cars.csv: 2 of 4 rows were not taken:\n"
                "line 3: Please fill in all required fields\n"
                "line 4: A car with this plate number already exists";
+        QTest::newRow("one row not taken")
+            << header + "Tatra,603,4,1962,T 603\r\nTatra,603,4,1962,T 603\r\n"
+            << QStringList{"T 603"}
+            << "cars.csv: 1 of 2 rows was not taken:\nline 3: A car with this plate number already exists";
         QByteArray many = header + "Tatra,603,4,1962,T 603\r\n";
         for (int i = 0; i < 7; ++i) many += "Tatra,603,4,1962,T 603\r\n";
         QTest::newRow("more rows not taken than are listed") << many << QStringList{"T 603"}
