@@ -4,11 +4,13 @@
 #include <QFile>
 
 #include "data/Archive.h"
-#include "file/AvailableMemory.h"
-#include "file/FileReplacement.h"
 #include "file/InventoryLock.h"
 #include "file/QtByteDevice.h"
-#include "file/RegularFile.h"
+#include "file/WholeFiles.h"
+#include "file/internal/AvailableMemory.h"
+#include "file/internal/RegularFile.h"
+#include "file/internal/RollBack.h"
+#include "file/SystemPaths.h"
 
 Database LoadDatabase(ByteDevice& device)
 {
@@ -22,6 +24,7 @@ Database LoadDatabase(ByteDevice& device)
 
 Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileIdentity* identity)
 {
+    RollBackKilledSaveOf(path);
     QFile file;
     // Unbuffered: the archive reads in blocks of its own; a second buffer
     // would only copy.
@@ -32,10 +35,15 @@ Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileI
     return loaded;
 }
 
+QByteArray ReadInventoryFile(const QString& path, FileIdentity* identity)
+{
+    RollBackKilledSaveOf(path);
+    return ReadWholeFile(path, identity);
+}
+
 FileChangedError::FileChangedError(const QString& path)
-    : std::runtime_error(QStringLiteral("\u201c%1\u201d was changed by another program.")
-                             .arg(QDir::toNativeSeparators(path))
-                             .toStdString())
+    : std::runtime_error(
+          QStringLiteral("\u201c%1\u201d was changed by another program.").arg(ShownPath(path)).toStdString())
 {
 }
 

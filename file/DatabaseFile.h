@@ -29,6 +29,12 @@ Database LoadDatabase(ByteDevice& device);
 // where it is when it is damaged.
 Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter = {}, FileIdentity* identity = nullptr);
 
+// The whole of the inventory file at `path` as it is stored in another
+// format (JSON, SQLite), read as LoadDatabaseFile reads a database file: a
+// killed save of it rolled back first, `identity` given the identity of
+// the file read. Throws FileAccessError.
+QByteArray ReadInventoryFile(const QString& path, FileIdentity* identity = nullptr);
+
 // Thrown by SaveDatabaseFile when the file is no longer the one the caller
 // last read or wrote; nothing was written.
 class FileChangedError : public std::runtime_error {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "exchange/CsvReader.h"
+#include "file/WholeFiles.h"
 #include "ui/InventoryFiles.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "ui/InventoryFiles.h"
 
-#include <QFile>
 #include <stdexcept>
 
 #include "exchange/FormatError.h"
@@ -10,7 +9,6 @@
 #include "exchange/SqliteExport.h"
 #include "exchange/SqliteImport.h"
 #include "file/DatabaseFile.h"
-#include "file/RegularFile.h"
 #include "ui/DisplayName.h"
 
 QString AboutFile(const QString& path, const QString& what) { return DisplayName(path) + QStringLiteral(": ") + what; }
@@ -20,20 +18,10 @@ void RefuseFile(const QString& path, const QString& what)
     throw std::runtime_error(AboutFile(path, what).toStdString());
 }
 
-QByteArray ReadWholeFile(const QString& path, FileIdentity* identity)
-{
-    QFile file;
-    const FileIdentity opened = OpenRegularFile(file, path);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) RefuseFile(path, QStringLiteral("cannot read: ") + file.errorString());
-    if (identity) *identity = opened;
-    return bytes;
-}
-
 Database LoadInventoryFile(const QString& path, InventoryFormat format, FileIdentity* identity)
 {
     if (format == InventoryFormat::Dat) return LoadDatabaseFile(path, {}, identity);
-    QByteArray bytes = ReadWholeFile(path, identity);
+    QByteArray bytes = ReadInventoryFile(path, identity);
     try {
         return format == InventoryFormat::Json ? ReadJson(bytes) : ReadSqlite(bytes, path);
     } catch (const FormatError& error) {

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QByteArray>
 #include <QString>
 
 #include "data/Database.h"
@@ -19,10 +18,6 @@
 QString AboutFile(const QString& path, const QString& what);
 // Throws it.
 [[noreturn]] void RefuseFile(const QString& path, const QString& what);
-
-// The whole of the regular file at `path`; `identity` gets the identity of
-// the file read.
-QByteArray ReadWholeFile(const QString& path, FileIdentity* identity = nullptr);
 
 // Reads the whole inventory in the file at `path`, in `format` (not CSV),
 // into a fresh Database; `identity` gets the identity of the file read.

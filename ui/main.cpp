@@ -1,11 +1,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QApplication>
 #include <QtGlobal>
 
 #include "file/FileSizeLimit.h"
+#include "file/LockWait.h"
+#include "file/RestoredSaves.h"
+#include "ui/LockWaitWindow.h"
 #include "ui/OstrivanApp.h"
 #include "ui/ProgramArguments.h"
+#include "ui/ProgramName.h"
+#include "ui/platform/MessageBox.h"
 #include "version/Version.h"
 
 namespace {
@@ -57,6 +63,10 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     FailWritesPastTheFileSizeLimit();
+    SetRestoredSaveNotice([](const QString& sentence) {
+        ShowMessageBox(QApplication::activeWindow(), sentence, ProgramName(), MessageBoxType::ExclamationOk);
+    });
+    SetLockWaitHandler(ShowLockWait);
     // Qt sees the program's name only: every argument has been read above,
     // and a file name must not be taken for one of Qt's options.
     int qtArgc = 1;
