@@ -1,6 +1,6 @@
 #include "ui/ProgramArguments.h"
 
-#include <QFile>
+#include "file/SystemPaths.h"
 
 namespace {
 ProgramArguments UsageError(const QString& reason)
@@ -14,7 +14,7 @@ ProgramArguments ReadProgramArguments(int argc, const char* const* argv)
     QString file;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
-        const QString argument = QFile::decodeName(argv[i]);
+        const QString argument = FromSystemPath(argv[i]);
         if (!optionsEnded && argument == QLatin1String("--")) {
             optionsEnded = true;
         } else if (!optionsEnded && argument == QLatin1String("--help")) {
@@ -22,7 +22,7 @@ ProgramArguments ReadProgramArguments(int argc, const char* const* argv)
         } else if (!optionsEnded && argument == QLatin1String("--version")) {
             return {ProgramArguments::Action::PrintVersion, {}, {}};
         } else if (!optionsEnded && argument.size() > 1 && argument.startsWith(u'-')) {
-            return UsageError(QStringLiteral("unknown option \"%1\"").arg(argument));
+            return UsageError(QStringLiteral("unknown option \"%1\"").arg(ShownWithEscapes(argument)));
         } else if (!file.isEmpty()) {
             return UsageError(QStringLiteral("one file at most"));
         } else if (argument.isEmpty()) {
