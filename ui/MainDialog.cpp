@@ -61,8 +61,8 @@ void MainDialog::CreateControls()
     carList = new QTableView(this);
     carList->setAccessibleName(QStringLiteral("Cars"));
     carList->setGeometry(listTemplate_);
-    addCarButton = MakeButton(this, units, QStringLiteral("Add car"), {78, 3, 50, 14});
-    addModelButton = MakeButton(this, units, QStringLiteral("Add model"), {132, 3, 50, 14});
+    addCarButton = MakeButton(this, units, QStringLiteral("&Add car"), {78, 3, 50, 14});
+    addModelButton = MakeButton(this, units, QStringLiteral("Add &model"), {132, 3, 50, 14});
     newButton = MakeButton(this, units, {}, {4, 2, 16, 16});
     openButton = MakeButton(this, units, {}, {22, 2, 16, 16});
     saveButton = MakeButton(this, units, {}, {40, 2, 16, 16});

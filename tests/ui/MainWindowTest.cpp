@@ -313,8 +313,8 @@ private slots:
         for (int i = 1; i < left_to_right.size(); ++i)
             QVERIFY(left_to_right[i - 1]->geometry().right() < left_to_right[i]->geometry().left());
         QVERIFY(left_to_right.last()->geometry().bottom() < window.carList->geometry().top());
-        QCOMPARE(window.addCarButton->text(), QStringLiteral("Add car"));
-        QCOMPARE(window.addModelButton->text(), QStringLiteral("Add model"));
+        QCOMPARE(window.addCarButton->text(), QStringLiteral("&Add car"));
+        QCOMPARE(window.addModelButton->text(), QStringLiteral("Add &model"));
         for (QPushButton* button : left_to_right) QVERIFY(!button->isDefault());
     }
 
