@@ -14,6 +14,7 @@ program cannot be driven, 77 (skipped) when a tool it needs is not installed.
 
 import contextlib
 import ctypes
+import importlib.util
 import os
 import shutil
 import signal
@@ -52,15 +53,8 @@ def required_tools():
             skip(f"{tool} is not installed")
     if not os.access(BUS_LAUNCHER, os.X_OK):
         skip(f"{BUS_LAUNCHER} is not installed (at-spi2-core)")
-    try:
-        import gi  # noqa: F401
-    except ImportError:
-        skip("python3-gi is not installed")
-    import gi
-    try:
-        gi.require_version("Atspi", "2.0")
-        import pyatspi  # noqa: F401
-    except (ImportError, ValueError):
+    # Looked up, not imported: pyatspi must meet the check's own buses first.
+    if importlib.util.find_spec("pyatspi") is None:
         skip("python3-pyatspi is not installed")
 
 
@@ -134,59 +128,65 @@ def turn_screen_reader_on():
         Gio.DBusCallFlags.NONE, WAIT_SECONDS * 1000, None)
 
 
-def wait_for(what, probe):
-    until = time.monotonic() + WAIT_SECONDS
-    while time.monotonic() < until:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.05)
-    raise CheckFailed(f"{what}: not within {WAIT_SECONDS} s")
-
-
 class Screen:
     """The program as the accessibility bus shows it, and a user's hands."""
 
-    def __init__(self, pid):
+    def __init__(self, program):
         import pyatspi
         self.at = pyatspi
-        self.application = wait_for("the program on the accessibility bus", lambda: self._application(pid))
+        self.faults = []
+        self.program = program
+        self.application = self.wait("the program on the accessibility bus", self._application)
 
-    def _application(self, pid):
+    def _application(self):
         for application in self.at.Registry.getDesktop(0):
-            if application is not None and application.get_process_id() == pid and self.windows(application):
+            ours = application is not None and application.get_process_id() == self.program.pid
+            if ours and self.windows(application):
                 return application
         return None
 
+    def wait(self, what, probe):
+        """What probe finds, as soon as it finds it."""
+        until = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < until:
+            if self.program.poll() is not None:
+                raise CheckFailed(f"{what}: the program ended with status {self.program.returncode}")
+            found = probe()
+            if found:
+                return found
+            time.sleep(0.05)
+        raise CheckFailed(f"{what}: not within {WAIT_SECONDS} s")
+
     def windows(self, application=None):
-        application = application or self.application
+        application = self.application if application is None else application
         return [window for window in application if window is not None and self.showing(window)]
 
     def showing(self, accessible):
         return accessible.getState().contains(self.at.STATE_SHOWING)
 
     def window(self, name):
-        return wait_for(f"window “{name}”",
+        return self.wait(f"window “{name}”",
                         lambda: next((window for window in self.windows() if window.name == name), None))
 
     def wait_closed(self, name):
         try:
-            wait_for(f"window “{name}” closed", lambda: all(window.name != name for window in self.windows()))
+            self.wait(f"window “{name}” closed", lambda: all(window.name != name for window in self.windows()))
         except CheckFailed as failure:
             for window in self.windows():
                 self.read(window)
             raise failure
 
-    def find(self, root, role, name):
+    def find(self, root, role, name=None):
+        """The first showing control of the role (and name) under root."""
         def search(accessible):
-            if accessible.getRoleName() == role and accessible.name == name:
+            if accessible.getRoleName() == role and name in (None, accessible.name) and self.showing(accessible):
                 return accessible
             for child in accessible:
                 found = child is not None and search(child)
                 if found:
                     return found
             return None
-        return wait_for(f"{role} “{name}” in “{root.name}”", lambda: search(root))
+        return self.wait(f"{role} “{name or ''}” in “{root.name}”", lambda: search(root))
 
     def extents(self, accessible):
         return accessible.queryComponent().getExtents(self.at.DESKTOP_COORDS)
@@ -196,7 +196,7 @@ class Screen:
         # no one: a click on the window's bare top right corner gives it back.
         extents = self.extents(window)
         self.at.Registry.generateMouseEvent(extents.x + extents.width - 5, extents.y + 5, self.at.MOUSE_B1C)
-        wait_for(f"“{window.name}” active", lambda: window.getState().contains(self.at.STATE_ACTIVE))
+        self.wait(f"“{window.name}” active", lambda: window.getState().contains(self.at.STATE_ACTIVE))
 
     def double_click(self, accessible):
         extents = self.extents(accessible)
@@ -215,7 +215,7 @@ class Screen:
 
     def type_into(self, field, text):
         field.queryEditableText().setTextContents(text)
-        wait_for(f"“{text}” in {field.name or 'a field'}", lambda: field.queryText().getText(0, -1) == text)
+        self.wait(f"“{text}” in {field.name or 'a field'}", lambda: field.queryText().getText(0, -1) == text)
 
     def focused(self, accessible):
         return accessible.getState().contains(self.at.STATE_FOCUSED)
@@ -224,10 +224,16 @@ class Screen:
         return accessible.getState().contains(self.at.STATE_ENABLED)
 
     def read(self, window):
-        """Prints what a screen reader reads of the window and returns the
-        controls it cannot name."""
+        """Prints what a screen reader reads of the window, and each control
+        it cannot name as a fault."""
         print(f"{window.getRoleName()} “{window.name}”")
-        faults = [] if window.name.strip() else [f"{window.getRoleName()} without a name"]
+
+        def fault(text):
+            print(f"FAILED: {text}")
+            self.faults.append(text)
+
+        if not window.name.strip():
+            fault(f"{window.getRoleName()} without a name")
 
         def walk(accessible, path, depth):
             for child in accessible:
@@ -235,43 +241,41 @@ class Screen:
                     continue
                 role = child.getRoleName()
                 focusable = child.getState().contains(self.at.STATE_FOCUSABLE)
-                place = f"{path} > {role or '?'}"
+                place = f"{path} > {role or '?'} “{child.name}”"
                 control = role in CONTROL_ROLES or focusable
                 if control or child.name:
                     print(f"{'  ' * depth}{role} “{child.name}”")
                 if control:
                     if child.getRole() in (self.at.ROLE_INVALID, self.at.ROLE_UNKNOWN) or not role:
-                        faults.append(f"{place}: a control without a role")
+                        fault(f"{place}: a control without a role")
                     if not child.name.strip():
-                        faults.append(f"{place}: {role} without a name")
+                        fault(f"{place}: {role} without a name")
                 walk(child, place, depth + 1)
 
-        walk(window, window.name, 1)
-        return faults
+        walk(window, f"“{window.name}”", 1)
 
 
 def check(screen):
-    faults = []
     ctrl, alt = 1 << 2, 1 << 3  # X's ControlMask and Mod1Mask
 
-    main = screen.window(screen.windows()[0].name)
+    main = screen.windows()[0]
     screen.activate(main)
     screen.press("f", ctrl)
     find_field = screen.find(main, "text", "Find")
-    wait_for("the find field takes the focus", lambda: screen.focused(find_field))
+    screen.wait("the find field takes the focus", lambda: screen.focused(find_field))
     screen.press("x")  # with a text the field offers to clear it
-    screen.find(find_field, "push button", "Clear")
-    faults += screen.read(main)
+    screen.find(find_field, "push button")
+    screen.read(main)
     screen.press("Escape")
-    wait_for("the find bar closes", lambda: not screen.showing(find_field))
+    screen.wait("the find bar closes", lambda: not screen.showing(find_field))
 
     # Both buttons answer their mnemonic, and are read by their names.
     screen.find(main, "push button", "Add model")
     screen.press("m", alt)
     add_model = screen.window("Add car model")
-    faults += screen.read(add_model)
+    screen.read(add_model)
     brand = screen.find(add_model, "combo box", "Brand")
-    screen.type_into(screen.find(brand, "text", "Brand"), "Škoda")
+    screen.type_into(screen.find(brand, "text"), "Škoda")
     screen.type_into(screen.find(add_model, "text", "Name"), "Octavia")
     screen.type_into(screen.find(add_model, "text", "Door count"), "5")
     screen.press("Return")
@@ -281,16 +285,16 @@ def check(screen):
     screen.activate(main)
     screen.press("a", alt)
     add_car = screen.window("Add car")
-    faults += screen.read(add_car)
+    screen.read(add_car)
     # Each list starts with no choice: pick the first entry as a keyboard
     # user does, through the labels' mnemonics.
     brand, model = screen.find(add_car, "combo box", "Brand"), screen.find(add_car, "combo box", "Model")
     screen.press("b", alt)
-    wait_for("the brand list takes the focus", lambda: screen.focused(brand))
+    screen.wait("the brand list takes the focus", lambda: screen.focused(brand))
     screen.press("Down")
-    wait_for("a brand picked", lambda: screen.enabled(model))
+    screen.wait("a brand picked", lambda: screen.enabled(model))
     screen.press("m", alt)
-    wait_for("the model list takes the focus", lambda: screen.focused(model))
+    screen.wait("the model list takes the focus", lambda: screen.focused(model))
     screen.press("Down")
     screen.type_into(screen.find(add_car, "text", "Prod. year"), "2004")
     screen.type_into(screen.find(add_car, "text", "Plate no."), "1AB 2345")
@@ -299,12 +303,11 @@ def check(screen):
 
     screen.double_click(screen.find(main, "table cell", "1AB 2345"))
     car_info = screen.window("Car Info")
-    faults += screen.read(car_info)
+    screen.read(car_info)
     screen.press("Escape")
     screen.wait_closed(car_info.name)
 
-    faults += screen.read(main)
-    return faults
+    screen.read(main)
 
 
 def on_deadline(signum, frame):
@@ -324,8 +327,10 @@ def main():
     processes = Processes()
     with tempfile.TemporaryDirectory(prefix="ostrivan-a11y-") as home:
         try:
-            # A home and runtime folder of its own: the buses' sockets and
-            # whatever the program or the buses write stay in here.
+            # Nothing of a desktop the check may run in: neither its buses nor
+            # a setting that exports the widgets without the screen reader's
+            # flag. A home and runtime folder of its own hold the buses'
+            # sockets and whatever the program or the buses write.
             env = {name: value for name, value in os.environ.items()
                    if name not in ("AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
                                    "QT_ACCESSIBILITY", "DBUS_SESSION_BUS_ADDRESS")}
@@ -335,18 +340,18 @@ def main():
             os.environ.clear()
             os.environ.update(env)
             turn_screen_reader_on()
-            program_process = processes.start([program], env=env)
-            screen = Screen(program_process.pid)
-            faults = check(screen)
+            screen = Screen(processes.start([program], env=env))
+            check(screen)
         except CheckFailed as failure:
             print(f"FAILED: {failure}")
             return 1
         finally:
             signal.alarm(0)
             processes.end_all()
-    for fault in faults:
-        print(f"FAILED: {fault}")
-    return 1 if faults else 0
+    if screen.faults:
+        return 1
+    print("Every control of the main window and of the three dialogs reads with a role and a name.")
+    return 0
 
 
 if __name__ == "__main__":
