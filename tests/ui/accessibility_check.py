@@ -70,16 +70,32 @@ class Processes:
     The session bus's group also holds what it starts on demand: the
     accessibility bus launcher, the accessibility bus and its registry."""
 
-    def __init__(self):
+    def __init__(self, folder):
+        self.folder = folder
         self.groups = []
+        self.logs = []
 
     def start(self, command, **options):
-        process = subprocess.Popen(command, start_new_session=True, preexec_fn=die_with_parent, **options)
+        """Starts command; what it writes to stderr goes to a log of its own."""
+        log = os.path.join(self.folder, f"{os.path.basename(command[0])}.log")
+        with open(log, "w") as stderr:
+            process = subprocess.Popen(command, start_new_session=True, preexec_fn=die_with_parent, stderr=stderr,
+                                       **options)
         self.groups.append(process)
+        self.logs.append(log)
         return process
+
+    def print_logs(self):
+        for log in self.logs:
+            with open(log, errors="replace") as text:
+                lines = text.readlines()[-20:]
+            if lines:
+                print(f"--- {os.path.basename(log)}, last lines:\n{''.join(lines)}", end="")
 
     def end_all(self):
         for process in reversed(self.groups):
+            if process.poll() is not None:
+                print(f"{process.args[0]} had ended with status {process.returncode}")
             end_group(process)
 
 
@@ -100,8 +116,12 @@ def end_group(process):
 
 def start_display(processes):
     read_end, write_end = os.pipe()
-    processes.start(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"],
-                    pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # -noreset: else the server starts over whenever its last client leaves,
+    # refusing connections meanwhile; the accessibility bus's helpers come
+    # and go before the program connects.
+    processes.start(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset", "-screen", "0",
+                     "1280x1024x24"],
+                    pass_fds=[write_end], stdout=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as reader:
         number = reader.readline().strip()
@@ -112,7 +132,7 @@ def start_display(processes):
 
 def start_session_bus(processes, env):
     bus = processes.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                          stdout=subprocess.PIPE, text=True)
     address = bus.stdout.readline().strip()
     if not address:
         raise CheckFailed("dbus-daemon did not start")
@@ -324,13 +344,14 @@ def main():
     signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(1))
     signal.alarm(DEADLINE_SECONDS)
 
-    processes = Processes()
     with tempfile.TemporaryDirectory(prefix="ostrivan-a11y-") as home:
+        processes = Processes(home)
+        failure = None
         try:
             # Nothing of a desktop the check may run in: neither its buses nor
             # a setting that exports the widgets without the screen reader's
             # flag. A home and runtime folder of its own hold the buses'
-            # sockets and whatever the program or the buses write.
+            # sockets, the logs and whatever the program or the buses write.
             env = {name: value for name, value in os.environ.items()
                    if name not in ("AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
                                    "QT_ACCESSIBILITY", "DBUS_SESSION_BUS_ADDRESS")}
@@ -342,14 +363,16 @@ def main():
             turn_screen_reader_on()
             screen = Screen(processes.start([program], env=env))
             check(screen)
-        except CheckFailed as failure:
-            print(f"FAILED: {failure}")
-            return 1
+        except CheckFailed as caught:
+            failure = caught
         finally:
             signal.alarm(0)
             processes.end_all()
-    if screen.faults:
-        return 1
+        if failure or screen.faults:
+            if failure:
+                print(f"FAILED: {failure}")
+            processes.print_logs()
+            return 1
     print("Every control of the main window and of the three dialogs reads with a role and a name.")
     return 0
 
