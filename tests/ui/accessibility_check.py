@@ -8,6 +8,7 @@ find bar, "Add model", "Add car" and "Car Info". Every control of each window
 must come with a role and a name. What each window reads is printed.
 
 Usage: accessibility_check.py PROGRAM
+Runs on Debian's own python3, the one python3-pyatspi is made for.
 Exit status: 0 when every control reads well, 1 when one does not or the
 program cannot be driven, 77 (skipped) when a tool it needs is not installed.
 """
