@@ -35,23 +35,38 @@ Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileI
     return loaded;
 }
 
+QByteArray ReadInventoryFile(const QString& path, FileIdentity* identity)
+{
+    RollBackKilledSaveOf(path);
+    return ReadWholeFile(path, identity);
+}
+
 FileChangedError::FileChangedError(const QString& path)
     : std::runtime_error(
           QStringLiteral("\u201c%1\u201d was changed by another program.").arg(ShownPath(path)).toStdString())
 {
 }
 
-FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter,
-                              const std::optional<FileIdentity>& unchangedSince)
+FileIdentity ReplaceInventoryFile(const QString& path, const std::function<void(QIODevice& file)>& write,
+                                  const std::optional<FileIdentity>& unchangedSince)
 {
     const InventoryLock lock(path);
     if (ChangedSince(path, unchangedSince)) throw FileChangedError(path);
+    return ReplaceFileContents(path, write);
+}
+
+FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter,
+                              const std::optional<FileIdentity>& unchangedSince)
+{
     // The device is unbuffered: the archive buffers already, and a write
     // that fails must fail here rather than in a last flush.
-    return ReplaceFileContents(path, [&](QIODevice& file) {
-        QtByteDevice device(file);
-        Archive archive(filter ? filter(device) : device, Archive::Direction::Store);
-        database.Serialize(archive);
-        archive.Close();
-    });
+    return ReplaceInventoryFile(
+        path,
+        [&](QIODevice& file) {
+            QtByteDevice device(file);
+            Archive archive(filter ? filter(device) : device, Archive::Direction::Store);
+            database.Serialize(archive);
+            archive.Close();
+        },
+        unchangedSince);
 }

@@ -11,10 +11,11 @@
 // Whole files other than inventories (what the tool imports and exports),
 // read and written with the care an inventory gets.
 
-// The whole of the regular file at `path`. Throws FileAccessError: NotRegular
-// at once for a FIFO, a device, a socket or a folder, Open or Read with the
-// system's reason.
-QByteArray ReadWholeFile(const QString& path);
+// The whole of the regular file at `path`; `identity`, when given, gets the
+// identity of the file read. Throws FileAccessError: NotRegular at once for
+// a FIFO, a device, a socket or a folder, Open or Read with the system's
+// reason.
+QByteArray ReadWholeFile(const QString& path, FileIdentity* identity = nullptr);
 
 // Gives the file at `path` the contents that `write` writes to the device
 // it is handed, and returns the identity of the file written. At every
