@@ -19,8 +19,9 @@
 //   attributes only the owner may set), or when the target cannot be
 //   renamed over (a file mounted on its own).
 //
-// Before either, what saves that were killed left behind is dealt with: a
-// torn file gets its old contents back, stray temporary files go.
+// Before either, under the file's lock, what saves that were killed left
+// behind is dealt with: a torn file gets its old contents back, stray
+// temporary files go.
 //
 // A folder that does not let the user make a file in it gets no save: no
 // backup could be kept there while the file is overwritten.
@@ -132,6 +133,9 @@ FileIdentity Replace(const SaveTarget& target, const std::function<void(QIODevic
 
 FileIdentity ReplaceFileContents(const QString& path, const std::function<void(QIODevice& file)>& write)
 {
+    // Every writer of the file takes turns, so that what another left
+    // beside it unlocked is a killed save's for certain.
+    const InventoryLock lock(path);
     SaveTarget target = TargetOf(path);
     try {
         const Descriptor folder(::open(target.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
