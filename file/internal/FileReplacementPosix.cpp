@@ -153,14 +153,21 @@ void RollBackKilledSaveOf(const QString& path)
         const Descriptor folder(::open(target.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         target.folder = folder.fd();
         struct stat file {};
-        if (::fstatat(target.folder, target.name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !HasKilledSaveJournal(target, file))
-            return;
-        const InventoryLock lock(path);
+        if (::fstatat(target.folder, target.name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0) return;
+        const bool journal = HasKilledSaveJournal(target, file);
+        struct stat lockFile {};
+        const bool leftovers = HasLeftoversOfKilledSaves(target) ||
+                               ::lstat(SystemPath(InventoryLock::LockFilePath(path)).constData(), &lockFile) == 0;
+        if (!journal && !leftovers) return;
+        // A torn file is worth the wait for a writer; mere leftovers are
+        // not, they go with that writer's save.
+        const InventoryLock lock(path, journal ? InventoryLock::kPatience : std::chrono::milliseconds(0));
         const std::optional<Descriptor> existing = OpenExistingTarget(target);
-        if (existing && RollBackKilledSave(target, existing->fd())) AnnounceRestored(path);
+        if (journal && existing && RollBackKilledSave(target, existing->fd())) AnnounceRestored(path);
+        RemoveLeftoversOfKilledSaves(target);
     } catch (const SystemFailure&) {
-    } catch (const FileAccessError&) {
-        // The load goes on and finds what is there; a save says why it cannot.
+    } catch (const std::runtime_error&) {
+        // The load goes on and finds what is there (a wait given up, a
+        // lock held, a file the user may not write); a save says why.
     }
 }

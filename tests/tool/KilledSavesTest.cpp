@@ -114,6 +114,7 @@ TEST(KilledSaves, AKilledImportLeavesTheOldOrTheNewInventory)
                 const size_t cars = CarsIn(dat);
                 EXPECT_TRUE(cars == 1 || cars == 2) << cars;
                 if (linked) EXPECT_EQ(dir.Read("alias.dat"), dir.Read("cars.dat"));
+                EXPECT_EQ(Hidden(dir), "") << "left by the load";
 
                 const ToolRun next = RunToolProcess({"import", more, "--into", dat});
                 ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
