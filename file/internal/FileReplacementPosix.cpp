@@ -123,6 +123,9 @@ FileIdentity Replace(const SaveTarget& target, const std::function<void(QIODevic
         // A file mounted on its own cannot be renamed over; overwrite it.
         if (!existing || (errno != EBUSY && errno != EXDEV)) FailWithErrno();
     }
+    // In place the old contents must be read for their backup.
+    if ((::fcntl(existing->fd(), F_GETFL) & O_ACCMODE) == O_WRONLY)
+        throw FileAccessError(target.path, Step::Commit, SystemReason(EACCES));
     const FileIdentity identity = OverwriteInPlace(target, existing->fd(), *fresh);
     fresh.reset();
     SyncFolder(target.folder);
