@@ -9,9 +9,11 @@ BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev
 # python3-pyatspi (with at-spi2-core, the accessibility bus) and dbus-daemon
 # (the session bus it starts on): the accessibility check reads the windows
 # as a screen reader does.
+# strace: the tool's tests kill an import at each system call that touches
+# the inventory (skipped without it).
 # postgresql: the server (15) that the tests and benchmarks of push and pull
 # start for themselves (initdb, postgres, and psql as the benchmarks' yardstick).
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils clang-format-14 python3-pyatspi dbus-daemon
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils clang-format-14 python3-pyatspi dbus-daemon strace
     postgresql)
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The data core's tests for 32-bit x86 (g++-multilib) and for Windows
