@@ -22,9 +22,10 @@ const ToolOption kOptions[] = {
     {"into", '\0', "FILE", "the inventory to add the CSV rows to, locked while they are added (a lock file beside "
                            "it), so two imports into it take turns",
      CommandsOf({Command::Import})},
-    {"strict", '\0', nullptr, "refuse a row whose door count or year is not a plain decimal number within 32 bits, "
+    {"strict", '\0', nullptr, "take doubt for a fault: check ends with status 1 on any warning, and import refuses "
+                              "a CSV row whose door count or year is not a plain decimal number within 32 bits "
                               "rather than reading it as the dialogs do",
-     CommandsOf({Command::Import})},
+     CommandsOf({Command::Check, Command::Import})},
     {"quiet", 'q', nullptr, "no summary line", CommandsOf({Command::Check, Command::Import})},
     {"help", 'h', nullptr, "show this help",
      CommandsOf({Command::Help, Command::Show, Command::Check, Command::Export, Command::Import})},
@@ -45,9 +46,13 @@ const CommandHelp kCommands[] = {
      "List the cars (%C)\n"
      "in file order, then the counts of brands, models\n"
      "and cars."},
-    {Command::Check, "check", "check FILE.dat [-q]",
+    {Command::Check, "check", "check FILE.dat [-q] [--strict]",
      "Load the file and say whether it is sound, or what\n"
-     "is wrong with it and at which byte offset."},
+     "is wrong with it and at which byte offset. Warn of\n"
+     "what loads but no edit makes: brands or models\n"
+     "sharing an id, a car id at or above the next one,\n"
+     "a plate on two cars, a name on two brands or on\n"
+     "two models of a brand."},
     {Command::Export, "export", "export FILE.dat [-f %F] [-o OUT]",
      "Write the whole inventory in one of the formats\n"
      "below (%D by default) to standard output or OUT."},
@@ -217,9 +222,10 @@ QString AllOptions()
 const char* const kExitStatus =
     "Exit status:\n"
     "  0  Done; on import, every row was taken.\n"
-    "  1  check: the file is damaged. import: some rows were rejected; the output\n"
-    "     was still written with the rows taken. export -f csv: some texts held a\n"
-    "     lone surrogate and were written with U+FFFD; the output was written.\n"
+    "  1  check: the file is damaged, or with --strict holds what it warns of.\n"
+    "     import: some rows were rejected; the output was still written with the\n"
+    "     rows taken. export -f csv: some texts held a lone surrogate and were\n"
+    "     written with U+FFFD; the output was written.\n"
     "  2  Usage error: unknown command or option, missing or extra argument.\n"
     "  3  A file could not be read, loaded or written, or is not a regular file\n"
     "     (a FIFO, a device, a folder); nothing was written. Also when standard\n"

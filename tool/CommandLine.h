@@ -24,7 +24,7 @@ struct Invocation {
     const FileFormat* format = nullptr;  // export: the format to write
     const FileFormat* from = nullptr;    // import: the format to read
     bool quiet = false;                  // -q: no summary line
-    bool strict = false;                 // import --strict: numbers must be plain decimal int32
+    bool strict = false;                 // --strict: check fails on warnings, import on numbers not plain int32
 };
 
 // The set of commands an option applies to; Command::Help stands for no

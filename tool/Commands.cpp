@@ -10,6 +10,7 @@
 #include "tool/ImportedInventory.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
+#include "tool/InventoryWarnings.h"
 #include "tool/ToolError.h"
 #include "version/Version.h"
 
@@ -42,14 +43,28 @@ void Show(const Invocation& invocation, QIODevice& out)
     WriteCarTable(db, buffer);
 }
 
-void Check(const Invocation& invocation, QIODevice& out)
+// A file that loads may still hold what no edit makes (see WarnOfDoubts):
+// each is a warning on standard error, a fault only with --strict.
+ExitCode Check(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     Database db;
     LoadInventory(db, invocation.file, ExitCode::Faults);
+    const QString name = NameOf(invocation.file);
+    OutputBuffer warnings(err, kStandardError);
+    const size_t count = WarnOfDoubts(db, [&](const QString& warning) {
+        warnings.Append((name + QStringLiteral(": ") + warning + u'\n').toStdString());
+        warnings.FlushIfFull();
+    });
+    warnings.Flush();
+    const QString counts = QString::fromStdString(InventoryCounts(db));
     if (!invocation.quiet)
-        WriteLine(
-            out,
-            QStringLiteral("%1: sound: %2").arg(NameOf(invocation.file), QString::fromStdString(InventoryCounts(db))));
+        WriteLine(out, count == 0 ? QStringLiteral("%1: sound: %2").arg(name, counts)
+                                  : QStringLiteral("%1: loads, with %2 %3: %4")
+                                        .arg(name)
+                                        .arg(count)
+                                        .arg(count == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"))
+                                        .arg(counts));
+    return count > 0 && invocation.strict ? ExitCode::Faults : ExitCode::Success;
 }
 
 // A lone surrogate has no UTF-8 form: the CSV gets U+FFFD, so two texts can
@@ -188,8 +203,7 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
             Show(invocation, out);
             break;
         case Command::Check:
-            Check(invocation, out);
-            break;
+            return Check(invocation, out, err);
         case Command::Export:
             return Export(invocation, out, err);
         case Command::Import:
