@@ -22,6 +22,10 @@ public:
     // `position`, whose hash is `hash`; `position` itself when it is the
     // first. `SameKey(earlier)` says whether the record at `earlier` has
     // that key.
+    // Asks for the slot of `hash` to be fetched into the cache: called a
+    // few records ahead, the look-ups in a large set wait for no memory.
+    void Prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[static_cast<size_t>(hash) & (slots_.size() - 1)]); }
+
     template <class SameKey>
     uint32_t Add(uint64_t hash, uint32_t position, const SameKey& sameKey)
     {

@@ -1,6 +1,7 @@
 #include "tool/InventoryWarnings.h"
 
-#include <utility>
+#include <algorithm>
+#include <array>
 
 #include "data/KeyedHash.h"
 #include "data/TextRules.h"
@@ -25,14 +26,20 @@ QString Named(const char* kind, size_t position, int32_t id)
 }
 
 // Calls `repeat(earlier, later)` for each record whose key an earlier one
-// has, with the first such record.
-template <class List, class Key, class Repeat>
-void ForEachRepeat(const List& records, const Key& key, const Repeat& repeat)
+// has, with the first such record. `hashOf(p)` is the keyed hash of the
+// key of the record at p, `sameKey(p, earlier)` whether two records share it.
+template <class HashOf, class SameKey, class Repeat>
+void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, const Repeat& repeat)
 {
-    FirstSeen seen(records.size());
-    for (size_t p = 0; p < records.size(); ++p) {
-        const auto [hash, same] = key(p);
-        const uint32_t first = seen.Add(hash, static_cast<uint32_t>(p), same);
+    constexpr size_t kAhead = 16;
+    FirstSeen seen(count);
+    std::array<uint64_t, kAhead> hashes{};
+    for (size_t p = 0; p < std::min(count, kAhead); ++p) seen.Prefetch(hashes[p] = hashOf(p));
+    for (size_t p = 0; p < count; ++p) {
+        const uint64_t hash = hashes[p % kAhead];
+        if (p + kAhead < count) seen.Prefetch(hashes[p % kAhead] = hashOf(p + kAhead));
+        const uint32_t first =
+            seen.Add(hash, static_cast<uint32_t>(p), [&](uint32_t earlier) { return sameKey(p, earlier); });
         if (first != p) repeat(first, p);
     }
 }
@@ -46,12 +53,8 @@ void WarnOfSharedIds(const List& records, const char* kind, const char* children
     for (size_t p = 0; p < records.size() && inOrder; ++p) inOrder = static_cast<size_t>(records[p]->id) == p;
     if (inOrder) return;
     ForEachRepeat(
-        records,
-        [&](size_t p) {
-            const int32_t id = records[p]->id;
-            return std::pair(KeyedHash::OfInt(static_cast<uint32_t>(id)),
-                             [&records, id](uint32_t earlier) { return records[earlier]->id == id; });
-        },
+        records.size(), [&](size_t p) { return KeyedHash::OfInt(static_cast<uint32_t>(records[p]->id)); },
+        [&](size_t p, uint32_t earlier) { return records[earlier]->id == records[p]->id; },
         [&](uint32_t first, size_t later) {
             warn(QStringLiteral("%1: the id of %2 as well; a save gives the %3 of both to the last %4 with that id")
                      .arg(Named(kind, later, records[later]->id), Named(kind, first, records[first]->id),
@@ -76,15 +79,13 @@ void WarnOfRepeatedTexts(const List& records, const char* kind, const char* text
                          const std::function<void(const QString&)>& warn)
 {
     ForEachRepeat(
-        records,
+        records.size(),
         [&](size_t p) {
-            const auto& record = *records[p];
-            const void* owner = OwnerOf(record);
-            const std::u16string_view value = TextOf(record);
-            const uint64_t hash = HashOf(value) ^ KeyedHash::OfInt(reinterpret_cast<uintptr_t>(owner));
-            return std::pair(hash, [&records, owner, value](uint32_t earlier) {
-                return OwnerOf(*records[earlier]) == owner && SameText(TextOf(*records[earlier]), value);
-            });
+            return HashOf(TextOf(*records[p])) ^ KeyedHash::OfInt(reinterpret_cast<uintptr_t>(OwnerOf(*records[p])));
+        },
+        [&](size_t p, uint32_t earlier) {
+            return OwnerOf(*records[earlier]) == OwnerOf(*records[p]) &&
+                   SameText(TextOf(*records[earlier]), TextOf(*records[p]));
         },
         [&](uint32_t first, size_t later) {
             warn(QStringLiteral("%1: the %2 %3 of %4 as well%5")
