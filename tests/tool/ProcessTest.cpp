@@ -1,6 +1,8 @@
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
+#include "tests/support/InventoryGenerator.h"
 #include "tests/tool/ToolTestSupport.h"
 
 // The built executable, end to end: arguments, standard streams and exit
@@ -88,6 +90,35 @@ TEST(Process, DamagedFileAndUsageError)
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_EQ(usage.err, "ostrivan-dat: unknown command \"shwo\" (see ostrivan-dat --help)\n");
     EXPECT_EQ(RunToolProcess({"--help"}).exitCode, 0);
+}
+
+// A reader that stops early, as head does, ends the tool by SIGPIPE
+// without a word, as it ends sqlite3 and jq; a closed standard output is a
+// failed write. The table is far larger than a pipe holds.
+TEST(Process, AReaderThatStopsEarlyEndsTheRunSilently)
+{
+    QtScratchFolder dir;
+    Database db;
+    GenerateInventory(db, 20000);
+    const QString dat = dir.WriteInventory("large.dat", db);
+    struct Case {
+        const char* shell;  // $0 is the tool, $1 the inventory
+        QByteArray out;
+        QByteArray err;
+    };
+    const Case cases[] = {
+        {R"("$0" show "$1" | head -1; echo "${PIPESTATUS[0]}")",
+         "ID     Brand      Model        Year  Plate no.\n141\n", ""},
+        {R"("$0" show "$1" >&-; echo $?)", "3\n", "standard output: cannot write: Invalid argument\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shell);
+        QProcess shell;
+        shell.start("bash", {"-c", c.shell, OSTRIVAN_DAT_PATH, dat});
+        ASSERT_TRUE(shell.waitForFinished(60000));
+        EXPECT_EQ(shell.readAllStandardOutput().toStdString(), c.out.toStdString());
+        EXPECT_EQ(shell.readAllStandardError().toStdString(), c.err.toStdString());
+    }
 }
 
 }  // namespace
