@@ -1,6 +1,8 @@
 #include "tool/Commands.h"
 
+#include <QFileDevice>
 #include <exception>
+#include <unistd.h>
 
 #include "tool/CommandLine.h"
 #include "tool/CsvExport.h"
@@ -189,8 +191,26 @@ void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
             QStringLiteral("%1: %2").arg(OutputName(invocation.output), QString::fromStdString(InventoryCounts(db))));
 }
 
+bool IsTerminal(QIODevice& device)
+{
+    const auto* file = qobject_cast<QFileDevice*>(&device);
+    return file != nullptr && file->handle() >= 0 && isatty(file->handle()) == 1;
+}
+
+// As gzip does: bytes that are not text would only garble the terminal.
+void RefuseBinaryOnATerminal(const Invocation& invocation, QIODevice& out)
+{
+    const bool toStandardOutput = invocation.output.isEmpty() || invocation.output == kStandardStream;
+    const bool binary = (invocation.command == Command::Export && invocation.format->binary && toStandardOutput) ||
+                        (invocation.command == Command::Import && invocation.output == kStandardStream);
+    if (binary && IsTerminal(out))
+        throw ToolError{QStringLiteral("ostrivan-dat: refusing to write binary data to a terminal; use -o FILE"),
+                        ExitCode::Usage};
+}
+
 ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
+    RefuseBinaryOnATerminal(invocation, out);
     switch (invocation.command) {
         case Command::Help:
             WriteAll(out, kStandardOutput, HelpText(invocation.helpTopic).toUtf8());

@@ -19,6 +19,7 @@ struct FileFormat {
     std::string_view title;                      // as a sentence names it
     std::string_view help;                       // what it holds, for --help
     std::array<std::string_view, 3> extensions;  // the endings of file names that tell it; unused ones empty
+    bool binary;                                 // not text: never written to a terminal
     // Writes the inventory; returns the cells it could not carry exactly
     // (only CSV has any: see WriteCsv).
     std::vector<InexactCell> (*write)(const Database& db, OutputBuffer& out);
