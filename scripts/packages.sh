@@ -8,7 +8,9 @@ FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The data core's tests for 32-bit x86 (g++-multilib) and for Windows
 # (mingw-w64, run under wine64), GoogleTest built from its sources for both.
 PORTABILITY_PACKAGES=(g++-multilib g++-mingw-w64-x86-64 googletest wine64)
-# The Debian package and its checks: dpkg-shlibdeps computes its
-# dependencies; the validators of AppStream metadata, desktop entries and
-# man pages check what it installs.
-PACKAGE_PACKAGES=(dpkg-dev appstream desktop-file-utils man-db)
+# The Debian package: dpkg-buildflags gives Debian's hardening flags,
+# dpkg-shlibdeps computes its dependencies.
+PACKAGE_PACKAGES=(dpkg-dev)
+# Its checks: Debian's own (lintian), and the validators of AppStream
+# metadata, desktop entries and man pages on what it installs.
+PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils man-db)

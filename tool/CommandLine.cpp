@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "tool/CsvLayout.h"
+#include "exchange/CsvLayout.h"
 #include "tool/FileFormats.h"
 #include "tool/ToolError.h"
 

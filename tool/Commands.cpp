@@ -4,12 +4,13 @@
 #include <exception>
 #include <unistd.h>
 
+#include "exchange/CsvExport.h"
+#include "exchange/CsvImport.h"
+#include "exchange/CsvReader.h"
+#include "exchange/FormatError.h"
+#include "exchange/OutputBuffer.h"
 #include "tool/CommandLine.h"
-#include "tool/CsvExport.h"
-#include "tool/CsvImport.h"
-#include "tool/CsvReader.h"
 #include "tool/FileFormats.h"
-#include "tool/ImportedInventory.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
 #include "tool/InventoryWarnings.h"
@@ -33,7 +34,7 @@ void ReportError(QIODevice& err, const QString& line)
 {
     try {
         WriteAll(err, kStandardError, (line + u'\n').toUtf8());
-    } catch (const ToolError&) {
+    } catch (const WriteError&) {
     }
 }
 
@@ -234,12 +235,23 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
     return ExitCode::Success;
 }
 
+// A write that standard output, standard error or an output file refused
+// ends the command as a file error.
+ExitCode RunWorded(const QStringList& arguments, QIODevice& out, QIODevice& err)
+{
+    try {
+        return Run(ParseCommandLine(arguments), out, err);
+    } catch (const WriteError& error) {
+        throw ToolError{error.message, ExitCode::FileError};
+    }
+}
+
 }  // namespace
 
 int RunOstrivanDat(const QStringList& arguments, QIODevice& out, QIODevice& err)
 {
     try {
-        return static_cast<int>(Run(ParseCommandLine(arguments), out, err));
+        return static_cast<int>(RunWorded(arguments, out, err));
     } catch (const ToolError& error) {
         ReportError(err, error.message);
         return static_cast<int>(error.exitCode);

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "tool/DisplayWidthRanges.h"
-#include "tool/Utf8.h"
+#include "exchange/Utf8.h"
 
 int CodePointWidth(char32_t cp)
 {

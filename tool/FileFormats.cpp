@@ -2,10 +2,12 @@
 
 #include <QStringList>
 
-#include "tool/CsvExport.h"
-#include "tool/JsonExport.h"
-#include "tool/JsonImport.h"
-#include "tool/SqliteFormat.h"
+#include "exchange/CsvExport.h"
+#include "exchange/JsonExport.h"
+#include "exchange/JsonImport.h"
+#include "exchange/SqliteExport.h"
+#include "exchange/SqliteImport.h"
+#include "tool/CommandLine.h"
 
 namespace {
 
@@ -33,7 +35,9 @@ constexpr FileFormat kFormats[] = {
      {".sqlite", ".sqlite3", ".db"},
      true,
      Exactly<WriteSqlite>,
-     ReadSqlite},
+     [](QByteArray& bytes, const QString& path) {
+         return ReadSqlite(bytes, path == kStandardStream ? QString() : path);
+     }},
 };
 
 QStringList Names()

@@ -5,13 +5,13 @@
 
 #include "data/Archive.h"
 #include "data/ArchiveError.h"
-#include "tool/CommandLine.h"
+#include "data/MemoryDevice.h"
+#include "exchange/OutputBuffer.h"
 #include "file/DatabaseFile.h"
 #include "file/FileReplacement.h"
-#include "data/MemoryDevice.h"
-#include "tool/OutputBuffer.h"
 #include "file/QtByteDevice.h"
 #include "file/RegularFile.h"
+#include "tool/CommandLine.h"
 
 namespace {
 // The program's file layer words its errors for a message box; a command

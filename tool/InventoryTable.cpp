@@ -4,8 +4,8 @@
 #include <array>
 
 #include "data/CarColumns.h"
+#include "exchange/Utf8.h"
 #include "tool/DisplayWidth.h"
-#include "tool/Utf8.h"
 
 namespace {
 

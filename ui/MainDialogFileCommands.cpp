@@ -27,13 +27,8 @@ QString StartFolder(const QString& currentPath)
 void MainDialog::OnNewDatabase()
 {
     if (!SaveChangesFirst()) return;
-    currentPath.clear();
-    fileIdentity.reset();
     theDatabase.Clear();
-    modified_ = false;
-    CloseFindBar();
-    UpdateTitle();
-    RefreshCarList();
+    ShowNewInventory({}, std::nullopt);
 }
 
 void MainDialog::OnOpenDatabase()
@@ -51,13 +46,23 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
     const bool loaded = RunReportingFailure(this, QStringLiteral("Failed to load database"),
                                             [&] { theDatabase = LoadDatabaseFile(path, {}, &identity); });
     if (!loaded) return false;
-    currentPath = path;
-    fileIdentity = identity;
-    modified_ = false;
-    CloseFindBar();
-    UpdateTitle();
-    RefreshCarList();
+    ShowNewInventory(path, identity);
     return true;
+}
+
+void MainDialog::ShowNewInventory(const QString& path, std::optional<FileIdentity> identity)
+{
+    SetCurrentFile(path, identity);
+    SetModified(false);
+    CloseFindBar();
+    RefreshCarList();
+}
+
+void MainDialog::SetCurrentFile(const QString& path, std::optional<FileIdentity> identity)
+{
+    currentPath = path;
+    fileIdentity_ = identity;
+    UpdateTitle();
 }
 
 bool MainDialog::OnSaveDatabase()
@@ -69,13 +74,13 @@ bool MainDialog::OnSaveDatabase()
     const auto save = [&](std::optional<FileIdentity> unchangedSince) {
         return RunReportingFailure(this, QStringLiteral("Failed to save database"), [&] {
             try {
-                fileIdentity = SaveDatabaseFile(currentPath, theDatabase, {}, unchangedSince);
+                fileIdentity_ = SaveDatabaseFile(currentPath, theDatabase, {}, unchangedSince);
             } catch (const FileChangedError&) {
                 changed = true;
             }
         });
     };
-    bool saved = save(fileIdentity);
+    bool saved = save(fileIdentity_);
     if (changed) {
         if (ShowMessageBox(this,
                            QStringLiteral("\u201c%1\u201d has been changed by another program since it was opened or "
@@ -101,8 +106,6 @@ bool MainDialog::OnSaveDatabaseAs()
         return false;
     // The window names the new file from here on, whatever the write's
     // outcome; overwriting it was the user's own choice just now.
-    currentPath = path;
-    fileIdentity.reset();
-    UpdateTitle();
+    SetCurrentFile(path, std::nullopt);
     return OnSaveDatabase();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "ui/MainDialog.h"
+#include "ui/ProgramIcon.h"
 #include "ui/ProgramName.h"
 #include "version/Version.h"
 
@@ -14,6 +15,9 @@ bool COstrivanApp::InitInstance(int& argc, char** argv)
     QApplication::setApplicationName(ProgramName());
     QApplication::setApplicationVersion(QLatin1String(kOstrivanVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrivan.Ostrivan"));
+    // Every window the program opens (the main one, its dialogs and
+    // message boxes) shows it.
+    QApplication::setWindowIcon(ProgramIcon());
 
     MainDialog dialog;
     dialog.exec();

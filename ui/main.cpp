@@ -1,10 +1,12 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <QtGlobal>
 
 #include "file/FileSizeLimit.h"
 #include "ui/OstrivanApp.h"
+#include "version/Version.h"
 
 namespace {
 // Without a display Qt would abort with a terse message; say what to do.
@@ -24,6 +26,12 @@ bool HasDisplay()
 
 int main(int argc, char** argv)
 {
+    // Answered before looking for a display, so it works anywhere.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        const bool written =
+            std::printf("ostrivan %s (%s)\n", kOstrivanVersion, kOstrivanReleaseDate) > 0 && std::fflush(stdout) == 0;
+        return written ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "ostrivan: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"

@@ -7,6 +7,7 @@
 #include "tests/data/AllocationProbe.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
+#include "tests/support/ThrownArchiveError.h"
 
 namespace {
 
@@ -287,12 +288,7 @@ TEST(AllocationFailure, HostileCountsAndLengthsCostNoMemory)
             EXPECT_EQ(db.nextBrandId, max);
             EXPECT_EQ(db.nextModelId, max);
         } else {
-            try {
-                Load(db, c.bytes.data);
-                ADD_FAILURE() << "the load succeeded";
-            } catch (const ArchiveError& error) {
-                EXPECT_EQ(error.cause(), ArchiveCause::EndOfFile);
-            }
+            EXPECT_EQ(ArchiveErrorThrownBy([&] { Load(db, c.bytes.data); }).cause, ArchiveCause::EndOfFile);
         }
         EXPECT_LT(AllocationProbe::Largest(), 64u * 1024);
     }
@@ -317,17 +313,12 @@ TEST(AllocationFailure, AFileTooLargeForTheMemoryBudgetIsRefusedBeforeAnythingIs
         Archive ar(device, Archive::Direction::Load);
         ar.SetMemoryBudget(budget);
         AllocationProbe::Reset();
-        try {
-            db.Serialize(ar);
-            ADD_FAILURE() << "the load succeeded";
-        } catch (const ArchiveError& error) {
-            EXPECT_EQ(error.cause(), ArchiveCause::NotEnoughMemory);
-            EXPECT_EQ(error.offset(), 12u);
-            const std::string message = error.what();
-            EXPECT_EQ(message.rfind("This file would need about ", 0), 0u) << message;
-            EXPECT_NE(message.find(" MB of memory; " + std::to_string(budget >> 20) + " MB "), std::string::npos)
-                << message;
-        }
+        const ThrownArchiveError error = ArchiveErrorThrownBy([&] { db.Serialize(ar); });
+        EXPECT_EQ(error.cause, ArchiveCause::NotEnoughMemory);
+        EXPECT_EQ(error.offset, 12u);
+        EXPECT_EQ(error.message.rfind("This file would need about ", 0), 0u) << error.message;
+        EXPECT_NE(error.message.find(" MB of memory; " + std::to_string(budget >> 20) + " MB "), std::string::npos)
+            << error.message;
         EXPECT_LT(AllocationProbe::PeakGrowth(), 1024u);
         EXPECT_TRUE(db.brands.empty());
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/InventoryGenerator.h"
+#include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 
 // The built executable, end to end: arguments, standard streams and exit

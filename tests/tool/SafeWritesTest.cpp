@@ -6,6 +6,7 @@
 
 #include "tool/InventoryFile.h"
 #include "tests/support/FileNodes.h"
+#include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 
 // What the tool writes, where it may not write, and two runs at once: the

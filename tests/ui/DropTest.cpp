@@ -31,7 +31,7 @@ struct Dropped {
 Dropped DragAndDrop(MainDialog& window, QMimeData& data,
                     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
 {
-    const QPoint where = window.carList->geometry().center();
+    const QPoint where = CarList(window)->geometry().center();
     const auto modifiers = actions & Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier;
     QDragEnterEvent enter(where, actions, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(&window, &enter);
@@ -100,7 +100,7 @@ private slots:
         // first one up its parents that takes drops: none but the window.
         for (QWidget* child : window.findChildren<QWidget*>())
             QVERIFY2(!child->acceptDrops(), qPrintable(child->objectName()));
-        if (unsaved) window.SetModified(true);
+        if (unsaved) SetModified(window, true);
 
         SeenMessageBox question;
         SeenMessageBox error;
@@ -123,7 +123,7 @@ private slots:
             QCOMPARE(error.caption, QStringLiteral("Error"));
             QVERIFY2(error.text.startsWith("Failed to load database\n\n"), qPrintable(error.text));
         }
-        QCOMPARE(window.carList->model()->rowCount(), cars);
+        QCOMPARE(CarList(window)->model()->rowCount(), cars);
         QCOMPARE(int(theDatabase.cars.size()), cars);
     }
 
