@@ -26,12 +26,23 @@ const ToolOption kOptions[] = {
                               "a CSV row whose door count or year is not a plain decimal number within 32 bits "
                               "rather than reading it as the dialogs do",
      CommandsOf({Command::Check, Command::Import})},
-    {"quiet", 'q', nullptr, "no summary line", CommandsOf({Command::Check, Command::Import})},
+    {"delimiter", 'd', "SEP", "the CSV field separator: %S. Export writes commas unless told; import takes "
+                              "semicolons when the heading line holds one and no comma, else commas",
+     CommandsOf({Command::Export, Command::Import})},
+    {"quiet", 'q', nullptr, "no summary line; warnings and rejected rows are still named",
+     CommandsOf({Command::Check, Command::Import})},
     {"help", 'h', nullptr, "show this help",
      CommandsOf({Command::Help, Command::Show, Command::Check, Command::Export, Command::Import})},
     {"version", '\0', nullptr, "show the version", CommandsOf({Command::Help})},
 };
 // clang-format on
+
+struct Delimiter {
+    const char* name;  // as -d takes it
+    char delimiter;
+};
+
+const Delimiter kDelimiters[] = {{",", ','}, {";", ';'}, {"tab", '\t'}};
 
 struct CommandHelp {
     Command command;
@@ -152,6 +163,27 @@ const FileFormat* ParseFormat(const QCommandLineParser& parser, const QString& o
     return format;
 }
 
+// "\",\", \";\" or \"tab\"", for a sentence.
+QString DelimiterChoices()
+{
+    QStringList quoted;
+    for (const QString& name : DelimiterNames()) quoted << u'"' + name + u'"';
+    const QString last = quoted.takeLast();
+    return quoted.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+// -d for a CSV export or import: one of kDelimiters.
+char ParseDelimiter(const QCommandLineParser& parser, const Invocation& invocation, const QString& command)
+{
+    if (!parser.isSet(QStringLiteral("delimiter"))) return '\0';
+    const QString name = parser.value(QStringLiteral("delimiter"));
+    const FileFormat* format = invocation.command == Command::Export ? invocation.format : invocation.from;
+    if (format != FormatNamed(u"csv")) UsageError(QStringLiteral("%1 --delimiter applies to CSV only").arg(command));
+    for (const Delimiter& delimiter : kDelimiters)
+        if (name == QLatin1String(delimiter.name)) return delimiter.delimiter;
+    UsageError(QStringLiteral("unknown delimiter \"%1\": %2").arg(name, DelimiterChoices()));
+}
+
 QString Indented(const QString& text, int width)
 {
     QString indented;
@@ -166,6 +198,7 @@ QString Filled(QString text)
         .replace(QStringLiteral("%D"), FromLatin1(FileFormats().front().name))
         .replace(QStringLiteral("%W"), WholeInventoryFormats())
         .replace(QStringLiteral("%E"), WholeInventoryEndings())
+        .replace(QStringLiteral("%S"), DelimiterChoices())
         .replace(QStringLiteral("%C"), QString::fromStdU16String(Joined(kCarColumnHeadings, u", ")));
 }
 
@@ -267,6 +300,13 @@ QStringList CommandsTaking(const ToolOption& option)
     return names;
 }
 
+QStringList DelimiterNames()
+{
+    QStringList names;
+    for (const Delimiter& delimiter : kDelimiters) names << QLatin1String(delimiter.name);
+    return names;
+}
+
 QStringList CommandNames()
 {
     QStringList names;
@@ -349,6 +389,7 @@ Invocation ParseCommandLine(const QStringList& arguments)
         if (invocation.strict && invocation.from->read)
             UsageError(QStringLiteral("import --strict applies to CSV rows only"));
     }
+    invocation.delimiter = ParseDelimiter(parser, invocation, name);
     if (!invocation.output.isEmpty() && invocation.output != kStandardStream && invocation.file != kStandardStream &&
         SameFile(invocation.output, invocation.file))
         UsageError(QStringLiteral("the output \"%1\" would replace the input file").arg(invocation.output));
@@ -385,7 +426,8 @@ QString HelpText(Command topic)
                "optionally with an %5 column first, whose values are ignored, so an export can be\n"
                "imported back. Each row is taken as the Add model and Add car dialogs would take\n"
                "it: a model is created the first time its brand and name appear. A row that the\n"
-               "dialogs would refuse is reported with its line number and the dialogs' message.\n"
+               "dialogs would refuse is reported with its line number and the dialogs' message;\n"
+               "a door count or year that is not a plain number is named with what it is read as.\n"
                "%6 files are read back exactly, or refused with the place of the\n"
                "first fault; nothing is then written.\n"
                "\n"

@@ -14,6 +14,7 @@
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
 #include "tool/InventoryWarnings.h"
+#include "tool/Quoted.h"
 #include "tool/ToolError.h"
 #include "version/Version.h"
 
@@ -79,14 +80,15 @@ ExitCode Export(const Invocation& invocation, QIODevice& out, QIODevice& err)
     Database db;
     LoadInventory(db, invocation.file, ExitCode::FileError);
     std::vector<InexactCell> inexact;
+    const char delimiter = invocation.delimiter ? invocation.delimiter : ',';
     try {
         if (invocation.output.isEmpty() || invocation.output == kStandardStream) {
             OutputBuffer buffer(out, kStandardOutput);
-            inexact = invocation.format->write(db, buffer);
+            inexact = invocation.format->write(db, buffer, delimiter);
         } else {
             WriteOutputFile(invocation.output, [&](QIODevice& file) {
                 OutputBuffer buffer(file, invocation.output);
-                inexact = invocation.format->write(db, buffer);
+                inexact = invocation.format->write(db, buffer, delimiter);
             });
         }
     } catch (const FormatError& error) {
@@ -139,6 +141,39 @@ void WriteSummary(const QString& target, QIODevice& out, QIODevice& err, const Q
         WriteLine(out, line);
 }
 
+// The rejected rows and the numbers read as the dialogs read them, in the
+// order of their lines.
+QByteArray RowReport(const QString& name, const ImportResult& result)
+{
+    QByteArray report;
+    auto rejected = result.rejected.begin();
+    auto guessed = result.guessed.begin();
+    while (rejected != result.rejected.end() || guessed != result.guessed.end()) {
+        if (guessed != result.guessed.end() && (rejected == result.rejected.end() || guessed->line <= rejected->line)) {
+            report += QStringLiteral("%1:%2: %3 %4 read as %5; --strict refuses it\n")
+                          .arg(name)
+                          .arg(guessed->line)
+                          .arg(QLatin1String(guessed->field), Quoted(guessed->text))
+                          .arg(guessed->value)
+                          .toUtf8();
+            ++guessed;
+        } else {
+            report += QStringLiteral("%1:%2: %3\n").arg(name).arg(rejected->line).arg(rejected->message).toUtf8();
+            ++rejected;
+        }
+    }
+    return report;
+}
+
+// The rows with a number read as the dialogs read it.
+size_t RowsGuessed(const ImportResult& result)
+{
+    size_t rows = 0;
+    for (size_t i = 0; i < result.guessed.size(); ++i)
+        rows += i == 0 || result.guessed[i].line != result.guessed[i - 1].line;
+    return rows;
+}
+
 ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     const std::u16string csv = ReadUtf8File(invocation.file);
@@ -152,23 +187,23 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
     const QString name = NameOf(invocation.file);
     ImportResult result;
     try {
-        result = ImportCsv(csv, db, invocation.strict ? CsvNumbers::Strict : CsvNumbers::AsTheDialogs);
+        const char16_t delimiter = invocation.delimiter ? char16_t(invocation.delimiter) : HeadingDelimiter(csv);
+        result = ImportCsv(csv, db, invocation.strict ? CsvNumbers::Strict : CsvNumbers::AsTheDialogs, delimiter);
     } catch (const CsvError& error) {
         throw ToolError{QStringLiteral("%1:%2: %3").arg(name).arg(error.line).arg(error.message)};
     }
-    QByteArray report;
-    for (const RejectedRow& row : result.rejected)
-        report += QStringLiteral("%1:%2: %3\n").arg(name).arg(row.line).arg(row.message).toUtf8();
-    WriteAll(err, kStandardError, report);
+    WriteAll(err, kStandardError, RowReport(name, result));
 
     Save(db, target, out);
     const size_t rows = static_cast<size_t>(result.taken) + result.rejected.size();
+    const size_t guessed = RowsGuessed(result);
     if (!invocation.quiet)
         WriteSummary(target, out, err,
-                     QStringLiteral("%1: %2 of %3 rows taken; now %4")
+                     QStringLiteral("%1: %2 of %3 rows taken%4; now %5")
                          .arg(OutputName(target))
                          .arg(result.taken)
                          .arg(rows)
+                         .arg(guessed == 0 ? QString() : QStringLiteral(" (%1 with a number guessed)").arg(guessed))
                          .arg(QString::fromStdString(InventoryCounts(db))));
     return result.rejected.empty() ? ExitCode::Success : ExitCode::Faults;
 }

@@ -6,19 +6,11 @@
 #include "data/KeyedHash.h"
 #include "data/TextRules.h"
 #include "tool/FirstSeen.h"
+#include "tool/Quoted.h"
 
 namespace {
 
 uint64_t HashOf(std::u16string_view text) { return KeyedHash::OfBytes(text.data(), text.size() * sizeof(char16_t)); }
-
-// A text within a one-line message: its line breaks and tabs as spaces.
-QString Quoted(std::u16string_view text)
-{
-    QString shown = QString::fromStdU16String(std::u16string(text));
-    for (QChar& c : shown)
-        if (c.unicode() < 0x20) c = u' ';
-    return u'\u201C' + shown + u'\u201D';
-}
 
 QString Named(const char* kind, size_t position, int32_t id)
 {

@@ -140,6 +140,10 @@ TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
         {{"help", "frobnicate"}, "help: unknown command \"frobnicate\""},
         {{"export", dat, "-o", dat}, "the output \"" + dat + "\" would replace the input file"},
         {{"import", "a.csv"}, "import needs -o OUT.dat or --into EXISTING.dat"},
+        {{"export", dat, "-d", ";"}, "export --delimiter applies to CSV only"},
+        {{"import", "a.sqlite", "-d", ";", "-o", "x.dat"}, "import --delimiter applies to CSV only"},
+        {{"export", dat, "-f", "csv", "-d", "|"}, "unknown delimiter \"|\": \",\", \";\" or \"tab\""},
+        {{"show", dat, "-d", ";"}, "show takes no -d"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
