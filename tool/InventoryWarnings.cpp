@@ -1,39 +1,16 @@
 #include "tool/InventoryWarnings.h"
 
-#include <algorithm>
-#include <array>
-
 #include "data/KeyedHash.h"
 #include "data/TextRules.h"
 #include "tool/FirstSeen.h"
+#include "tool/ShortTextHash.h"
 #include "tool/Quoted.h"
 
 namespace {
 
-uint64_t HashOf(std::u16string_view text) { return KeyedHash::OfBytes(text.data(), text.size() * sizeof(char16_t)); }
-
 QString Named(const char* kind, size_t position, int32_t id)
 {
     return QStringLiteral("%1 #%2 (id %3)").arg(QLatin1String(kind)).arg(position + 1).arg(id);
-}
-
-// Calls `repeat(earlier, later)` for each record whose key an earlier one
-// has, with the first such record. `hashOf(p)` is the keyed hash of the
-// key of the record at p, `sameKey(p, earlier)` whether two records share it.
-template <class HashOf, class SameKey, class Repeat>
-void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, const Repeat& repeat)
-{
-    constexpr size_t kAhead = 16;
-    FirstSeen seen(count);
-    std::array<uint64_t, kAhead> hashes{};
-    for (size_t p = 0; p < std::min(count, kAhead); ++p) seen.Prefetch(hashes[p] = hashOf(p));
-    for (size_t p = 0; p < count; ++p) {
-        const uint64_t hash = hashes[p % kAhead];
-        if (p + kAhead < count) seen.Prefetch(hashes[p % kAhead] = hashOf(p + kAhead));
-        const uint32_t first =
-            seen.Add(hash, static_cast<uint32_t>(p), [&](uint32_t earlier) { return sameKey(p, earlier); });
-        if (first != p) repeat(first, p);
-    }
 }
 
 template <class List>
@@ -73,7 +50,9 @@ void WarnOfRepeatedTexts(const List& records, const char* kind, const char* text
     ForEachRepeat(
         records.size(),
         [&](size_t p) {
-            return HashOf(TextOf(*records[p])) ^ KeyedHash::OfInt(reinterpret_cast<uintptr_t>(OwnerOf(*records[p])));
+            const void* owner = OwnerOf(*records[p]);
+            const uint64_t text = ShortTextHash(TextOf(*records[p]));
+            return owner == nullptr ? text : text ^ KeyedHash::OfInt(reinterpret_cast<uintptr_t>(owner));
         },
         [&](size_t p, uint32_t earlier) {
             return OwnerOf(*records[earlier]) == OwnerOf(*records[p]) &&
