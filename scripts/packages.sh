@@ -3,7 +3,11 @@
 # libsqlite3-dev: the SQLite export and import.
 BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core rapidjson-dev libsqlite3-dev)
 # clang-format-14: the source check formats with Debian 12's, whatever else is installed.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang-format-14)
+# xvfb, x11-utils: the program started as a file manager starts it, its captions read with xwininfo.
+# python3-pyatspi (with at-spi2-core, the accessibility bus) and dbus-daemon
+# (the session bus it starts on): the accessibility check reads the windows
+# as a screen reader does.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils clang-format-14 python3-pyatspi dbus-daemon)
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The data core's tests for 32-bit x86 (g++-multilib) and for Windows
 # (mingw-w64, run under wine64), GoogleTest built from its sources for both.

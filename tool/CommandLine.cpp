@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "exchange/CsvLayout.h"
+#include "file/FileIdentity.h"
 #include "tool/FileFormats.h"
 #include "tool/ToolError.h"
 
@@ -146,12 +147,12 @@ QString ParserError(const QCommandLineParser& parser, const QStringList& argumen
     return text;  // none other is known; Qt's sentence is still better than none
 }
 
-// Two paths name one file when both exist and are the same file, or when
-// neither exists and they are the same path.
+// Two paths name one file when both exist and are the same file (also
+// through a link), or when neither exists and they are the same path.
 bool SameFile(const QString& a, const QString& b)
 {
     const QFileInfo x(a), y(b);
-    if (x.exists() && y.exists()) return x == y;
+    if (IdentityOfFile(a) && IdentityOfFile(b)) return SameExistingFile(a, b);
     return x.absoluteFilePath() == y.absoluteFilePath();
 }
 

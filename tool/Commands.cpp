@@ -9,6 +9,8 @@
 #include "exchange/CsvReader.h"
 #include "exchange/FormatError.h"
 #include "exchange/OutputBuffer.h"
+#include "file/RestoredSaves.h"
+#include "file/SystemPaths.h"
 #include "tool/CommandLine.h"
 #include "tool/FileFormats.h"
 #include "tool/InventoryFile.h"
@@ -23,10 +25,10 @@ namespace {
 const QString kStandardOutput = QStringLiteral("standard output");
 const QString kStandardError = QStringLiteral("standard error");
 
-void WriteLine(QIODevice& device, const QString& name, const QString& line)
-{
-    WriteAll(device, name, (line + u'\n').toUtf8());
-}
+// A line for a person; a file name's bytes that are no UTF-8 are shown as \xNN.
+QByteArray Line(const QString& text) { return (ShownWithEscapes(text) + u'\n').toUtf8(); }
+
+void WriteLine(QIODevice& device, const QString& name, const QString& line) { WriteAll(device, name, Line(line)); }
 void WriteLine(QIODevice& out, const QString& line) { WriteLine(out, kStandardOutput, line); }
 
 // The last word of a failed run. When standard error itself fails there is
@@ -34,7 +36,7 @@ void WriteLine(QIODevice& out, const QString& line) { WriteLine(out, kStandardOu
 void ReportError(QIODevice& err, const QString& line)
 {
     try {
-        WriteAll(err, kStandardError, (line + u'\n').toUtf8());
+        WriteAll(err, kStandardError, Line(line));
     } catch (const WriteError&) {
     }
 }
@@ -56,7 +58,7 @@ ExitCode Check(const Invocation& invocation, QIODevice& out, QIODevice& err)
     const QString name = NameOf(invocation.file);
     OutputBuffer warnings(err, kStandardError);
     const size_t count = WarnOfDoubts(db, [&](const QString& warning) {
-        warnings.Append((name + QStringLiteral(": ") + warning + u'\n').toStdString());
+        warnings.Append(Line(name + QStringLiteral(": ") + warning).toStdString());
         warnings.FlushIfFull();
     });
     warnings.Flush();
@@ -96,11 +98,10 @@ ExitCode Export(const Invocation& invocation, QIODevice& out, QIODevice& err)
     }
     QByteArray report;
     for (const InexactCell& cell : inexact)
-        report += QStringLiteral("%1: car %2: %3 holds a lone UTF-16 surrogate, written as U+FFFD\n")
-                      .arg(NameOf(invocation.file))
-                      .arg(cell.carId)
-                      .arg(QStringView(cell.column))
-                      .toUtf8();
+        report += Line(QStringLiteral("%1: car %2: %3 holds a lone UTF-16 surrogate, written as U+FFFD")
+                           .arg(NameOf(invocation.file))
+                           .arg(cell.carId)
+                           .arg(QStringView(cell.column)));
     WriteAll(err, kStandardError, report);
     return inexact.empty() ? ExitCode::Success : ExitCode::Faults;
 }
@@ -150,15 +151,14 @@ QByteArray RowReport(const QString& name, const ImportResult& result)
     auto guessed = result.guessed.begin();
     while (rejected != result.rejected.end() || guessed != result.guessed.end()) {
         if (guessed != result.guessed.end() && (rejected == result.rejected.end() || guessed->line <= rejected->line)) {
-            report += QStringLiteral("%1:%2: %3 %4 read as %5; --strict refuses it\n")
-                          .arg(name)
-                          .arg(guessed->line)
-                          .arg(QLatin1String(guessed->field), Quoted(guessed->text))
-                          .arg(guessed->value)
-                          .toUtf8();
+            report += Line(QStringLiteral("%1:%2: %3 %4 read as %5; --strict refuses it")
+                               .arg(name)
+                               .arg(guessed->line)
+                               .arg(QLatin1String(guessed->field), Quoted(guessed->text))
+                               .arg(guessed->value));
             ++guessed;
         } else {
-            report += QStringLiteral("%1:%2: %3\n").arg(name).arg(rejected->line).arg(rejected->message).toUtf8();
+            report += Line(QStringLiteral("%1:%2: %3").arg(name).arg(rejected->line).arg(rejected->message));
             ++rejected;
         }
     }
@@ -285,6 +285,11 @@ ExitCode RunWorded(const QStringList& arguments, QIODevice& out, QIODevice& err)
 
 int RunOstrivanDat(const QStringList& arguments, QIODevice& out, QIODevice& err)
 {
+    // A file rolled back from a killed save is said on standard error, once.
+    SetRestoredSaveNotice([&err](const QString& sentence) { ReportError(err, sentence); });
+    const struct Unset {
+        ~Unset() { SetRestoredSaveNotice({}); }
+    } unset;
     try {
         return static_cast<int>(RunWorded(arguments, out, err));
     } catch (const ToolError& error) {

@@ -9,7 +9,7 @@
 
 COstrivanApp theApp;
 
-bool COstrivanApp::InitInstance(int& argc, char** argv)
+bool COstrivanApp::InitInstance(int& argc, char** argv, const QString& fileToOpen)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(ProgramName());
@@ -20,6 +20,10 @@ bool COstrivanApp::InitInstance(int& argc, char** argv)
     QApplication::setWindowIcon(ProgramIcon());
 
     MainDialog dialog;
+    // Once the window shows, so that a message about the file comes over it.
+    if (!fileToOpen.isEmpty())
+        QMetaObject::invokeMethod(
+            &dialog, [&] { dialog.OpenDatabaseFile(fileToOpen); }, Qt::QueuedConnection);
     dialog.exec();
     return false;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <new>
 #include <set>
 
@@ -326,6 +327,41 @@ TEST(AllocationFailure, AFileTooLargeForTheMemoryBudgetIsRefusedBeforeAnythingIs
     Database db;
     MemoryDevice device(bytes);
     Archive ar(device, Archive::Direction::Load);
+    ar.SetMemoryBudget(uint64_t{1} << 30);
+    db.Serialize(ar);
+    EXPECT_EQ(db.brands.size(), 100000u);
+}
+
+// A pipe does not tell its size, so its records are weighed as they come:
+// a stream of brands that claims two billion is refused once what it sent
+// would not fit, and a text is weighed before its characters are read.
+TEST(AllocationFailure, StreamsAndLongTextsAreWeighedAgainstTheBudget)
+{
+    constexpr uint64_t kBudget = uint64_t{1} << 20;
+    constexpr uint64_t kLength = 10000000;
+    std::vector<uint8_t> longName =
+        Bytes().Int(1).Int(0).Int(0).Int(1).Int(0).List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).Raw(kLength, 4).data;
+    const uint64_t longNameSize = longName.size() + 2 * kLength + 64;
+    TrickleDevice stream(EmptyBrands(std::numeric_limits<int32_t>::max() / 1000), 1 << 16);
+    ZeroTailDevice file(std::move(longName), longNameSize);
+    for (ByteDevice* device : std::initializer_list<ByteDevice*>{&stream, &file}) {
+        SCOPED_TRACE(device == &stream ? "stream" : "long text");
+        Database db;
+        Archive ar(*device, Archive::Direction::Load);
+        ar.SetMemoryBudget(kBudget);
+        AllocationProbe::Reset();
+        try {
+            db.Serialize(ar);
+            ADD_FAILURE() << "the load succeeded";
+        } catch (const ArchiveError& error) {
+            EXPECT_EQ(error.cause(), ArchiveCause::NotEnoughMemory) << error.what();
+        }
+        EXPECT_LT(AllocationProbe::PeakGrowth(), 4 * kBudget);
+    }
+    // With room enough a stream loads.
+    TrickleDevice enough(EmptyBrands(100000), 1 << 16);
+    Database db;
+    Archive ar(enough, Archive::Direction::Load);
     ar.SetMemoryBudget(uint64_t{1} << 30);
     db.Serialize(ar);
     EXPECT_EQ(db.brands.size(), 100000u);

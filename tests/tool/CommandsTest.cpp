@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -116,6 +118,10 @@ TEST_F(Commands, ExportThatCannotBeWrittenLeavesNoFile)
 
 TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
 {
+    const QString alias = dir.Path("alias.dat");
+    ASSERT_EQ(::link(QFile::encodeName(dat).constData(), QFile::encodeName(alias).constData()), 0);
+    const QString link = dir.Path("link.dat");
+    ASSERT_TRUE(QFile::link(dat, link));
     struct Case {
         QStringList arguments;
         QString reason;
@@ -139,6 +145,8 @@ TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
         {{"import", "a.json", "--strict", "-o", "x.dat"}, "import --strict applies to CSV rows only"},
         {{"help", "frobnicate"}, "help: unknown command \"frobnicate\""},
         {{"export", dat, "-o", dat}, "the output \"" + dat + "\" would replace the input file"},
+        {{"export", dat, "-o", alias}, "the output \"" + alias + "\" would replace the input file"},
+        {{"import", link, "-o", alias}, "the output \"" + alias + "\" would replace the input file"},
         {{"import", "a.csv"}, "import needs -o OUT.dat or --into EXISTING.dat"},
         {{"export", dat, "-d", ";"}, "export --delimiter applies to CSV only"},
         {{"import", "a.sqlite", "-d", ";", "-o", "x.dat"}, "import --delimiter applies to CSV only"},

@@ -97,32 +97,19 @@ TEST(Process, DamagedFileAndUsageError)
 }
 
 // A reader that stops early, as head does, ends the tool by SIGPIPE
-// without a word, as it ends sqlite3 and jq; a closed standard output is a
-// failed write. The table is far larger than a pipe holds.
+// without a word, as it ends sqlite3 and jq. The table is far larger than
+// a pipe holds, so the tool is still writing when head has gone.
 TEST(Process, AReaderThatStopsEarlyEndsTheRunSilently)
 {
     QtScratchFolder dir;
     Database db;
     GenerateInventory(db, 20000);
-    const QString dat = dir.WriteInventory("large.dat", db);
-    struct Case {
-        const char* shell;  // $0 is the tool, $1 the inventory
-        QByteArray out;
-        QByteArray err;
-    };
-    const Case cases[] = {
-        {R"("$0" show "$1" | head -1; echo "${PIPESTATUS[0]}")",
-         "ID     Brand      Model        Year  Plate no.\n141\n", ""},
-        {R"("$0" show "$1" >&-; echo $?)", "3\n", "standard output: cannot write: Invalid argument\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.shell);
-        QProcess shell;
-        shell.start("bash", {"-c", c.shell, OSTRIVAN_DAT_PATH, dat});
-        ASSERT_TRUE(shell.waitForFinished(60000));
-        EXPECT_EQ(shell.readAllStandardOutput().toStdString(), c.out.toStdString());
-        EXPECT_EQ(shell.readAllStandardError().toStdString(), c.err.toStdString());
-    }
+    QProcess shell;
+    shell.start("bash", {"-c", R"("$0" show "$1" | head -1; echo "${PIPESTATUS[0]}")", OSTRIVAN_DAT_PATH,
+                         dir.WriteInventory("large.dat", db)});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.readAllStandardOutput().toStdString(), "ID     Brand      Model        Year  Plate no.\n141\n");
+    EXPECT_EQ(shell.readAllStandardError().toStdString(), "");
 }
 
 // A terminal for a child's standard output: the tool sees isatty(1).

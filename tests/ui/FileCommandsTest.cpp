@@ -1,7 +1,4 @@
-#include <csignal>
 #include <optional>
-
-#include <sys/resource.h>
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -16,6 +13,7 @@
 #include "data/Database.h"
 #include "file/DatabaseFile.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FileSizeLimit.h"
 #include "ui/MainDialog.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
@@ -31,24 +29,6 @@ std::vector<Car*> CarsOf(const Database& db)
     for (const auto& car : db.cars) cars.push_back(car.get());
     return cars;
 }
-
-// Makes every write beyond `bytes` in a file fail with "File too large",
-// the way a full disk makes it fail, while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
 }  // namespace
 
 class FileCommandsTest : public QObject {
@@ -96,7 +76,8 @@ private slots:
         Click(OpenButton(window));
 
         QVERIFY(!seen.saving);
-        QCOMPARE(seen.nameFilters, QStringList{"Inventory data files (*.dat)"});
+        QCOMPARE(seen.nameFilters, (QStringList{"Inventory data files (*.dat)", "JSON inventory (*.json)",
+                                                "SQLite inventory (*.sqlite *.sqlite3 *.db)", "CSV table (*.csv)"}));
         QCOMPARE(CurrentPath(window), path);
         QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
         QCOMPARE(CarList(window)->model()->rowCount(), 2);
@@ -206,7 +187,8 @@ private slots:
         QVERIFY(seen.saving);
         QCOMPARE(seen.initialName, QStringLiteral("Untitled"));
         QCOMPARE(seen.defaultSuffix, QStringLiteral("dat"));
-        QCOMPARE(seen.nameFilters, QStringList{"Inventory data files (*.dat)"});
+        QCOMPARE(seen.nameFilters, (QStringList{"Inventory data files (*.dat)", "JSON inventory (*.json)",
+                                                "SQLite inventory (*.sqlite *.sqlite3 *.db)"}));
         QCOMPARE(CurrentPath(window), Path("inventory.dat"));
         QCOMPARE(window.windowTitle(), QStringLiteral("inventory.dat - Ostrivan"));
         QCOMPARE(LoadDatabaseFile(Path("inventory.dat")).cars.size(), size_t(2));

@@ -1,4 +1,4 @@
-#include "file/AvailableMemory.h"
+#include "file/internal/AvailableMemory.h"
 
 #if defined(_WIN32)
 #define NOMINMAX

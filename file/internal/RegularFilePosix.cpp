@@ -5,20 +5,14 @@
 #include <cerrno>
 
 #include "file/FileAccessError.h"
-#include "file/PosixSupport.h"
-#include "file/RegularFile.h"
-
-std::optional<FileIdentity> IdentityOfFile(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    return IdentityOf(status);
-}
+#include "file/internal/PosixSupport.h"
+#include "file/internal/RegularFile.h"
+#include "file/SystemPaths.h"
 
 FileIdentity OpenRegularFile(QFile& file, const QString& path)
 {
     using Step = FileAccessError::Step;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = SystemPath(path);
     struct stat status {};
     // Look before opening: opening a device can act on it (a tape rewinds).
     if (::stat(name.constData(), &status) != 0) throw FileAccessError(path, Step::Open, SystemReason(errno));
