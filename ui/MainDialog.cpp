@@ -45,6 +45,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     SetUpEditCommands();
     SetUpFindBar();
     SetUpListCommands();
+    SetUpUndo();
     OnGetMinMaxInfo();
     resize(templateSize_.expandedTo(minimumSize()));
     UpdateTitle();

@@ -4,7 +4,9 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "file/FileIdentity.h"
 
@@ -16,6 +18,8 @@ class QAction;
 class QModelIndex;
 class QPushButton;
 class QTableView;
+class QUndoCommand;
+class QUndoStack;
 struct Car;
 
 // The program's one window: every car of theDatabase in a list, the file
@@ -36,7 +40,7 @@ public:
 
     // Whether theDatabase holds changes that no Save has written yet. Edits
     // through the window set it; New, a completed Open and a completed Save
-    // clear it.
+    // clear it, and so does undoing or redoing back to where they left it.
     bool IsModified() const { return modified_; }
 
     // What Open does once the user has chosen `path`: loads it whole, or
@@ -61,6 +65,9 @@ public slots:
     // Puts the selected rows on the clipboard as tab-separated text, the
     // heading line first.
     void OnCopyCars();
+    // Take back the last edit made through the window, or make it again.
+    void OnUndo();
+    void OnRedo();
 
     // Esc, the close box and Alt+F4 end up here.
     void reject() override;
@@ -102,6 +109,12 @@ private:
     void SetUpEditCommands();
     void SetUpFindBar();
     void SetUpListCommands();
+    void SetUpUndo();
+    // Puts the steps of edits just made on the undo stack.
+    void RecordEdits(std::vector<std::unique_ptr<QUndoCommand>> steps);
+    // Empties the undo stack; before theDatabase is emptied or replaced,
+    // since its steps may hold records of it.
+    void ForgetEdits();
     void ShowCarListMenu(QPoint inViewport);
     // Shows the cars that the find bar's words match, or every car.
     // `carsChanged`: theDatabase.cars changed since the last time.
@@ -124,12 +137,15 @@ private:
     QAction* detailsAction_ = nullptr;  // Enter
     QAction* deleteAction_ = nullptr;   // Del
     QAction* copyAction_ = nullptr;     // Ctrl+C
+    QAction* undoAction_ = nullptr;     // Ctrl+Z, "Undo <edit>"
+    QAction* redoAction_ = nullptr;     // Ctrl+Shift+Z and Ctrl+Y, "Redo <edit>"
+    QUndoStack* undoStack_ = nullptr;   // its clean state is the saved or opened one
 
     QString currentPath;  // the current database file; empty: none yet
     // That file as it was when this window opened or saved it, so Save
     // notices another program's change; none: nothing to compare with.
     std::optional<FileIdentity> fileIdentity_;
-    bool modified_ = false;
+    bool modified_ = false;  // the undo stack is away from its clean state
 
     CarListModel* carListModel_ = nullptr;
     CarFinder carFinder_;

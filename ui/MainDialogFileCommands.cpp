@@ -27,6 +27,7 @@ QString StartFolder(const QString& currentPath)
 void MainDialog::OnNewDatabase()
 {
     if (!SaveChangesFirst()) return;
+    ForgetEdits();
     theDatabase.Clear();
     ShowNewInventory({}, std::nullopt);
 }
@@ -43,8 +44,11 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
     // Read into a fresh inventory: a damaged file leaves the current one,
     // the path, the caption and the list as they were.
     FileIdentity identity;
-    const bool loaded = RunReportingFailure(this, QStringLiteral("Failed to load database"),
-                                            [&] { theDatabase = LoadDatabaseFile(path, {}, &identity); });
+    const bool loaded = RunReportingFailure(this, QStringLiteral("Failed to load database"), [&] {
+        Database loaded = LoadDatabaseFile(path, {}, &identity);
+        ForgetEdits();
+        theDatabase = std::move(loaded);
+    });
     if (!loaded) return false;
     ShowNewInventory(path, identity);
     return true;

@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTableView>
+#include <QUndoCommand>
 
 #include "ui/CarDeletion.h"
 #include "ui/CarListModel.h"
@@ -55,6 +56,9 @@ void MainDialog::ShowCarListMenu(QPoint inViewport)
     menu.addAction(deleteAction_);
     menu.addSeparator();
     menu.addAction(copyAction_);
+    menu.addSeparator();
+    menu.addAction(undoAction_);
+    menu.addAction(redoAction_);
     menu.setDefaultAction(detailsAction_);
     menu.exec(carList->viewport()->mapToGlobal(inViewport));
 }
@@ -62,8 +66,11 @@ void MainDialog::ShowCarListMenu(QPoint inViewport)
 void MainDialog::OnDeleteCar()
 {
     Car* car = CarOfRow(carList->currentIndex().row());
-    if (car == nullptr || !DeleteCarAfterAsking(this, car)) return;
-    SetModified(true);
+    if (car == nullptr) return;
+    std::vector<std::unique_ptr<QUndoCommand>> steps;
+    steps.push_back(DeleteCarAfterAsking(this, car));
+    if (!steps.back()) return;
+    RecordEdits(std::move(steps));
     RefreshCarList();
 }
 

@@ -32,21 +32,6 @@ const Inventory kGarage = {
     {u"Volvo", u"740", -1999, u"xy 77"}, {u"Lada", u"Niva", 1977, u"ΣΊΣΥΦΟΣ"}, {u"Deseret", u"𐐀", 2001, u"𐐨 1"},
 };
 
-// Types `text` into `field` one key press per character, as a keyboard
-// layout that has the character on a key would.
-void Type(QWidget* field, const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        if (character[0].unicode() < 0x80)
-            QTest::keyClicks(field, character);
-        else
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, character, Qt::NoModifier);
-        i += length - 1;
-    }
-}
-
 }  // namespace
 
 class FindBarTest : public QObject {

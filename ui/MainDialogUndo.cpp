@@ -1,0 +1,74 @@
+#include <QAction>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include "ui/MainDialog.h"
+#include "ui/platform/FailureReport.h"
+
+namespace {
+// The step a window keeps at least; older ones are dropped, and the
+// records they held with them.
+constexpr int kUndoSteps = 1000;
+
+QList<QKeySequence> RedoKeys()
+{
+    // Both usual keys on every system, besides the system's own.
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!keys.contains(key)) keys << key;
+    return keys;
+}
+
+// "Undo add car" while there is a step to undo, else a disabled "Undo".
+void Label(QAction* action, const QString& command, bool possible, const QString& edit)
+{
+    action->setEnabled(possible);
+    action->setText(possible ? command + u' ' + edit : command);
+}
+}  // namespace
+
+void MainDialog::SetUpUndo()
+{
+    undoStack_ = new QUndoStack(this);
+    undoStack_->setUndoLimit(kUndoSteps);
+    undoAction_ = new QAction(this);
+    undoAction_->setShortcuts(QKeySequence::Undo);
+    redoAction_ = new QAction(this);
+    redoAction_->setShortcuts(RedoKeys());
+    addAction(undoAction_);
+    addAction(redoAction_);
+    const auto label = [this] {
+        Label(undoAction_, QStringLiteral("Undo"), undoStack_->canUndo(), undoStack_->undoText());
+        Label(redoAction_, QStringLiteral("Redo"), undoStack_->canRedo(), undoStack_->redoText());
+    };
+    label();
+    connect(undoStack_, &QUndoStack::indexChanged, this, label);
+    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        modified_ = !clean;
+        UpdateTitle();
+    });
+    connect(undoAction_, &QAction::triggered, this, &MainDialog::OnUndo);
+    connect(redoAction_, &QAction::triggered, this, &MainDialog::OnRedo);
+}
+
+void MainDialog::RecordEdits(std::vector<std::unique_ptr<QUndoCommand>> steps)
+{
+    for (auto& step : steps) undoStack_->push(step.release());
+}
+
+void MainDialog::ForgetEdits() { undoStack_->clear(); }
+
+void MainDialog::OnUndo()
+{
+    if (!undoStack_->canUndo()) return;
+    // A step that cannot be taken back (no memory) changes nothing.
+    RunReportingFailure(this, QStringLiteral("The change could not be undone"), [this] { undoStack_->undo(); });
+    RefreshCarList();
+}
+
+void MainDialog::OnRedo()
+{
+    if (!undoStack_->canRedo()) return;
+    RunReportingFailure(this, QStringLiteral("The change could not be redone"), [this] { undoStack_->redo(); });
+    RefreshCarList();
+}
