@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "ui/CarListModel.h"
+#include "ui/CarListView.h"
 #include "data/Database.h"
 #include "ui/DisplayName.h"
 #include "ui/FindBar.h"
@@ -59,7 +60,7 @@ void MainDialog::CreateControls()
     listTemplate_ = units.ToPixels(4, 20, 313, 175);
 
     // Created in the template's order, which is also the tab order.
-    carList = new QTableView(this);
+    carList = new CarListView(this);
     carList->setAccessibleName(QStringLiteral("Cars"));
     carList->setGeometry(listTemplate_);
     addCarButton_ = MakeButton(this, units, QStringLiteral("Add car"), {78, 3, 50, 14});
@@ -165,6 +166,12 @@ void MainDialog::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    // While the find bar shows, the first Esc ends finding; the next one
+    // closes the window.
+    if (event->key() == Qt::Key_Escape && plain && !findBar_->isHidden()) {
+        CloseFindBar();
+        return;
+    }
     if (!enter || !plain) {
         QDialog::keyPressEvent(event);  // Esc ends the dialog here
         return;
