@@ -92,6 +92,13 @@ void MainDialog::SetUpCarList()
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
+    // A click on a heading sorts by its column, a second one the other way
+    // round, a third one goes back to the file's order.
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicatorClearable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &MainDialog::SortBy);
     // The Windows edition's widths, scaled with the font like the window, so
     // a larger font does not cut the names.
     const DialogUnits units(this);

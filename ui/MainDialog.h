@@ -116,9 +116,12 @@ private:
     // since its steps may hold records of it.
     void ForgetEdits();
     void ShowCarListMenu(QPoint inViewport);
-    // Shows the cars that the find bar's words match, or every car.
+    // Shows the cars that the find bar's words match, or every car, in the
+    // order of the sorted column, or of the file.
     // `carsChanged`: theDatabase.cars changed since the last time.
     void ShowCars(bool carsChanged);
+    // A click on a column's heading: ascending, descending, the file's order.
+    void SortBy(int column, Qt::SortOrder order);
     // Places the list, and the find bar under it while it shows.
     void LayOutList();
     // Widens the ID column to show the longest id of the cars whole; with
@@ -149,6 +152,8 @@ private:
 
     CarListModel* carListModel_ = nullptr;
     CarFinder carFinder_;
+    int sortColumn_ = -1;  // none: the order of the file
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QSize templateSize_;                // the window as the template lays it out
     QRect listTemplate_;                // the list's place in that layout
     int idColumnUsualWidth_ = 0;        // the ID column's width for short ids
