@@ -95,6 +95,9 @@ public:
     // search when it still stands there. Without it, the search starts from
     // the end, where a car just added stands.
     TakenCar TakeCar(Car* car, const CarPlace* hint = nullptr);
+    // Where `car` stands in `cars`: at `hint` when it is still there, else
+    // found by a search from the end.
+    size_t PlaceOf(const Car* car, size_t hint) const;
     // Puts the car back where it stood and returns it; `taken` keeps the place.
     Car* PutBack(TakenCar& taken);
     // Ends a car taken out for good; its memory goes to the next car.

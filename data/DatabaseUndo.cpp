@@ -25,13 +25,15 @@ auto At(List& list, size_t place)
 }
 }  // namespace
 
+size_t Database::PlaceOf(const Car* car, size_t hint) const { return PlaceIn(cars, car, hint); }
+
 TakenCar Database::TakeCar(Car* car, const CarPlace* hint)
 {
     // The car's rank among the cars with its plate is known only to a built
     // index; built now, it stays exact through the steps that follow.
     BuildPlateIndex();
     TakenCar taken;
-    taken.place.inCars = PlaceIn(cars, car, hint != nullptr ? hint->inCars : cars.size());
+    taken.place.inCars = PlaceOf(car, hint != nullptr ? hint->inCars : cars.size());
     std::vector<Car*>& siblings = car->model->cars;
     taken.place.inModel = PlaceIn(siblings, car, hint != nullptr ? hint->inModel : siblings.size());
     taken.place.plateRank = plates_.RankOf(car);

@@ -28,6 +28,8 @@ public:
     void ShowOnly(std::vector<int32_t> indices);
     // Whether it shows other rows than Reload would.
     bool IsFiltered() const { return filtered_; }
+    // The row that shows car `index`, or -1; a search while filtered or sorted.
+    int RowOf(size_t index) const;
 
     // The most characters that the id of any car takes, a minus sign
     // included; 0 without cars. One pass over the ids, no text made per car.

@@ -32,15 +32,27 @@ private:
     TakenModel taken_;  // while undone
 };
 
+// A step that changes a car.
+class CarStep : public MadeStep {
+public:
+    using MadeStep::MadeStep;
+    virtual CarChange NextChange() const = 0;
+};
+
 // Adding a car and deleting one are each other's undo.
-class CarInOrOut : public MadeStep {
+class CarInOrOut : public CarStep {
 public:
     // A car in the inventory, or one taken out of it.
-    CarInOrOut(const QString& text, Car* car) : MadeStep(text), car_(car) {}
-    CarInOrOut(const QString& text, TakenCar taken) : MadeStep(text), car_(taken.car.get()), taken_(std::move(taken)) {}
+    CarInOrOut(const QString& text, Car* car) : CarStep(text), car_(car) {}
+    CarInOrOut(const QString& text, TakenCar taken) : CarStep(text), car_(taken.car.get()), taken_(std::move(taken)) {}
     ~CarInOrOut() override { theDatabase.Discard(std::move(taken_)); }
 
 protected:
+    CarChange NextChange() const override
+    {
+        if (taken_.car) return {CarChange::PutBack, car_, taken_.place.inCars};
+        return {CarChange::TakenOut, car_, theDatabase.PlaceOf(car_, taken_.place.inCars)};
+    }
     void TakeOut() { taken_ = theDatabase.TakeCar(car_, &taken_.place); }
     void PutBack() { theDatabase.PutBack(taken_); }
 
@@ -63,14 +75,15 @@ public:
     void Redo() override { TakeOut(); }
 };
 
-class ChangeCar final : public MadeStep {
+class ChangeCar final : public CarStep {
 public:
     ChangeCar(Car* car, CarValues before, CarValues after)
-        : MadeStep(QStringLiteral("change car")), car_(car), before_(std::move(before)), after_(std::move(after))
+        : CarStep(QStringLiteral("change car")), car_(car), before_(std::move(before)), after_(std::move(after))
     {
     }
     void undo() override { theDatabase.SetValues(*car_, before_); }
     void Redo() override { theDatabase.SetValues(*car_, after_); }
+    CarChange NextChange() const override { return {CarChange::Changed, car_, 0}; }
 
 private:
     Car* car_;
@@ -91,3 +104,10 @@ std::unique_ptr<QUndoCommand> ChangeCarStep(Car* car, CarValues before, CarValue
 }
 
 std::unique_ptr<QUndoCommand> DeleteCarStep(TakenCar taken) { return std::make_unique<DeleteCar>(std::move(taken)); }
+
+std::optional<CarChange> NextCarChange(const QUndoCommand& step)
+{
+    const auto* carStep = dynamic_cast<const CarStep*>(&step);
+    if (carStep == nullptr) return std::nullopt;
+    return carStep->NextChange();
+}

@@ -3,6 +3,7 @@
 #include <QUndoCommand>
 
 #include <memory>
+#include <optional>
 
 #include "data/Database.h"
 
@@ -15,3 +16,13 @@ std::unique_ptr<QUndoCommand> AddModelStep(Brand* createdBrand, CarModel* create
 std::unique_ptr<QUndoCommand> AddCarStep(Car* car);
 std::unique_ptr<QUndoCommand> ChangeCarStep(Car* car, CarValues before, CarValues after);
 std::unique_ptr<QUndoCommand> DeleteCarStep(TakenCar taken);
+
+// What the next undo or redo of a step (whichever it can do) does to the
+// cars, so the list can follow without being built anew: a car put back or
+// taken out at `inCars`, or its values changed; nothing for a model.
+struct CarChange {
+    enum Kind { PutBack, TakenOut, Changed } kind;
+    Car* car;
+    size_t inCars;  // where it is put back or taken out
+};
+std::optional<CarChange> NextCarChange(const QUndoCommand& step);

@@ -121,6 +121,14 @@ void MainDialog::FitIdColumn()
     header->resizeSection(CarListModel::IdColumn, idColumnWidth_);
 }
 
+void MainDialog::WidenIdColumnFor(const Car& car)
+{
+    const int needed = CellWidthForDigits(*carList, int(QString::number(car.id).size()));
+    if (needed <= idColumnWidth_) return;
+    idColumnWidth_ = needed;
+    carList->horizontalHeader()->resizeSection(CarListModel::IdColumn, idColumnWidth_);
+}
+
 void MainDialog::SetUpFileButtons()
 {
     const struct {

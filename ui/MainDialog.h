@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,6 +128,10 @@ private:
     // Widens the ID column to show the longest id of the cars whole; with
     // ids that fit, it keeps its usual width, or the one the user gave it.
     void FitIdColumn();
+    // Widens it, if need be, for `car`'s id: a look at one car, not all.
+    void WidenIdColumnFor(const Car& car);
+    // Undoes or redoes `step` by `take`, and the list follows.
+    void TakeStep(const QUndoCommand& step, const QString& failureText, const std::function<void()>& take);
 
     QTableView* carList = nullptr;           // IDC_CAR_LIST
     QPushButton* addCarButton_ = nullptr;    // IDC_ADD_CAR

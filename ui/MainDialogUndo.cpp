@@ -2,6 +2,11 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <QTableView>
+
+#include "ui/CarListModel.h"
+#include "ui/EditSteps.h"
+#include "ui/FindBar.h"
 #include "ui/MainDialog.h"
 #include "ui/platform/FailureReport.h"
 
@@ -60,15 +65,33 @@ void MainDialog::ForgetEdits() { undoStack_->clear(); }
 
 void MainDialog::OnUndo()
 {
-    if (!undoStack_->canUndo()) return;
-    // A step that cannot be taken back (no memory) changes nothing.
-    RunReportingFailure(this, QStringLiteral("The change could not be undone"), [this] { undoStack_->undo(); });
-    RefreshCarList();
+    if (undoStack_->canUndo())
+        TakeStep(*undoStack_->command(undoStack_->index() - 1), QStringLiteral("The change could not be undone"),
+                 [this] { undoStack_->undo(); });
 }
 
 void MainDialog::OnRedo()
 {
-    if (!undoStack_->canRedo()) return;
-    RunReportingFailure(this, QStringLiteral("The change could not be redone"), [this] { undoStack_->redo(); });
-    RefreshCarList();
+    if (undoStack_->canRedo())
+        TakeStep(*undoStack_->command(undoStack_->index()), QStringLiteral("The change could not be redone"),
+                 [this] { undoStack_->redo(); });
+}
+
+void MainDialog::TakeStep(const QUndoCommand& step, const QString& failureText, const std::function<void()>& take)
+{
+    const std::optional<CarChange> change = NextCarChange(step);
+    // A step that cannot be taken (no memory) changes nothing; a model's
+    // step changes no row.
+    if (!RunReportingFailure(this, failureText, take) || !change) return;
+    // The rows are built anew: for a million cars the view lays them out
+    // faster than it moves them to make room for one.
+    ShowCars(true);
+    carList->clearSelection();
+    if (change->kind != CarChange::PutBack) return;
+    WidenIdColumnFor(*change->car);
+    // The car that came back is selected and shown where it stands.
+    const int row = carListModel_->RowOf(change->inCars);
+    if (row < 0) return;
+    carList->selectRow(row);
+    carList->scrollTo(carListModel_->index(row, 0));
 }

@@ -2,6 +2,7 @@
 // checked against the stored bytes of the inventory before and after.
 #include <memory>
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -151,6 +152,15 @@ private slots:
     void mixedEditsGoBackAndForthStepByStep()
     {
         MainDialog& window = OpenRepeats();
+        // Rows put in and taken out one by one keep the model's contract,
+        // and the list shows the cars as they are.
+        QAbstractItemModelTester rowsChecked(CarList(window)->model(),
+                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto plates = [] {
+            QStringList plates;
+            for (const auto& car : theDatabase.cars) plates << QString::fromStdU16String(car->plate);
+            return plates;
+        };
         const QStringList edits{"model, new brand", "model, brand only", "car", "year", "plate",
                                 "delete",           "delete in details"};
         QList<QByteArray> states{Stored()};
@@ -161,10 +171,12 @@ private slots:
         for (qsizetype i = edits.size(); i > 0; --i) {
             Undo(window);
             QCOMPARE(Records(Stored()), Records(states[i - 1]));
+            QCOMPARE(ShownPlates(window), plates());
         }
         for (qsizetype i = 1; i <= edits.size(); ++i) {
             (i % 2 ? RedoY : RedoShiftZ)(window);
             QCOMPARE(Records(Stored()), Records(states[i]));
+            QCOMPARE(ShownPlates(window), plates());
         }
         QCOMPARE(Stored(), states.back());
         for (qsizetype i = edits.size(); i > 0; --i) Undo(window);
