@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QEventLoop>
 #include <QLocale>
 
 #include <algorithm>
@@ -162,5 +163,22 @@ std::vector<int32_t> SortCars(const std::vector<Owned<Car>>& cars, std::vector<i
         default:
             break;
     }
+    return rows;
+}
+
+std::vector<int32_t> SortCarsKeepingEventsFlowing(const std::vector<Owned<Car>>& cars, std::vector<int32_t> rows,
+                                                  int column, Qt::SortOrder order)
+{
+    // Shorter lists are sorted before the user could notice.
+    constexpr size_t kRowsWorthAThread = 100'000;
+    if (rows.size() < kRowsWorthAThread) return SortCars(cars, std::move(rows), column, order);
+    QEventLoop waiting;
+    std::thread sorter([&] {
+        rows = SortCars(cars, std::move(rows), column, order);
+        // Queued, so that it ends the loop even when the loop has not begun.
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    sorter.join();
     return rows;
 }

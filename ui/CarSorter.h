@@ -17,3 +17,9 @@
 // `rows` (indices into `cars`, ascending) in the order of `column`.
 std::vector<int32_t> SortCars(const std::vector<Owned<Car>>& cars, std::vector<int32_t> rows, int column,
                               Qt::SortOrder order);
+
+// The same; a long list is sorted on another thread while this one goes on
+// with its events but the user's input, which waits: the window paints,
+// and nothing changes the cars meanwhile.
+std::vector<int32_t> SortCarsKeepingEventsFlowing(const std::vector<Owned<Car>>& cars, std::vector<int32_t> rows,
+                                                  int column, Qt::SortOrder order);

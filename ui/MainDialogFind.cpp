@@ -65,7 +65,8 @@ void MainDialog::ShowCars(bool carsChanged)
             rows.resize(theDatabase.cars.size());
             std::iota(rows.begin(), rows.end(), 0);
         }
-        carListModel_->ShowOnly(SortCars(theDatabase.cars, std::move(rows), sortColumn_, sortOrder_));
+        carListModel_->ShowOnly(
+            SortCarsKeepingEventsFlowing(theDatabase.cars, std::move(rows), sortColumn_, sortOrder_));
     } else if (!words.empty()) {
         carListModel_->ShowOnly(carFinder_.Find(theDatabase.cars, words));
     } else if (carsChanged || carListModel_->IsFiltered()) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCollator>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -12,6 +13,7 @@
 
 #include "data/Database.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/InventoryGenerator.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/WindowEdits.h"
@@ -154,6 +156,39 @@ private slots:
         // Esc ends finding; the order stays.
         QTest::keyClick(CarList(window), Qt::Key_Escape);
         QCOMPARE(ShownIds(window), (QList<int>{100, -1, 11, 2, 9, 10, 3}));
+    }
+
+    // A long list is sorted on another thread while the window goes on;
+    // the order is the collator's, ties in the file's order.
+    void aLongListIsSortedWhole_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("plate") << int(CarListModel::PlateColumn);
+        QTest::newRow("model") << int(CarListModel::ModelColumn);
+    }
+    void aLongListIsSortedWhole()
+    {
+        QFETCH(int, column);
+        GenerateInventory(theDatabase, 120'000);
+        window_ = ShowMainWindow();
+        MainDialog& window = *window_;
+        ClickHeading(window, column);
+        ClickHeading(window, column);
+        const QCollator collator;
+        const QAbstractItemModel* rows = CarList(window)->model();
+        QCOMPARE(rows->rowCount(), 120'000);
+        const auto textOf = [&](const Car& car) {
+            return QString::fromStdU16String(column == CarListModel::PlateColumn ? Text(car.plate)
+                                                                                 : Text(car.model->name));
+        };
+        int misplaced = 0;
+        for (int row = 1; row < rows->rowCount(); ++row) {
+            const Car& above = *window.CarOfRow(row - 1);
+            const Car& below = *window.CarOfRow(row);
+            const int order = collator.compare(textOf(above), textOf(below));
+            if (order < 0 || (order == 0 && above.id > below.id)) ++misplaced;
+        }
+        QCOMPARE(misplaced, 0);
     }
 
     void editsAndUndoKeepTheListSorted()
