@@ -124,8 +124,12 @@ void SortByPlate(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows
     const QLocale locale;
     InParts(rows.size(), ThreadsFor(rows.size()), [&](size_t, size_t from, size_t to) {
         const QCollator collator(locale);
-        for (size_t i = from; i < to; ++i)
-            keys[i] = collator.sortKey(ToQString(cars[static_cast<size_t>(rows[i])]->plate));
+        for (size_t i = from; i < to; ++i) {
+            // The plate as it is in the record, not copied.
+            const PlateText& plate = cars[static_cast<size_t>(rows[i])]->plate;
+            keys[i] = collator.sortKey(
+                QString::fromRawData(reinterpret_cast<const QChar*>(plate.data()), qsizetype(plate.size())));
+        }
     });
     // Positions into `keys`, which follow `rows`.
     std::vector<int32_t> order(rows.size());
