@@ -14,6 +14,11 @@ FindBar::FindBar(QWidget* parent)
     findEdit->setAccessibleName(QStringLiteral("Find"));
     findEdit->setPlaceholderText(QStringLiteral("Find"));
     findEdit->setClearButtonEnabled(true);
+    // The field's own clear button, named for screen readers.
+    for (auto* clear : findEdit->findChildren<QToolButton*>()) {
+        clear->setAccessibleName(QStringLiteral("Clear"));
+        clear->setToolTip(QStringLiteral("Clear"));
+    }
     // A file dropped here opens like one dropped anywhere on the window.
     findEdit->setAcceptDrops(false);
     countLabel->setObjectName(QStringLiteral("countLabel"));

@@ -63,8 +63,8 @@ void MainDialog::CreateControls()
     carList = new CarListView(this);
     carList->setAccessibleName(QStringLiteral("Cars"));
     carList->setGeometry(listTemplate_);
-    addCarButton_ = MakeButton(this, units, QStringLiteral("Add car"), {78, 3, 50, 14});
-    addModelButton_ = MakeButton(this, units, QStringLiteral("Add model"), {132, 3, 50, 14});
+    addCarButton_ = MakeButton(this, units, QStringLiteral("Add &car"), {78, 3, 50, 14});
+    addModelButton_ = MakeButton(this, units, QStringLiteral("Add &model"), {132, 3, 50, 14});
     newButton_ = MakeButton(this, units, {}, {4, 2, 16, 16});
     openButton_ = MakeButton(this, units, {}, {22, 2, 16, 16});
     saveButton_ = MakeButton(this, units, {}, {40, 2, 16, 16});

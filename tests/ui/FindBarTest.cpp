@@ -1,7 +1,9 @@
 #include <memory>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -69,6 +71,23 @@ private slots:
         QVERIFY(window.rect().contains(FindBarOf(window)->geometry()));
         QTest::keyClick(FindBarOf(window)->findEdit, Qt::Key_Escape);
         QCOMPARE(CarList(window)->geometry(), list);
+    }
+
+    // What a screen reader says for the field's clear button, which shows
+    // once there is text; a click on it empties the field.
+    void theClearButtonHasAName()
+    {
+        MainDialog& window = Show(kGarage);
+        Find(window, "volvo");
+        QLineEdit* field = FindBarOf(window)->findEdit;
+        auto* clear = field->findChild<QToolButton*>();
+        QVERIFY(clear);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(clear);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Clear"));
+        QTRY_VERIFY(clear->isVisible());
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(field->text(), QString());
     }
 
     void showsTheCarsThatEveryWordMatches_data()

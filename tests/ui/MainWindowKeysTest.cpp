@@ -121,6 +121,28 @@ private slots:
         QCOMPARE(finished.count(), 1);
     }
 
+    void altAndTheUnderlinedLetterOpenTheAddDialogs_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << "AddCarDialog";
+        QTest::newRow("Alt+M") << int(Qt::Key_M) << "AddCarModelDialog";
+    }
+    void altAndTheUnderlinedLetterOpenTheAddDialogs()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, dialog);
+        std::unique_ptr<MainDialog> window = ShowMainWindow();
+        QString opened;
+        ModalAnswerer answerer({[&opened](QWidget* modal) {
+            opened = modal->metaObject()->className();
+            modal->close();
+        }});
+        QTest::keyClick(window->windowHandle(), Qt::Key(key), Qt::AltModifier);
+        QTRY_VERIFY(answerer.AllAnswered());
+        QCOMPARE(opened, dialog);
+    }
+
     void enterOnAFocusedButtonPressesIt()
     {
         AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"A");

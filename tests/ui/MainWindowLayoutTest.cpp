@@ -246,8 +246,8 @@ private slots:
         for (int i = 1; i < left_to_right.size(); ++i)
             QVERIFY(left_to_right[i - 1]->geometry().right() < left_to_right[i]->geometry().left());
         QVERIFY(left_to_right.last()->geometry().bottom() < CarList(window)->geometry().top());
-        QCOMPARE(AddCarButton(window)->text(), QStringLiteral("Add car"));
-        QCOMPARE(AddModelButton(window)->text(), QStringLiteral("Add model"));
+        QCOMPARE(AddCarButton(window)->text(), QStringLiteral("Add &car"));
+        QCOMPARE(AddModelButton(window)->text(), QStringLiteral("Add &model"));
         for (QPushButton* button : left_to_right) QVERIFY(!button->isDefault());
     }
 
