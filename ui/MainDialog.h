@@ -30,6 +30,7 @@ class MainDialog : public QDialog {
     Q_OBJECT
 public:
     explicit MainDialog(QWidget* parent = nullptr);
+    ~MainDialog() override;
 
     // The car that row `row` of the list shows, or nullptr.
     Car* CarOfRow(int row) const;

@@ -32,6 +32,14 @@ void Label(QAction* action, const QString& command, bool possible, const QString
 }
 }  // namespace
 
+MainDialog::~MainDialog()
+{
+    // The steps go, and free the cars they hold, before the window stops
+    // being one: the stack's last signals must not reach it.
+    undoStack_->disconnect(this);
+    delete undoStack_;
+}
+
 void MainDialog::SetUpUndo()
 {
     undoStack_ = new QUndoStack(this);
