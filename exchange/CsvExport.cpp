@@ -5,17 +5,17 @@
 
 namespace {
 
-bool NeedsQuotes(std::u16string_view text)
+bool NeedsQuotes(std::u16string_view text, char delimiter)
 {
     for (char16_t unit : text)
-        if (unit == u',' || unit == u'"' || unit == u'\r' || unit == u'\n') return true;
+        if (unit == char16_t(delimiter) || unit == u'"' || unit == u'\r' || unit == u'\n') return true;
     return false;
 }
 
 // Returns whether the text was written exactly (see AppendUtf8).
-bool AppendField(std::string& out, std::u16string_view text)
+bool AppendField(std::string& out, std::u16string_view text, char delimiter)
 {
-    if (!NeedsQuotes(text)) return AppendUtf8(out, text);
+    if (!NeedsQuotes(text, delimiter)) return AppendUtf8(out, text);
     out.push_back('"');
     bool exact = true;
     size_t start = 0;
@@ -31,30 +31,32 @@ bool AppendField(std::string& out, std::u16string_view text)
 
 }  // namespace
 
-std::vector<InexactCell> WriteCsv(const Database& db, OutputBuffer& out)
+std::vector<InexactCell> WriteCsv(const Database& db, OutputBuffer& out) { return WriteCsvSeparatedBy(db, out, ','); }
+
+std::vector<InexactCell> WriteCsvSeparatedBy(const Database& db, OutputBuffer& out, char delimiter)
 {
     std::vector<InexactCell> inexact;
     const auto appendCell = [&](const Car& car, std::u16string_view text, size_t column) {
-        if (!AppendField(out.bytes(), text)) inexact.push_back({car.id, kCarColumns[column]});
+        if (!AppendField(out.bytes(), text, delimiter)) inexact.push_back({car.id, kCarColumns[column]});
     };
     AppendUtf8(out.bytes(), kIdColumn);
     for (std::u16string_view column : kCarColumns) {
-        out.Append(',');
+        out.Append(delimiter);
         AppendUtf8(out.bytes(), column);
     }
     out.Append("\r\n");
     for (const auto& car : db.cars) {
         const CarModel& model = *car->model;
         out.AppendInt(car->id);
-        out.Append(',');
+        out.Append(delimiter);
         appendCell(*car, model.brand->name, 0);
-        out.Append(',');
+        out.Append(delimiter);
         appendCell(*car, model.name, 1);
-        out.Append(',');
+        out.Append(delimiter);
         out.AppendInt(model.doorCount);
-        out.Append(',');
+        out.Append(delimiter);
         out.AppendInt(car->year);
-        out.Append(',');
+        out.Append(delimiter);
         appendCell(*car, car->plate, 4);
         out.Append("\r\n");
         out.FlushIfFull();

@@ -21,3 +21,7 @@ struct InexactCell {
 // cell that begins with "=" stays one. Returns the cells that could not be
 // written exactly, in the order of the rows.
 std::vector<InexactCell> WriteCsv(const Database& db, OutputBuffer& out);
+
+// The same with the fields separated by `delimiter`, a comma, a semicolon
+// or a tab; cells that hold it are quoted.
+std::vector<InexactCell> WriteCsvSeparatedBy(const Database& db, OutputBuffer& out, char delimiter);

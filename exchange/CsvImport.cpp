@@ -35,12 +35,20 @@ bool HasExtraValues(const std::vector<Text>& fields, size_t columnCount)
     return false;
 }
 
+// The text without white space at either end, as the edits trim it.
+std::u16string_view Trimmed(std::u16string_view text)
+{
+    while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 // An optional sign and decimal digits, nothing else, within int32; white
 // space around it is trimmed as the edits trim it. An empty text passes: the
 // edits refuse it as a missing field.
-bool IsPlainNumber(const Text& text)
+bool IsPlainNumber(std::u16string_view text)
 {
-    const Text trimmed = Trim(text);
+    const std::u16string_view trimmed = Trimmed(text);
     if (trimmed.empty()) return true;
     const size_t start = trimmed[0] == u'-' || trimmed[0] == u'+' ? 1 : 0;
     if (start == trimmed.size() || trimmed.size() - start > 10) return false;
@@ -53,18 +61,21 @@ bool IsPlainNumber(const Text& text)
     return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
 }
 
+constexpr const char* kDoorCountField = "door count";
+constexpr const char* kYearField = "year";
+
 QString StrictFault(const Text& doorCount, const Text& year)
 {
-    const char* field = !IsPlainNumber(doorCount) ? "door count" : !IsPlainNumber(year) ? "year" : nullptr;
+    const char* field = !IsPlainNumber(doorCount) ? kDoorCountField : !IsPlainNumber(year) ? kYearField : nullptr;
     if (!field) return {};
     return QStringLiteral("The %1 must be a whole number from -2147483648 to 2147483647").arg(QLatin1String(field));
 }
 
 }  // namespace
 
-ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers)
+ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers, char16_t delimiter)
 {
-    CsvReader reader(csv);
+    CsvReader reader(csv, delimiter);
     std::vector<Text> fields;
     if (!reader.Next(fields)) throw CsvError{1, QStringLiteral("the file is empty: the header line is missing")};
     const size_t skip = MatchHeader(fields);
@@ -94,6 +105,7 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
             }
         }
         AddResult added = AddResult::MissingField;
+        const size_t modelCount = db.models.size();
         try {
             if (CarModel* model = ResolveModel(db, brand, doorCount, modelName))
                 added = db.AddCar(model->brand, model, year, plate);
@@ -101,8 +113,14 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
             // An id counter at its limit refuses this row and every later one.
             throw CsvError{reader.recordLine(), QString::fromUtf8(error.what())};
         }
+        // A door count is read only where the row adds its model.
+        if (db.models.size() > modelCount && !IsPlainNumber(doorCount))
+            result.guessed.push_back(
+                {reader.recordLine(), kDoorCountField, Text(Trimmed(doorCount)), db.models.back()->doorCount});
         if (added == AddResult::Added) {
             ++result.taken;
+            if (!IsPlainNumber(year))
+                result.guessed.push_back({reader.recordLine(), kYearField, Text(Trimmed(year)), db.cars.back()->year});
         } else {
             result.rejected.push_back(
                 {reader.recordLine(),

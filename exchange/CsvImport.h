@@ -12,9 +12,19 @@ struct RejectedRow {
     QString message;  // the message the dialogs show for the same input
 };
 
+// A door count or year that was not a plain decimal number within 32 bits
+// and was read as the dialogs read it: "19x0" as 19, "five" as 0.
+struct GuessedNumber {
+    int line = 0;       // where the row begins in the CSV text
+    const char* field;  // "door count" or "year", as the messages name it
+    Text text;          // as the row has it, trimmed
+    int32_t value = 0;  // what the inventory holds
+};
+
 struct ImportResult {
     int64_t taken = 0;
     std::vector<RejectedRow> rejected;
+    std::vector<GuessedNumber> guessed;  // only where the row's car or model was added
 };
 
 // How the door count and year of a row are read: as the dialogs read them
@@ -27,7 +37,9 @@ enum class CsvNumbers { AsTheDialogs, Strict };
 // Database::AddModel (an existing model of that brand and name is taken as
 // it is), then its year and plate to Database::AddCar. The first record must
 // be the header Brand,Model,Door count,Year,Plate no., optionally with an ID
-// column first whose values are ignored. Throws CsvError for a wrong header,
-// a malformed record or a row the inventory has no id left for; `db` may
-// then hold the rows taken before it.
-ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers = CsvNumbers::AsTheDialogs);
+// column first whose values are ignored; fields are separated by
+// `delimiter`. Throws CsvError for a wrong header, a malformed record or a
+// row the inventory has no id left for; `db` may then hold the rows taken
+// before it.
+ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers = CsvNumbers::AsTheDialogs,
+                       char16_t delimiter = u',');

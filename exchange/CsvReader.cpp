@@ -25,7 +25,14 @@ std::u16string DecodeCsvText(std::string_view bytes)
     return text;
 }
 
-CsvReader::CsvReader(std::u16string_view text) : text_(text)
+char16_t HeadingDelimiter(std::u16string_view text)
+{
+    const std::u16string_view heading = text.substr(0, text.find_first_of(u"\r\n"));
+    return heading.find(u';') != std::u16string_view::npos && heading.find(u',') == std::u16string_view::npos ? u';'
+                                                                                                              : u',';
+}
+
+CsvReader::CsvReader(std::u16string_view text, char16_t delimiter) : text_(text), delimiter_(delimiter)
 {
     if (!text_.empty() && text_.front() == u'\uFEFF') pos_ = 1;
 }
@@ -60,7 +67,7 @@ bool CsvReader::Next(std::vector<Text>& fields)
             SkipLineEnd();
             break;
         }
-        ++pos_;  // the comma
+        ++pos_;  // the delimiter
     }
     fields.resize(count);
     return true;
@@ -69,7 +76,7 @@ bool CsvReader::Next(std::vector<Text>& fields)
 void CsvReader::ReadPlain(Text& field)
 {
     const size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] != u',' && text_[pos_] != u'\r' && text_[pos_] != u'\n') ++pos_;
+    while (pos_ < text_.size() && text_[pos_] != delimiter_ && text_[pos_] != u'\r' && text_[pos_] != u'\n') ++pos_;
     field.assign(text_.substr(start, pos_ - start));
 }
 
@@ -92,6 +99,6 @@ void CsvReader::ReadQuoted(Text& field)
         }
         break;
     }
-    if (pos_ < text_.size() && text_[pos_] != u',' && !AtLineEnd())
+    if (pos_ < text_.size() && text_[pos_] != delimiter_ && !AtLineEnd())
         throw CsvError{line_, QStringLiteral("text follows the closing quote of a field")};
 }

@@ -17,12 +17,19 @@ struct CsvError {
 // the text ends inside one; nothing is dropped or replaced.
 std::u16string DecodeCsvText(std::string_view bytes);
 
-// Reads RFC 4180 records one at a time from decoded text. Accepts CRLF, LF
-// or CR line ends and a leading byte order mark; skips empty lines. Quoted
-// fields keep their commas, doubled quotes (as one) and line breaks.
+// The field separator of a CSV text whose first line is a heading: a
+// semicolon when that line holds one and no comma (as spreadsheets save CSV
+// where the comma is the decimal mark), else a comma.
+char16_t HeadingDelimiter(std::u16string_view text);
+
+// Reads RFC 4180 records one at a time from decoded text, their fields
+// separated by `delimiter` (a comma, a semicolon or a tab). Accepts CRLF,
+// LF or CR line ends and a leading byte order mark; skips empty lines.
+// Quoted fields keep their delimiters, doubled quotes (as one) and line
+// breaks.
 class CsvReader {
 public:
-    explicit CsvReader(std::u16string_view text);
+    explicit CsvReader(std::u16string_view text, char16_t delimiter = u',');
 
     // Reads the next record into `fields`; false at the end of the text.
     // Throws CsvError for a quote that is never closed or text after a
@@ -39,6 +46,7 @@ private:
     void ReadPlain(Text& field);
 
     std::u16string_view text_;
+    char16_t delimiter_;
     size_t pos_ = 0;
     int line_ = 1;
     int recordLine_ = 0;

@@ -24,13 +24,6 @@ bool AppendUtf8(std::string& out, std::u16string_view text)
     return exact;
 }
 
-size_t CodePointCount(std::u16string_view text)
-{
-    size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++count) NextCodePoint(text, i);
-    return count;
-}
-
 size_t AppendUtf16Prefix(std::u16string& out, std::string_view utf8)
 {
     const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());

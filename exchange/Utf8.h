@@ -45,9 +45,6 @@ inline bool IsSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 // such replacement.
 bool AppendUtf8(std::string& out, std::u16string_view text);
 
-// The number of code points, the width the table and messages align by.
-size_t CodePointCount(std::u16string_view text);
-
 // Appends UTF-8 text as UTF-16 up to the first character that is not
 // well-formed UTF-8 (an overlong form, an encoded surrogate, a value beyond
 // U+10FFFF, a cut sequence) and returns the length of the bytes decoded:

@@ -24,7 +24,8 @@ Database LoadDatabase(ByteDevice& device);
 
 // Reads the database file at `path` into a fresh Database, leaving every
 // other inventory alone, and puts the identity of the file read into
-// `identity` when one is given. Throws FileAccessError when the file cannot
+// `identity` when one is given. A save of it that was killed half-way is
+// rolled back first (see SetRestoredSaveNotice). Throws FileAccessError when the file cannot
 // be opened or is not a regular file, ArchiveError naming the fault and
 // where it is when it is damaged.
 Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter = {}, FileIdentity* identity = nullptr);
@@ -57,6 +58,7 @@ FileIdentity ReplaceInventoryFile(const QString& path, const std::function<void(
 // lock that the file still has that identity (see ChangedSince) and throws
 // FileChangedError when it has not: a writer that held the lock meanwhile
 // is noticed too. Returns the identity of the file written. Throws
-// FileAccessError, or ArchiveError when a write fails part-way.
+// FileAccessError, ArchiveError when a write fails part-way, or
+// LockWaitCancelled when the wait for the lock was given up.
 FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter = {},
                               const std::optional<FileIdentity>& unchangedSince = std::nullopt);

@@ -12,6 +12,7 @@
 #include "file/FileAccessError.h"
 #include "file/LockWait.h"
 #include "file/internal/LockFile.h"
+#include "file/internal/LockWaitNotice.h"
 #include "file/internal/RealFile.h"
 #include "file/SystemPaths.h"
 
@@ -64,12 +65,6 @@ QString LockFileOf(const QString& realPath)
 
 QString Seconds(std::chrono::milliseconds patience) { return QString::number(patience.count() / 1000.0); }
 
-LockWaitHandler& Handler()
-{
-    static LockWaitHandler handler;
-    return handler;
-}
-
 // Tries `attempt` until it succeeds or `deadline` passes, telling the
 // handler how the wait goes; returns whether it succeeded. Throws
 // LockWaitCancelled when the handler gives up.
@@ -84,28 +79,19 @@ bool TryUntil(const QString& path, Clock::time_point deadline, Attempt attempt, 
         ~Over()
         {
             state.over = true;
-            if (Handler()) Handler()(state);
+            TellLockWait(state);
         }
     } over{state};
     for (;;) {
         if (Clock::now() >= deadline) return false;
         state.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
-        if (Handler() && !Handler()(state)) throw LockWaitCancelled(path);
+        if (!TellLockWait(state)) throw LockWaitCancelled(path);
         std::this_thread::sleep_for(kPoll);
         if (attempt()) return true;
     }
 }
 
 }  // namespace
-
-void SetLockWaitHandler(LockWaitHandler handler) { Handler() = std::move(handler); }
-
-LockWaitCancelled::LockWaitCancelled(const QString& path)
-    : std::runtime_error(QStringLiteral("The wait for \u201c%1\u201d was cancelled; nothing was written.")
-                             .arg(ShownPath(path))
-                             .toStdString())
-{
-}
 
 QString InventoryLock::LockFilePath(const QString& path) { return LockFileOf(RealFilePath(path)); }
 

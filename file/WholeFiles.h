@@ -26,7 +26,8 @@ QByteArray ReadWholeFile(const QString& path, FileIdentity* identity = nullptr);
 // that are not followed). An existing file that is not a regular one is left
 // alone (FileAccessError NotRegular), and so is one the user may not write
 // (Commit, with the system's reason). Should another name take the file's
-// place while it is saved, nothing is written (Replaced).
+// place while it is saved, nothing is written (Replaced). Holds the file's
+// lock while it writes (see InventoryLock).
 //
 // Throws FileAccessError (Create before anything is written, Commit when
 // the new contents cannot be put in place) or whatever `write` throws; on

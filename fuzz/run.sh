@@ -29,14 +29,16 @@ find tests -path '*/fixtures/*' -type f -exec cp {} "$build/seeds/" \;
 # writes the logs of its jobs into the folder it runs in.
 cd "$build"
 if [ "$target" = imports ]; then
-    for format in json sqlite; do
+    for format in csv json sqlite; do
         mkdir -p "corpus-$format" "seeds-$format"
         for seed in seeds/*; do
             ./tool/ostrivan-dat export "$seed" -f "$format" -o "seeds-$format/$(basename "$seed").$format" \
                 2>/dev/null || true
+            [ "$format" = csv ] && ./tool/ostrivan-dat export "$seed" -f csv -d ';' \
+                -o "seeds-csv/$(basename "$seed").semicolon.csv" 2>/dev/null || true
         done
         dict=()
-        [ "$format" = json ] && dict=(-dict=../../fuzz/json.dict)
+        [ -f "../../fuzz/$format.dict" ] && dict=(-dict="../../fuzz/$format.dict")
         "./fuzz/ostrivan_${format}_import_fuzzer" "corpus-$format" "seeds-$format" "${dict[@]}" \
             -rss_limit_mb=512 -timeout=2 -max_total_time="$seconds" \
             -artifact_prefix="findings/$format-" -print_final_stats=1 "$@"

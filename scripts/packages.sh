@@ -7,7 +7,9 @@ BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev
 # python3-pyatspi (with at-spi2-core, the accessibility bus) and dbus-daemon
 # (the session bus it starts on): the accessibility check reads the windows
 # as a screen reader does.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils clang-format-14 python3-pyatspi dbus-daemon)
+# strace: the tool's tests kill an import at each system call that touches
+# the inventory (skipped without it).
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils clang-format-14 python3-pyatspi dbus-daemon strace)
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The data core's tests for 32-bit x86 (g++-multilib) and for Windows
 # (mingw-w64, run under wine64), GoogleTest built from its sources for both.

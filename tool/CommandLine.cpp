@@ -23,15 +23,27 @@ const ToolOption kOptions[] = {
     {"into", '\0', "FILE", "the inventory to add the CSV rows to, locked while they are added (a lock file beside "
                            "it), so two imports into it take turns",
      CommandsOf({Command::Import})},
-    {"strict", '\0', nullptr, "refuse a row whose door count or year is not a plain decimal number within 32 bits, "
+    {"strict", '\0', nullptr, "take doubt for a fault: check ends with status 1 on any warning, and import refuses "
+                              "a CSV row whose door count or year is not a plain decimal number within 32 bits "
                               "rather than reading it as the dialogs do",
-     CommandsOf({Command::Import})},
-    {"quiet", 'q', nullptr, "no summary line", CommandsOf({Command::Check, Command::Import})},
+     CommandsOf({Command::Check, Command::Import})},
+    {"delimiter", 'd', "SEP", "the CSV field separator: %S. Export writes commas unless told; import takes "
+                              "semicolons when the heading line holds one and no comma, else commas",
+     CommandsOf({Command::Export, Command::Import})},
+    {"quiet", 'q', nullptr, "no summary line; warnings and rejected rows are still named",
+     CommandsOf({Command::Check, Command::Import})},
     {"help", 'h', nullptr, "show this help",
      CommandsOf({Command::Help, Command::Show, Command::Check, Command::Export, Command::Import})},
     {"version", '\0', nullptr, "show the version", CommandsOf({Command::Help})},
 };
 // clang-format on
+
+struct Delimiter {
+    const char* name;  // as -d takes it
+    char delimiter;
+};
+
+const Delimiter kDelimiters[] = {{",", ','}, {";", ';'}, {"tab", '\t'}};
 
 struct CommandHelp {
     Command command;
@@ -46,9 +58,13 @@ const CommandHelp kCommands[] = {
      "List the cars (%C)\n"
      "in file order, then the counts of brands, models\n"
      "and cars."},
-    {Command::Check, "check", "check FILE.dat [-q]",
+    {Command::Check, "check", "check FILE.dat [-q] [--strict]",
      "Load the file and say whether it is sound, or what\n"
-     "is wrong with it and at which byte offset."},
+     "is wrong with it and at which byte offset. Warn of\n"
+     "what loads but no edit makes: brands or models\n"
+     "sharing an id, a car id at or above the next one,\n"
+     "a plate on two cars, a name on two brands or on\n"
+     "two models of a brand."},
     {Command::Export, "export", "export FILE.dat [-f %F] [-o OUT]",
      "Write the whole inventory in one of the formats\n"
      "below (%D by default) to standard output or OUT."},
@@ -148,6 +164,27 @@ const FileFormat* ParseFormat(const QCommandLineParser& parser, const QString& o
     return format;
 }
 
+// "\",\", \";\" or \"tab\"", for a sentence.
+QString DelimiterChoices()
+{
+    QStringList quoted;
+    for (const QString& name : DelimiterNames()) quoted << u'"' + name + u'"';
+    const QString last = quoted.takeLast();
+    return quoted.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+// -d for a CSV export or import: one of kDelimiters.
+char ParseDelimiter(const QCommandLineParser& parser, const Invocation& invocation, const QString& command)
+{
+    if (!parser.isSet(QStringLiteral("delimiter"))) return '\0';
+    const QString name = parser.value(QStringLiteral("delimiter"));
+    const FileFormat* format = invocation.command == Command::Export ? invocation.format : invocation.from;
+    if (format != FormatNamed(u"csv")) UsageError(QStringLiteral("%1 --delimiter applies to CSV only").arg(command));
+    for (const Delimiter& delimiter : kDelimiters)
+        if (name == QLatin1String(delimiter.name)) return delimiter.delimiter;
+    UsageError(QStringLiteral("unknown delimiter \"%1\": %2").arg(name, DelimiterChoices()));
+}
+
 QString Indented(const QString& text, int width)
 {
     QString indented;
@@ -162,6 +199,7 @@ QString Filled(QString text)
         .replace(QStringLiteral("%D"), FromLatin1(FileFormats().front().name))
         .replace(QStringLiteral("%W"), WholeInventoryFormats())
         .replace(QStringLiteral("%E"), WholeInventoryEndings())
+        .replace(QStringLiteral("%S"), DelimiterChoices())
         .replace(QStringLiteral("%C"), QString::fromStdU16String(Joined(kCarColumnHeadings, u", ")));
 }
 
@@ -218,10 +256,12 @@ QString AllOptions()
 const char* const kExitStatus =
     "Exit status:\n"
     "  0  Done; on import, every row was taken.\n"
-    "  1  check: the file is damaged. import: some rows were rejected; the output\n"
-    "     was still written with the rows taken. export -f csv: some texts held a\n"
-    "     lone surrogate and were written with U+FFFD; the output was written.\n"
-    "  2  Usage error: unknown command or option, missing or extra argument.\n"
+    "  1  check: the file is damaged, or with --strict holds what it warns of.\n"
+    "     import: some rows were rejected; the output was still written with the\n"
+    "     rows taken. export -f csv: some texts held a lone surrogate and were\n"
+    "     written with U+FFFD; the output was written.\n"
+    "  2  Usage error: unknown command or option, missing or extra argument, or\n"
+    "     binary data (SQLite, .dat) for a terminal: use -o FILE.\n"
     "  3  A file could not be read, loaded or written, or is not a regular file\n"
     "     (a FIFO, a device, a folder); nothing was written. Also when standard\n"
     "     output or standard error cannot be written (a full disk, a file size\n"
@@ -258,6 +298,13 @@ QStringList CommandsTaking(const ToolOption& option)
     QStringList names;
     for (const CommandHelp& command : kCommands)
         if (Takes(option, command.command)) names << QLatin1String(command.name);
+    return names;
+}
+
+QStringList DelimiterNames()
+{
+    QStringList names;
+    for (const Delimiter& delimiter : kDelimiters) names << QLatin1String(delimiter.name);
     return names;
 }
 
@@ -343,6 +390,7 @@ Invocation ParseCommandLine(const QStringList& arguments)
         if (invocation.strict && invocation.from->read)
             UsageError(QStringLiteral("import --strict applies to CSV rows only"));
     }
+    invocation.delimiter = ParseDelimiter(parser, invocation, name);
     if (!invocation.output.isEmpty() && invocation.output != kStandardStream && invocation.file != kStandardStream &&
         SameFile(invocation.output, invocation.file))
         UsageError(QStringLiteral("the output \"%1\" would replace the input file").arg(invocation.output));
@@ -379,7 +427,8 @@ QString HelpText(Command topic)
                "optionally with an %5 column first, whose values are ignored, so an export can be\n"
                "imported back. Each row is taken as the Add model and Add car dialogs would take\n"
                "it: a model is created the first time its brand and name appear. A row that the\n"
-               "dialogs would refuse is reported with its line number and the dialogs' message.\n"
+               "dialogs would refuse is reported with its line number and the dialogs' message;\n"
+               "a door count or year that is not a plain number is named with what it is read as.\n"
                "%6 files are read back exactly, or refused with the place of the\n"
                "first fault; nothing is then written.\n"
                "\n"

@@ -23,8 +23,9 @@ struct Invocation {
     QString into;                        // import --into: the inventory the rows are added to
     const FileFormat* format = nullptr;  // export: the format to write
     const FileFormat* from = nullptr;    // import: the format to read
+    char delimiter = '\0';               // -d: the CSV field separator; none given: ',' or, on import, by the heading
     bool quiet = false;                  // -q: no summary line
-    bool strict = false;                 // import --strict: numbers must be plain decimal int32
+    bool strict = false;                 // --strict: check fails on warnings, import on numbers not plain int32
 };
 
 // The set of commands an option applies to; Command::Help stands for no
@@ -59,6 +60,9 @@ QString DescriptionOf(const ToolOption& option);
 
 // The names of the commands that take the option, "help" aside.
 QStringList CommandsTaking(const ToolOption& option);
+
+// The values -d takes: ",", ";" and "tab".
+QStringList DelimiterNames();
 
 // The names of the commands as --help lists them, "help" last.
 QStringList CommandNames();

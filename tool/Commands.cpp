@@ -1,6 +1,8 @@
 #include "tool/Commands.h"
 
+#include <QFileDevice>
 #include <exception>
+#include <unistd.h>
 
 #include "exchange/CsvExport.h"
 #include "exchange/CsvImport.h"
@@ -13,6 +15,8 @@
 #include "tool/FileFormats.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
+#include "tool/InventoryWarnings.h"
+#include "tool/Quoted.h"
 #include "tool/ToolError.h"
 #include "version/Version.h"
 
@@ -45,14 +49,28 @@ void Show(const Invocation& invocation, QIODevice& out)
     WriteCarTable(db, buffer);
 }
 
-void Check(const Invocation& invocation, QIODevice& out)
+// A file that loads may still hold what no edit makes (see WarnOfDoubts):
+// each is a warning on standard error, a fault only with --strict.
+ExitCode Check(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     Database db;
     LoadInventory(db, invocation.file, ExitCode::Faults);
+    const QString name = NameOf(invocation.file);
+    OutputBuffer warnings(err, kStandardError);
+    const size_t count = WarnOfDoubts(db, [&](const QString& warning) {
+        warnings.Append(Line(name + QStringLiteral(": ") + warning).toStdString());
+        warnings.FlushIfFull();
+    });
+    warnings.Flush();
+    const QString counts = QString::fromStdString(InventoryCounts(db));
     if (!invocation.quiet)
-        WriteLine(
-            out,
-            QStringLiteral("%1: sound: %2").arg(NameOf(invocation.file), QString::fromStdString(InventoryCounts(db))));
+        WriteLine(out, count == 0 ? QStringLiteral("%1: sound: %2").arg(name, counts)
+                                  : QStringLiteral("%1: loads, with %2 %3: %4")
+                                        .arg(name)
+                                        .arg(count)
+                                        .arg(count == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"))
+                                        .arg(counts));
+    return count > 0 && invocation.strict ? ExitCode::Faults : ExitCode::Success;
 }
 
 // A lone surrogate has no UTF-8 form: the CSV gets U+FFFD, so two texts can
@@ -64,14 +82,15 @@ ExitCode Export(const Invocation& invocation, QIODevice& out, QIODevice& err)
     Database db;
     LoadInventory(db, invocation.file, ExitCode::FileError);
     std::vector<InexactCell> inexact;
+    const char delimiter = invocation.delimiter ? invocation.delimiter : ',';
     try {
         if (invocation.output.isEmpty() || invocation.output == kStandardStream) {
             OutputBuffer buffer(out, kStandardOutput);
-            inexact = invocation.format->write(db, buffer);
+            inexact = invocation.format->write(db, buffer, delimiter);
         } else {
             WriteOutputFile(invocation.output, [&](QIODevice& file) {
                 OutputBuffer buffer(file, invocation.output);
-                inexact = invocation.format->write(db, buffer);
+                inexact = invocation.format->write(db, buffer, delimiter);
             });
         }
     } catch (const FormatError& error) {
@@ -123,6 +142,38 @@ void WriteSummary(const QString& target, QIODevice& out, QIODevice& err, const Q
         WriteLine(out, line);
 }
 
+// The rejected rows and the numbers read as the dialogs read them, in the
+// order of their lines.
+QByteArray RowReport(const QString& name, const ImportResult& result)
+{
+    QByteArray report;
+    auto rejected = result.rejected.begin();
+    auto guessed = result.guessed.begin();
+    while (rejected != result.rejected.end() || guessed != result.guessed.end()) {
+        if (guessed != result.guessed.end() && (rejected == result.rejected.end() || guessed->line <= rejected->line)) {
+            report += Line(QStringLiteral("%1:%2: %3 %4 read as %5; --strict refuses it")
+                               .arg(name)
+                               .arg(guessed->line)
+                               .arg(QLatin1String(guessed->field), Quoted(guessed->text))
+                               .arg(guessed->value));
+            ++guessed;
+        } else {
+            report += Line(QStringLiteral("%1:%2: %3").arg(name).arg(rejected->line).arg(rejected->message));
+            ++rejected;
+        }
+    }
+    return report;
+}
+
+// The rows with a number read as the dialogs read it.
+size_t RowsGuessed(const ImportResult& result)
+{
+    size_t rows = 0;
+    for (size_t i = 0; i < result.guessed.size(); ++i)
+        rows += i == 0 || result.guessed[i].line != result.guessed[i - 1].line;
+    return rows;
+}
+
 ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     const std::u16string csv = ReadUtf8File(invocation.file);
@@ -136,23 +187,23 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
     const QString name = NameOf(invocation.file);
     ImportResult result;
     try {
-        result = ImportCsv(csv, db, invocation.strict ? CsvNumbers::Strict : CsvNumbers::AsTheDialogs);
+        const char16_t delimiter = invocation.delimiter ? char16_t(invocation.delimiter) : HeadingDelimiter(csv);
+        result = ImportCsv(csv, db, invocation.strict ? CsvNumbers::Strict : CsvNumbers::AsTheDialogs, delimiter);
     } catch (const CsvError& error) {
         throw ToolError{QStringLiteral("%1:%2: %3").arg(name).arg(error.line).arg(error.message)};
     }
-    QByteArray report;
-    for (const RejectedRow& row : result.rejected)
-        report += Line(QStringLiteral("%1:%2: %3").arg(name).arg(row.line).arg(row.message));
-    WriteAll(err, kStandardError, report);
+    WriteAll(err, kStandardError, RowReport(name, result));
 
     Save(db, target, out);
     const size_t rows = static_cast<size_t>(result.taken) + result.rejected.size();
+    const size_t guessed = RowsGuessed(result);
     if (!invocation.quiet)
         WriteSummary(target, out, err,
-                     QStringLiteral("%1: %2 of %3 rows taken; now %4")
+                     QStringLiteral("%1: %2 of %3 rows taken%4; now %5")
                          .arg(OutputName(target))
                          .arg(result.taken)
                          .arg(rows)
+                         .arg(guessed == 0 ? QString() : QStringLiteral(" (%1 with a number guessed)").arg(guessed))
                          .arg(QString::fromStdString(InventoryCounts(db))));
     return result.rejected.empty() ? ExitCode::Success : ExitCode::Faults;
 }
@@ -176,8 +227,26 @@ void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
             QStringLiteral("%1: %2").arg(OutputName(invocation.output), QString::fromStdString(InventoryCounts(db))));
 }
 
+bool IsTerminal(QIODevice& device)
+{
+    const auto* file = qobject_cast<QFileDevice*>(&device);
+    return file != nullptr && file->handle() >= 0 && isatty(file->handle()) == 1;
+}
+
+// As gzip does: bytes that are not text would only garble the terminal.
+void RefuseBinaryOnATerminal(const Invocation& invocation, QIODevice& out)
+{
+    const bool toStandardOutput = invocation.output.isEmpty() || invocation.output == kStandardStream;
+    const bool binary = (invocation.command == Command::Export && invocation.format->binary && toStandardOutput) ||
+                        (invocation.command == Command::Import && invocation.output == kStandardStream);
+    if (binary && IsTerminal(out))
+        throw ToolError{QStringLiteral("ostrivan-dat: refusing to write binary data to a terminal; use -o FILE"),
+                        ExitCode::Usage};
+}
+
 ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
+    RefuseBinaryOnATerminal(invocation, out);
     switch (invocation.command) {
         case Command::Help:
             WriteAll(out, kStandardOutput, HelpText(invocation.helpTopic).toUtf8());
@@ -190,8 +259,7 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
             Show(invocation, out);
             break;
         case Command::Check:
-            Check(invocation, out);
-            break;
+            return Check(invocation, out, err);
         case Command::Export:
             return Export(invocation, out, err);
         case Command::Import:

@@ -11,9 +11,10 @@
 
 namespace {
 
-// A writer that carries every text exactly, or refuses.
+// A writer that carries every text exactly, or refuses, and has no fields
+// to separate.
 template <void (*Write)(const Database&, OutputBuffer&)>
-std::vector<InexactCell> Exactly(const Database& db, OutputBuffer& out)
+std::vector<InexactCell> Exactly(const Database& db, OutputBuffer& out, char)
 {
     Write(db, out);
     return {};
@@ -25,13 +26,21 @@ constexpr FileFormat kFormats[] = {
      "JSON",
      "the whole inventory: counters, brands, models and cars",
      {".json"},
+     false,
      Exactly<WriteJson>,
      [](QByteArray& bytes, const QString&) { return ReadJson(bytes); }},
-    {"csv", "CSV", "one row per car, as the car list, with the model's door count", {".csv"}, WriteCsv, nullptr},
+    {"csv",
+     "CSV",
+     "one row per car, as the car list, with the model's door count",
+     {".csv"},
+     false,
+     WriteCsvSeparatedBy,
+     nullptr},
     {"sqlite",
      "SQLite",
      "the whole inventory as SQLite tables, with the view car_list",
      {".sqlite", ".sqlite3", ".db"},
+     true,
      Exactly<WriteSqlite>,
      [](QByteArray& bytes, const QString& path) {
          return ReadSqlite(bytes, path == kStandardStream ? QString() : path);

@@ -19,9 +19,11 @@ struct FileFormat {
     std::string_view title;                      // as a sentence names it
     std::string_view help;                       // what it holds, for --help
     std::array<std::string_view, 3> extensions;  // the endings of file names that tell it; unused ones empty
-    // Writes the inventory; returns the cells it could not carry exactly
-    // (only CSV has any: see WriteCsv).
-    std::vector<InexactCell> (*write)(const Database& db, OutputBuffer& out);
+    bool binary;                                 // not text: never written to a terminal
+    // Writes the inventory, CSV with its fields separated by `delimiter`;
+    // returns the cells it could not carry exactly (only CSV has any: see
+    // WriteCsv).
+    std::vector<InexactCell> (*write)(const Database& db, OutputBuffer& out, char delimiter);
     // Rebuilds the whole inventory from the bytes (which it may change) of
     // the file at `path`; throws FormatError. None for CSV, whose rows
     // import adds through the edits.

@@ -1,12 +1,14 @@
 #include "tool/StandardStream.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -27,11 +29,13 @@ protected:
 
 std::unique_ptr<QIODevice> OpenStandardStream(int fd)
 {
+#ifdef Q_OS_UNIX
     if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
         // The lowest free number: this one.
         (void)::open("/dev/null", O_WRONLY);
         return std::make_unique<ClosedStream>();
     }
+#endif
     auto file = std::make_unique<QFile>();
     file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered);
     return file;

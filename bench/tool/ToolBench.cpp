@@ -1,7 +1,8 @@
 // Throughput of ostrivan-dat on a million cars: the import command from a
 // CSV, a JSON and a SQLite file to a .dat file, the export command to
 // SQLite, and the JSON and CSV writers. Storing the same inventory as a .dat
-// file is the yardstick the others compare with.
+// file is the yardstick the others compare with; loading it is check's,
+// whose warnings look at every record once more.
 #include <QBuffer>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "tests/support/QtScratchFolder.h"
 #include "tool/Commands.h"
 #include "tool/InventoryFile.h"
+#include "tool/InventoryWarnings.h"
 
 namespace {
 
@@ -101,6 +103,22 @@ void BM_StoreDat(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCarCount);
 }
 
+void BM_LoadDat(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Database db;
+        LoadInventory(db, TheSample().datPath, ExitCode::FileError);
+    }
+    state.SetItemsProcessed(state.iterations() * kCarCount);
+}
+
+void BM_CheckWarnings(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (WarnOfDoubts(TheSample().db, [](const QString&) {}) != 0) state.SkipWithError("the sample is not sound");
+    state.SetItemsProcessed(state.iterations() * kCarCount);
+}
+
 void BM_ImportCommand(benchmark::State& state)
 {
     RunCommand(state, {"import", TheSample().csvPath, "-q", "-o", TheSample().dir.Path("from-csv.dat")});
@@ -136,6 +154,8 @@ void BM_Export(benchmark::State& state)
 }
 
 BENCHMARK(BM_StoreDat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LoadDat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckWarnings)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ImportJsonCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExportSqliteCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

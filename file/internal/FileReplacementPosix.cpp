@@ -19,8 +19,9 @@
 //   attributes only the owner may set), or when the target cannot be
 //   renamed over (a file mounted on its own).
 //
-// Before either, what saves that were killed left behind is dealt with: a
-// torn file gets its old contents back, stray temporary files go.
+// Before either, under the file's lock, what saves that were killed left
+// behind is dealt with: a torn file gets its old contents back, stray
+// temporary files go.
 //
 // A folder that does not let the user make a file in it gets no save: no
 // backup could be kept there while the file is overwritten.
@@ -122,6 +123,9 @@ FileIdentity Replace(const SaveTarget& target, const std::function<void(QIODevic
         // A file mounted on its own cannot be renamed over; overwrite it.
         if (!existing || (errno != EBUSY && errno != EXDEV)) FailWithErrno();
     }
+    // In place the old contents must be read for their backup.
+    if ((::fcntl(existing->fd(), F_GETFL) & O_ACCMODE) == O_WRONLY)
+        throw FileAccessError(target.path, Step::Commit, SystemReason(EACCES));
     const FileIdentity identity = OverwriteInPlace(target, existing->fd(), *fresh);
     fresh.reset();
     SyncFolder(target.folder);
@@ -132,6 +136,9 @@ FileIdentity Replace(const SaveTarget& target, const std::function<void(QIODevic
 
 FileIdentity ReplaceFileContents(const QString& path, const std::function<void(QIODevice& file)>& write)
 {
+    // Every writer of the file takes turns, so that what another left
+    // beside it unlocked is a killed save's for certain.
+    const InventoryLock lock(path);
     SaveTarget target = TargetOf(path);
     try {
         const Descriptor folder(::open(target.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -149,14 +156,21 @@ void RollBackKilledSaveOf(const QString& path)
         const Descriptor folder(::open(target.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         target.folder = folder.fd();
         struct stat file {};
-        if (::fstatat(target.folder, target.name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !HasKilledSaveJournal(target, file))
-            return;
-        const InventoryLock lock(path);
+        if (::fstatat(target.folder, target.name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0) return;
+        const bool journal = HasKilledSaveJournal(target, file);
+        struct stat lockFile {};
+        const bool leftovers = HasLeftoversOfKilledSaves(target) ||
+                               ::lstat(SystemPath(InventoryLock::LockFilePath(path)).constData(), &lockFile) == 0;
+        if (!journal && !leftovers) return;
+        // A torn file is worth the wait for a writer; mere leftovers are
+        // not, they go with that writer's save.
+        const InventoryLock lock(path, journal ? InventoryLock::kPatience : std::chrono::milliseconds(0));
         const std::optional<Descriptor> existing = OpenExistingTarget(target);
-        if (existing && RollBackKilledSave(target, existing->fd())) AnnounceRestored(path);
+        if (journal && existing && RollBackKilledSave(target, existing->fd())) AnnounceRestored(path);
+        RemoveLeftoversOfKilledSaves(target);
     } catch (const SystemFailure&) {
-    } catch (const FileAccessError&) {
-        // The load goes on and finds what is there; a save says why it cannot.
+    } catch (const std::runtime_error&) {
+        // The load goes on and finds what is there (a wait given up, a
+        // lock held, a file the user may not write); a save says why.
     }
 }

@@ -97,14 +97,38 @@ bool RollBackKilledSave(const SaveTarget& target, int file)
     return true;
 }
 
-void RemoveLeftoversOfKilledSaves(const SaveTarget& target)
+namespace {
+
+// Claims each leftover of a killed save in turn and hands it to `use`,
+// until `use` returns false. Returns whether there was one.
+template <class Use>
+bool ClaimLeftovers(const SaveTarget& target, Use use)
 {
+    bool found = false;
     for (const char* tag : {"new-", "part-"}) {
         for (const QByteArray& name : Siblings(target, tag)) {
             const int fd = Claim(target, name, ::geteuid());
             if (fd < 0) continue;
-            ::unlinkat(target.folder, name.constData(), 0);
+            found = true;
+            const bool more = use(name);
             ::close(fd);
+            if (!more) return true;
         }
     }
+    return found;
+}
+
+}  // namespace
+
+bool HasLeftoversOfKilledSaves(const SaveTarget& target)
+{
+    return ClaimLeftovers(target, [](const QByteArray&) { return false; });
+}
+
+void RemoveLeftoversOfKilledSaves(const SaveTarget& target)
+{
+    ClaimLeftovers(target, [&](const QByteArray& name) {
+        ::unlinkat(target.folder, name.constData(), 0);
+        return true;
+    });
 }

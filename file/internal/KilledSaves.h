@@ -22,6 +22,10 @@ bool HasKilledSaveJournal(const SaveTarget& target, const struct stat& file);
 // holds it, and removes the journal. Returns whether it did.
 bool RollBackKilledSave(const SaveTarget& target, int file);
 
+// Whether a killed save of the target left something beside it that
+// RemoveLeftoversOfKilledSaves would remove.
+bool HasLeftoversOfKilledSaves(const SaveTarget& target);
+
 // Removes what killed saves of the target left beside it: new contents
 // never put in place, backups begun but never completed. Only this user's
 // files that no live writer holds go.

@@ -1,3 +1,4 @@
+#include <QString>
 #include <gtest/gtest.h>
 
 #include "exchange/CsvReader.h"
@@ -10,9 +11,9 @@ struct Record {
     bool operator==(const Record&) const = default;
 };
 
-std::vector<Record> ReadAll(std::u16string_view text)
+std::vector<Record> ReadAll(std::u16string_view text, char16_t delimiter = u',')
 {
-    CsvReader reader(text);
+    CsvReader reader(text, delimiter);
     std::vector<Record> records;
     std::vector<Text> fields;
     while (reader.Next(fields)) records.push_back({reader.recordLine(), fields});
@@ -78,6 +79,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvReadError,
                          testing::Values(ErrorCase{"UnclosedQuote", u"a\r\n\"b\r\nc,d\r\n", 2},
                                          ErrorCase{"TextAfterClosingQuote", u"a\r\n\"b\nc\"x,d\r\n", 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvRead, TakesTheDelimiterItIsGiven)
+{
+    EXPECT_EQ(ReadAll(u"a;\"b;c\";d,e\r\n", u';'), (std::vector<Record>{{1, {u"a", u"b;c", u"d,e"}}}));
+    EXPECT_EQ(ReadAll(u"a\t\"b\tc\"\t\r\n", u'\t'), (std::vector<Record>{{1, {u"a", u"b\tc", u""}}}));
+}
+
+TEST(CsvRead, TheHeadingTellsTheDelimiter)
+{
+    // clang-format off
+    const struct {
+        std::u16string_view text;
+        char16_t delimiter;
+    } cases[] = {
+        {u"Brand;Model;Door count;Year;Plate no.\r\nA,B;C", u';'},
+        {u"\uFEFFID;Brand\n", u';'},
+        {u"Brand,Model;x\r\n", u','},  // a comma wins
+        {u"Brand,Model\r\nA;B", u','},  // only the heading counts
+        {u"Brand\rA;B", u','},
+        {u"", u','},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(std::u16string(c.text)).toStdString());
+        EXPECT_EQ(HeadingDelimiter(c.text), c.delimiter);
+    }
+}
 
 // Every well-formed character decodes to its UTF-16 units; a byte that
 // begins none is refused with its line, wherever it is, also a character

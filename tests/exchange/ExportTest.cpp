@@ -54,6 +54,23 @@ TEST(Export, CsvOfTheSampleInventory)
               "2,\xC5\xA0koda,\"Octavia, Combi\",5,-5,\xF0\x9F\x9A\x97 1\r\n");
 }
 
+// Cells are quoted where they hold the delimiter in use, and only there.
+TEST(Export, CsvSeparatedBySemicolonsOrTabs)
+{
+    Database db;
+    ASSERT_EQ(db.AddModel(u"A;B", u"4", u"C,D"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(db.brands[0].get(), db.models[0].get(), u"2000", u"E\tF"), AddResult::Added);
+    const auto separatedBy = [](char delimiter) {
+        return [delimiter](const Database& db, OutputBuffer& out) { WriteCsvSeparatedBy(db, out, delimiter); };
+    };
+    EXPECT_EQ(Written(db, separatedBy(';')),
+              "ID;Brand;Model;Door count;Year;Plate no.\r\n"
+              "0;\"A;B\";C,D;4;2000;E\tF\r\n");
+    EXPECT_EQ(Written(db, separatedBy('\t')),
+              "ID\tBrand\tModel\tDoor count\tYear\tPlate no.\r\n"
+              "0\tA;B\tC,D\t4\t2000\t\"E\tF\"\r\n");
+}
+
 TEST(Export, EmptyInventory)
 {
     Database db;

@@ -35,6 +35,24 @@ TEST_F(Commands, ShowListsTheCarsAlignedThenTheCounts)
               "3 brands, 2 models, 3 cars\n");
 }
 
+// A decomposed letter takes one column, a Chinese character two: the
+// columns after them still line up on a terminal.
+TEST_F(Commands, ShowAlignsByTheColumnsATerminalGives)
+{
+    Database db;
+    ASSERT_EQ(db.AddModel(u"S\u030Ckoda", u"5", u"Fabia"), AddResult::Added);
+    ASSERT_EQ(db.AddModel(u"\u5409\u5229", u"4", u"\u5e1d\u8c6a"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(db.brands[0].get(), db.models[0].get(), u"2001", u"A 1"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(db.brands[1].get(), db.models[1].get(), u"2015", u"B 2"), AddResult::Added);
+    const ToolRun run = RunTool({"show", dir.WriteInventory("wide.dat", db)});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.toStdString(),
+              "ID  Brand  Model  Year  Plate no.\n"
+              "0   S\xCC\x8Ckoda  Fabia  2001  A 1\n"
+              "1   \xE5\x90\x89\xE5\x88\xA9   \xE5\xB8\x9D\xE8\xB1\xAA   2015  B 2\n"
+              "2 brands, 2 models, 2 cars\n");
+}
+
 TEST_F(Commands, ShowOfAnEmptyInventory)
 {
     Database empty;
@@ -130,6 +148,10 @@ TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
         {{"export", dat, "-o", alias}, "the output \"" + alias + "\" would replace the input file"},
         {{"import", link, "-o", alias}, "the output \"" + alias + "\" would replace the input file"},
         {{"import", "a.csv"}, "import needs -o OUT.dat or --into EXISTING.dat"},
+        {{"export", dat, "-d", ";"}, "export --delimiter applies to CSV only"},
+        {{"import", "a.sqlite", "-d", ";", "-o", "x.dat"}, "import --delimiter applies to CSV only"},
+        {{"export", dat, "-f", "csv", "-d", "|"}, "unknown delimiter \"|\": \",\", \";\" or \"tab\""},
+        {{"show", dat, "-d", ";"}, "show takes no -d"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

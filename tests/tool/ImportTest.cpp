@@ -204,10 +204,77 @@ TEST(Import, StrictRefusesNumbersTheDialogsWouldBend)
                                             .toStdString());
     EXPECT_EQ(CarsOf(Loaded(dir.Path("strict.dat"))).size(), 2u);
 
-    // Without --strict the same rows are read as the dialogs read them.
+    // Without --strict the same rows are read as the dialogs read them, and
+    // each such number is named with what it was read as.
     const ToolRun lenient = RunTool({"import", csv, "-q", "-o", dir.Path("lenient.dat")});
-    EXPECT_EQ(lenient.err.toStdString(), (csv + ":9: Please fill in all required fields\n").toStdString());
+    const QString refused = "; --strict refuses it\n";
+    EXPECT_EQ(
+        lenient.err.toStdString(),
+        (csv + ":4: door count \u201C4 doors\u201D read as 4" + refused + csv + ":5: year \u201C1e3\u201D read as 1" +
+         refused + csv + ":6: year \u201C2147483648\u201D read as 2147483647" + refused + csv +
+         ":7: door count \u201Cx\u201D read as 0" + refused + csv + ":8: door count \u201C-\u201D read as 0" + refused +
+         csv + ":9: Please fill in all required fields\n")
+            .toStdString());
     EXPECT_EQ(CarsOf(Loaded(dir.Path("lenient.dat"))).size(), 7u);
+}
+
+// A guessed number is a warning, not a fault: the summary counts the rows
+// and -q drops only the summary. The door count of a model that is there
+// already is not read at all, and a row refused for its plate adds no year.
+TEST(Import, NumbersReadAsTheDialogsReadThemAreWarnings)
+{
+    QtScratchFolder dir;
+    const QString csv = dir.Write("cars.csv",
+                                  "Brand,Model,Door count,Year,Plate no.\n"
+                                  "A,B,five,2000,P1\n"
+                                  "A,B,six,2001,P2\n"
+                                  "A,C,3,19x0,P3\n"
+                                  "A,C,3,19y0,P3\n");
+    const QString out = dir.Path("out.dat");
+    const ToolRun run = RunTool({"import", csv, "-o", out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.toStdString(), (csv + ":2: door count \u201Cfive\u201D read as 0; --strict refuses it\n" + csv +
+                                      ":4: year \u201C19x0\u201D read as 19; --strict refuses it\n" + csv +
+                                      ":5: A car with this plate number already exists\n")
+                                         .toStdString());
+    EXPECT_EQ(run.out.toStdString(),
+              (out + ": 3 of 4 rows taken (2 with a number guessed); now 1 brand, 2 models, 3 cars\n").toStdString());
+
+    const QString taken = dir.Write("taken.csv", "Brand,Model,Door count,Year,Plate no.\nA,B,4,20th,P1\n");
+    const ToolRun quiet = RunTool({"import", taken, "-q", "-o", out});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err.toStdString(),
+              (taken + ":2: year \u201C20th\u201D read as 20; --strict refuses it\n").toStdString());
+}
+
+// Spreadsheets where the comma is the decimal mark save CSV with semicolons:
+// import tells them by the heading line, and -d says it outright.
+TEST(Import, TakesTheDelimiterOfTheHeadingOrOfDashD)
+{
+    QtScratchFolder dir;
+    Database sample;
+    FillSampleInventory(sample);
+    const QString dat = dir.WriteInventory("sample.dat", sample);
+    for (const char* delimiter : {";", "tab", ","}) {
+        SCOPED_TRACE(delimiter);
+        const QString csv = dir.Path(QStringLiteral("cars-%1.csv").arg(delimiter));
+        ASSERT_EQ(RunTool({"export", dat, "-f", "csv", "-d", delimiter, "-o", csv}).exitCode, 0);
+        const ToolRun told = RunTool({"import", csv, "-d", delimiter, "-q", "-o", dir.Path("told.dat")});
+        EXPECT_EQ(told.exitCode, 0) << told.err.toStdString();
+        EXPECT_EQ(CarsOf(Loaded(dir.Path("told.dat"))), CarsOf(sample));
+    }
+    EXPECT_TRUE(dir.Read("cars-;.csv").startsWith("ID;Brand;Model;Door count;Year;Plate no.\r\n"));
+    EXPECT_TRUE(dir.Read("cars-tab.csv").startsWith("ID\tBrand\tModel\tDoor count\tYear\tPlate no.\r\n"));
+
+    const ToolRun byHeading = RunTool({"import", dir.Path("cars-;.csv"), "-q", "-o", dir.Path("semicolons.dat")});
+    EXPECT_EQ(byHeading.exitCode, 0) << byHeading.err.toStdString();
+    EXPECT_EQ(CarsOf(Loaded(dir.Path("semicolons.dat"))), CarsOf(sample));
+
+    // Told otherwise, the heading is one column and does not match.
+    const ToolRun wrong = RunTool({"import", dir.Path("cars-;.csv"), "-d", ",", "-q", "-o", dir.Path("wrong.dat")});
+    EXPECT_EQ(wrong.exitCode, 3);
+    EXPECT_TRUE(wrong.err.contains(":1: the first line must be the header")) << wrong.err.toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -28,17 +32,35 @@ QByteArray Csv(const char* plate)
     return QByteArray("Brand,Model,Door count,Year,Plate no.\r\nVolvo,240,4,1990,") + plate + "\r\n";
 }
 
-// Runs the import under strace, killed at the `n`-th call of `call`.
-// Returns whether it was killed, that is whether there was an n-th call.
-bool ImportKilledAt(const QString& csv, const QString& dat, const char* call, int n)
+// Runs the import of `csv` into `dat` under strace with `options`.
+QProcess::ExitStatus ImportTraced(const QStringList& options, const QString& csv, const QString& dat)
 {
     QProcess process;
     process.start(QString::fromLatin1(kStrace),
-                  {"-f", "-qq", "-o", "/dev/null", "-e", QStringLiteral("trace=%1").arg(call), "-e",
-                   QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call).arg(n), QStringLiteral(OSTRIVAN_DAT_PATH),
-                   "import", csv, "--into", dat});
+                  QStringList{"-f", "-qq"} + options +
+                      QStringList{QStringLiteral(OSTRIVAN_DAT_PATH), "import", csv, "--into", dat});
     process.waitForFinished(60000);
-    return process.exitStatus() == QProcess::CrashExit || process.exitCode() != 0;
+    return process.exitStatus();
+}
+
+// Which calls of `call` the import makes on files in `folder`, counted as
+// strace's `when=` counts them (1 for the first call of `call` at all):
+// killing it while it starts up would only repeat one case.
+std::vector<int> CallsInFolder(const char* call, const QString& folder, const QString& csv, const QString& dat)
+{
+    const QString log = folder + "/../" + QFileInfo(folder).fileName() + ".strace";
+    ImportTraced({"-y", "-o", log, "-e", QStringLiteral("trace=%1").arg(call)}, csv, dat);
+    QFile file(log);
+    file.open(QIODevice::ReadOnly);
+    std::vector<int> calls;
+    int index = 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty() || line.contains("resumed>")) continue;
+        ++index;
+        if (line.contains(QFile::encodeName(folder))) calls.push_back(index);
+    }
+    file.remove();
+    return calls;
 }
 
 size_t CarsIn(const QString& dat)
@@ -70,22 +92,29 @@ TEST(KilledSaves, AKilledImportLeavesTheOldOrTheNewInventory)
     for (const bool linked : {false, true}) {
         int killed = 0;
         int restored = 0;
+        const auto reset = [&] {
+            dir.Write("cars.dat", old);
+            QFile::remove(dir.Path("alias.dat"));
+            if (linked)
+                ASSERT_EQ(
+                    ::link(QFile::encodeName(dat).constData(), QFile::encodeName(dir.Path("alias.dat")).constData()),
+                    0);
+        };
         for (const char* call : kCalls) {
-            for (int n = 1;; ++n) {
+            reset();
+            for (const int n : CallsInFolder(call, dir.Folder(), csv, dat)) {
                 SCOPED_TRACE(std::string(linked ? "in place, " : "rename, ") + call + " #" + std::to_string(n));
-                dir.Write("cars.dat", old);
-                QFile::remove(dir.Path("alias.dat"));
-                if (linked)
-                    ASSERT_TRUE(::link(QFile::encodeName(dat).constData(),
-                                       QFile::encodeName(dir.Path("alias.dat")).constData()) == 0);
-                if (!ImportKilledAt(csv, dat, call, n)) break;
-                ++killed;
+                reset();
+                killed += ImportTraced({"-o", "/dev/null", "-e", QStringLiteral("trace=%1").arg(call), "-e",
+                                        QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call).arg(n)},
+                                       csv, dat) == QProcess::CrashExit;
                 const ToolRun check = RunToolProcess({"check", dat});
                 ASSERT_EQ(check.exitCode, 0) << check.err.toStdString();
                 restored += check.err.contains(kRestored);
                 const size_t cars = CarsIn(dat);
                 EXPECT_TRUE(cars == 1 || cars == 2) << cars;
                 if (linked) EXPECT_EQ(dir.Read("alias.dat"), dir.Read("cars.dat"));
+                EXPECT_EQ(Hidden(dir), "") << "left by the load";
 
                 const ToolRun next = RunToolProcess({"import", more, "--into", dat});
                 ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
@@ -93,6 +122,8 @@ TEST(KilledSaves, AKilledImportLeavesTheOldOrTheNewInventory)
                 EXPECT_EQ(Hidden(dir), "");
             }
         }
+        RecordProperty(linked ? "killed_in_place" : "killed_rename", killed);
+        RecordProperty(linked ? "restored_in_place" : "restored_rename", restored);
         EXPECT_GT(killed, 20);
         // A save in place killed while it overwrote the file is rolled back.
         if (linked) EXPECT_GT(restored, 0);

@@ -1,6 +1,11 @@
 #include <QFile>
+#include <QProcess>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/InventoryGenerator.h"
 #include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 
@@ -89,6 +94,102 @@ TEST(Process, DamagedFileAndUsageError)
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_EQ(usage.err, "ostrivan-dat: unknown command \"shwo\" (see ostrivan-dat --help)\n");
     EXPECT_EQ(RunToolProcess({"--help"}).exitCode, 0);
+}
+
+// A reader that stops early, as head does, ends the tool by SIGPIPE
+// without a word, as it ends sqlite3 and jq. The table is far larger than
+// a pipe holds, so the tool is still writing when head has gone.
+TEST(Process, AReaderThatStopsEarlyEndsTheRunSilently)
+{
+    QtScratchFolder dir;
+    Database db;
+    GenerateInventory(db, 20000);
+    QProcess shell;
+    shell.start("bash", {"-c", R"("$0" show "$1" | head -1; echo "${PIPESTATUS[0]}")", OSTRIVAN_DAT_PATH,
+                         dir.WriteInventory("large.dat", db)});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.readAllStandardOutput().toStdString(), "ID     Brand      Model        Year  Plate no.\n141\n");
+    EXPECT_EQ(shell.readAllStandardError().toStdString(), "");
+}
+
+// A terminal for a child's standard output: the tool sees isatty(1).
+class Terminal {
+public:
+    Terminal()
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(master_, 0);
+        EXPECT_EQ(grantpt(master_), 0);
+        EXPECT_EQ(unlockpt(master_), 0);
+        slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
+        EXPECT_GE(slave_, 0);
+    }
+    ~Terminal()
+    {
+        ::close(slave_);
+        ::close(master_);
+    }
+    void BecomeStandardOutputOf(QProcess& process)
+    {
+        process.setChildProcessModifier([slave = slave_] { ::dup2(slave, STDOUT_FILENO); });
+    }
+    // What the child wrote to it, once it has ended.
+    QByteArray Shown()
+    {
+        QByteArray shown;
+        pollfd ready{master_, POLLIN, 0};
+        char block[4096];
+        while (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN)) {
+            const ssize_t n = ::read(master_, block, sizeof block);
+            if (n <= 0) break;
+            shown.append(block, n);
+        }
+        return shown;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+};
+
+// As gzip does, binary data is not written to a terminal; text still is.
+TEST(Process, BinaryDataIsNotWrittenToATerminal)
+{
+    QtScratchFolder dir;
+    Database sample;
+    FillSampleInventory(sample);
+    const QString dat = dir.WriteInventory("sample.dat", sample);
+    const QString csv = dir.Write("rows.csv", "Brand,Model,Door count,Year,Plate no.\nA,B,4,2000,P\n");
+    struct Case {
+        QStringList arguments;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{"export", dat, "-f", "sqlite"}, true},
+        {{"export", dat, "-f", "sqlite", "-o", "-"}, true},
+        {{"import", csv, "-o", "-"}, true},
+        {{"import", dir.Write("whole.json", RunTool({"export", dat}).out), "-o", "-"}, true},
+        {{"export", dat, "-f", "sqlite", "-o", dir.Path("out.sqlite")}, false},
+        {{"export", dat, "-f", "csv"}, false},
+        {{"export", dat}, false},
+        {{"show", dat}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        Terminal terminal;
+        const ToolRun run =
+            RunToolProcess(c.arguments, [&](QProcess& process) { terminal.BecomeStandardOutputOf(process); });
+        const QByteArray shown = terminal.Shown();
+        if (c.refused) {
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.err, "ostrivan-dat: refusing to write binary data to a terminal; use -o FILE\n");
+            EXPECT_EQ(shown, "");
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_EQ(shown, RunTool(c.arguments).out.replace("\n", "\r\n"));  // as the terminal shows lines
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir.Path("-")));
 }
 
 }  // namespace

@@ -146,6 +146,10 @@ TEST(ToolSurface, TheCompletionOffersWhatTheToolTakes)
               Sorted(SpellingsTaking("FORMAT")));
     EXPECT_EQ(Sorted(Words(CapturedOnce(completion, QStringLiteral(R"(^\s*(-.*)\)\n\s*_filedir$)")))),
               Sorted(SpellingsTaking("FILE")));
+    EXPECT_EQ(Sorted(Words(CapturedOnce(completion, QStringLiteral(R"re(local delimiters="([^"]*)")re")))),
+              Sorted(DelimiterNames()));
+    EXPECT_EQ(Sorted(Words(CapturedOnce(completion, QStringLiteral(R"(^\s*(-.*)\)\n(?:\s*#.*\n)?.*\$delimiters)")))),
+              Sorted(SpellingsTaking("SEP")));
     EXPECT_EQ(Sorted(Words(CapturedOnce(completion, QStringLiteral(R"re(-W "\$commands ([^"]*)")re")))),
               Sorted(LongNamesTakenBy(Command::Help)));
     QStringList topics = CommandNames();

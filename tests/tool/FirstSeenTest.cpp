@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "data/KeyedHash.h"
+#include "tool/FirstSeen.h"
+#include "tool/ShortTextHash.h"
+
+namespace {
+
+// Enough records to be parted: every repeat is still paired with the first
+// record of its key and handed on in list order.
+TEST(FirstSeen, PairsEveryRepeatWithTheFirstInListOrder)
+{
+    constexpr size_t kCount = 200'000, kKeys = 70'000;
+    const auto keyOf = [](size_t p) { return p % kKeys; };
+    std::vector<std::pair<uint32_t, uint32_t>> repeats;
+    ForEachRepeat(
+        kCount, [&](size_t p) { return KeyedHash::OfInt(keyOf(p)); },
+        [&](size_t p, uint32_t earlier) { return keyOf(p) == keyOf(earlier); },
+        [&](uint32_t first, uint32_t later) { repeats.emplace_back(first, later); });
+    ASSERT_EQ(repeats.size(), kCount - kKeys);
+    for (size_t i = 0; i < repeats.size(); ++i) {
+        EXPECT_EQ(repeats[i].second, kKeys + i);
+        EXPECT_EQ(repeats[i].first, keyOf(kKeys + i));
+    }
+}
+
+// The length counts, and so does each unit, in the short form and beyond.
+TEST(ShortTextHash, TellsApartTextsThatDifferInLengthOrInOneUnit)
+{
+    const std::u16string_view texts[] = {u"",     std::u16string_view(u"\0", 1),
+                                         u"A",    std::u16string_view(u"A\0", 2),
+                                         u"AB 1", u"AB 2",
+                                         u"BA 1", std::u16string_view(u"0123456789abcdef0123456789abcdef!")};
+    for (size_t i = 0; i < std::size(texts); ++i)
+        for (size_t j = i + 1; j < std::size(texts); ++j)
+            EXPECT_NE(ShortTextHash(texts[i]), ShortTextHash(texts[j])) << i << " " << j;
+    EXPECT_EQ(ShortTextHash(u"AB 123"), ShortTextHash(std::u16string(u"AB 123")));
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// Tells, for records handed in one at a time, the first earlier one with
+// the same key: a set of positions by a keyed hash, with 8 bytes a slot
+// and no allocation after the first.
+class FirstSeen {
+public:
+    // Empties the set and makes room for `count` records.
+    void Reset(size_t count)
+    {
+        size_t capacity = 16;
+        while (capacity / 2 < count) capacity *= 2;
+        slots_.assign(capacity, 0);
+    }
+
+    // The position of the first record added with the key of the one at
+    // `position`, whose hash is `hash`; `position` itself when it is the
+    // first. `sameKey(earlier)` says whether the record at `earlier` has
+    // that key.
+    template <class SameKey>
+    uint32_t Add(uint32_t hash, uint32_t position, const SameKey& sameKey)
+    {
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const uint64_t slot = slots_[at];
+            if (slot == 0) {
+                slots_[at] = uint64_t{hash} << 32 | (uint64_t{position} + 1);
+                return position;
+            }
+            const auto earlier = static_cast<uint32_t>(slot - 1);
+            if (slot >> 32 == hash && sameKey(earlier)) return earlier;
+        }
+    }
+
+private:
+    // The hash beside the position plus one; 0 is empty.
+    std::vector<uint64_t> slots_;
+};
+
+// Calls `repeat(first, later)`, in the order of `later`, for each of `count`
+// records whose key an earlier one has, with the first record that has it.
+// `hashOf(p)` is the 64-bit keyed hash of the key of the record at p, and
+// `sameKey(p, earlier)` whether two records share it. Linear in the records
+// whatever their keys: they are first parted by the hash's top bits, so
+// that each part's set stays in the processor's cache even for ten million.
+template <class HashOf, class SameKey, class Repeat>
+void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, const Repeat& repeat)
+{
+    constexpr size_t kPartSize = size_t{1} << 15;
+    int bits = 0;
+    while ((count >> bits) > kPartSize && bits < 12) ++bits;
+    const auto partOf = [bits](uint64_t hash) {
+        return bits == 0 ? size_t{0} : static_cast<size_t>(hash >> (64 - bits));
+    };
+
+    // The positions by part, in list order within each, with the hash's
+    // low half; hashing twice takes less memory than keeping every hash.
+    std::vector<size_t> starts((size_t{1} << bits) + 1, 0);
+    for (size_t p = 0; p < count; ++p) ++starts[partOf(hashOf(p)) + 1];
+    for (size_t part = 1; part < starts.size(); ++part) starts[part] += starts[part - 1];
+    std::vector<std::pair<uint32_t, uint32_t>> parted(count);  // hash, position
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
+    for (size_t p = 0; p < count; ++p) {
+        const uint64_t hash = hashOf(p);
+        parted[next[partOf(hash)]++] = {static_cast<uint32_t>(hash), static_cast<uint32_t>(p)};
+    }
+
+    std::vector<std::pair<uint32_t, uint32_t>> repeats;  // later, first
+    FirstSeen seen;
+    for (size_t part = 0; part + 1 < starts.size(); ++part) {
+        seen.Reset(starts[part + 1] - starts[part]);
+        for (size_t at = starts[part]; at < starts[part + 1]; ++at) {
+            const auto [hash, position] = parted[at];
+            const uint32_t first =
+                seen.Add(hash, position, [&](uint32_t earlier) { return sameKey(position, earlier); });
+            if (first != position) repeats.emplace_back(position, first);
+        }
+    }
+    std::sort(repeats.begin(), repeats.end());
+    for (const auto& [later, first] : repeats) repeat(first, later);
+}

@@ -1,0 +1,88 @@
+#include "tool/InventoryWarnings.h"
+
+#include "data/KeyedHash.h"
+#include "data/TextRules.h"
+#include "tool/FirstSeen.h"
+#include "tool/ShortTextHash.h"
+#include "tool/Quoted.h"
+
+namespace {
+
+QString Named(const char* kind, size_t position, int32_t id)
+{
+    return QStringLiteral("%1 #%2 (id %3)").arg(QLatin1String(kind)).arg(position + 1).arg(id);
+}
+
+template <class List>
+void WarnOfSharedIds(const List& records, const char* kind, const char* children,
+                     const std::function<void(const QString&)>& warn)
+{
+    // Every file the program writes numbers them in order; nothing to look up.
+    bool inOrder = true;
+    for (size_t p = 0; p < records.size() && inOrder; ++p) inOrder = static_cast<size_t>(records[p]->id) == p;
+    if (inOrder) return;
+    ForEachRepeat(
+        records.size(), [&](size_t p) { return KeyedHash::OfInt(static_cast<uint32_t>(records[p]->id)); },
+        [&](size_t p, uint32_t earlier) { return records[earlier]->id == records[p]->id; },
+        [&](uint32_t first, size_t later) {
+            warn(QStringLiteral("%1: the id of %2 as well; a save gives the %3 of both to the last %4 with that id")
+                     .arg(Named(kind, later, records[later]->id), Named(kind, first, records[first]->id),
+                          QLatin1String(children), QLatin1String(kind)));
+        });
+}
+
+// The record under which its text must be unique: a model's brand, none
+// for a plate or a brand's name.
+const void* OwnerOf(const Brand&) { return nullptr; }
+const void* OwnerOf(const Car&) { return nullptr; }
+const void* OwnerOf(const CarModel& model) { return model.brand; }
+
+std::u16string_view TextOf(const Brand& brand) { return brand.name; }
+std::u16string_view TextOf(const CarModel& model) { return model.name; }
+std::u16string_view TextOf(const Car& car) { return car.plate; }
+
+// Records of one kind that hold the text of an earlier one under the same
+// owner (a model's brand; none for the others).
+template <class List>
+void WarnOfRepeatedTexts(const List& records, const char* kind, const char* text, const char* where,
+                         const std::function<void(const QString&)>& warn)
+{
+    ForEachRepeat(
+        records.size(),
+        [&](size_t p) {
+            const void* owner = OwnerOf(*records[p]);
+            const uint64_t text = ShortTextHash(TextOf(*records[p]));
+            return owner == nullptr ? text : text ^ KeyedHash::OfInt(reinterpret_cast<uintptr_t>(owner));
+        },
+        [&](size_t p, uint32_t earlier) {
+            return OwnerOf(*records[earlier]) == OwnerOf(*records[p]) &&
+                   SameText(TextOf(*records[earlier]), TextOf(*records[p]));
+        },
+        [&](uint32_t first, size_t later) {
+            warn(QStringLiteral("%1: the %2 %3 of %4 as well%5")
+                     .arg(Named(kind, later, records[later]->id), QLatin1String(text), Quoted(TextOf(*records[later])),
+                          Named(kind, first, records[first]->id), QLatin1String(where)));
+        });
+}
+
+}  // namespace
+
+size_t WarnOfDoubts(const Database& db, const std::function<void(const QString& warning)>& warnOf)
+{
+    size_t count = 0;
+    const std::function<void(const QString&)> warn = [&](const QString& warning) {
+        ++count;
+        warnOf(warning);
+    };
+    WarnOfSharedIds(db.brands, "brand", "models", warn);
+    WarnOfSharedIds(db.models, "model", "cars", warn);
+    for (size_t p = 0; p < db.cars.size(); ++p)
+        if (db.cars[p]->id >= db.nextCarId)
+            warn(QStringLiteral("%1: not below the next car id %2, which a new car would repeat")
+                     .arg(Named("car", p, db.cars[p]->id))
+                     .arg(db.nextCarId));
+    WarnOfRepeatedTexts(db.cars, "car", "plate", "", warn);
+    WarnOfRepeatedTexts(db.models, "model", "name", ", in the same brand", warn);
+    WarnOfRepeatedTexts(db.brands, "brand", "name", "", warn);
+    return count;
+}
