@@ -25,9 +25,14 @@ void Database::Clear()
     nextBrandId = 0;
 }
 
-Car* Database::FirstCarWithPlate(const Text& plate)
+void Database::BuildPlateIndex()
 {
     if (!plates_.built()) plates_.Build(cars);
+}
+
+Car* Database::FirstCarWithPlate(const Text& plate)
+{
+    BuildPlateIndex();
     return plates_.First(plate);
 }
 

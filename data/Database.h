@@ -11,6 +11,35 @@
 
 class Archive;
 
+// Where a car stands in the inventory: its place in Database::cars and in
+// its model's cars, and how many cars with its plate come before it in list
+// order (only a loaded file can hold a plate twice).
+struct CarPlace {
+    size_t inCars = 0;
+    size_t inModel = 0;
+    size_t plateRank = 0;
+};
+
+// A car taken out of the inventory, kept to be put back where it stood.
+struct TakenCar {
+    Owned<Car> car;
+    CarPlace place;
+};
+
+// A car's values as an edit may change them, with the plate's rank.
+struct CarValues {
+    PlateText plate;
+    int32_t year = 0;
+    size_t plateRank = 0;
+};
+
+// The brand and the model that one AddModel made (either may be missing),
+// taken out again.
+struct TakenModel {
+    Owned<Brand> brand;
+    Owned<CarModel> model;
+};
+
 enum class AddResult : int32_t {
     Added = 0,
     MissingField = 1,
@@ -55,6 +84,35 @@ public:
     AddResult UpdateCar(Car& car, const Text& plateText, const Text& yearText);
     void DeleteCar(Car* car);
 
+    // Taking edits back and doing them again. Each step reverses one edit
+    // while the inventory is as that edit left it (the edits after it taken
+    // back first), and restores every list and index exactly, the same
+    // records in the same places; the id counters never go back. Putting
+    // back may throw std::bad_alloc before anything changes; taking out and
+    // discarding cannot fail, but for building the plate index.
+
+    // Takes `car` out of every list; `hint`, where it stood before, saves a
+    // search when it still stands there. Without it, the search starts from
+    // the end, where a car just added stands.
+    TakenCar TakeCar(Car* car, const CarPlace* hint = nullptr);
+    // Where `car` stands in `cars`: at `hint` when it is still there, else
+    // found by a search from the end.
+    size_t PlaceOf(const Car* car, size_t hint) const;
+    // Puts the car back where it stood and returns it; `taken` keeps the place.
+    Car* PutBack(TakenCar& taken);
+    // Ends a car taken out for good; its memory goes to the next car.
+    void Discard(TakenCar&& taken) noexcept;
+
+    // A car's plate and year, for SetValues to restore.
+    CarValues ValuesOf(Car& car);
+    void SetValues(Car& car, const CarValues& values);
+
+    // Takes out `brand` and `model`, which one AddModel made and which are
+    // the last of their lists, the model without cars; either may be null.
+    TakenModel TakeModel(Brand* brand, CarModel* model);
+    void PutBack(TakenModel& taken);
+    void Discard(TakenModel&& taken) noexcept;
+
     // Readers of other formats build an inventory as loading a file does:
     // records made in this inventory's pools, put into the lists and linked
     // by the reader, which then calls ListsRebuilt so that duplicate tests
@@ -78,6 +136,7 @@ private:
     // find, from indexes built on first use after a load.
     Brand* FirstBrandNamed(const Text& name);
     CarModel* FirstModelNamed(const Brand& brand, const Text& name);
+    void BuildPlateIndex();
 
     PlateIndex plates_;
     BrandIndex brandNames_;

@@ -118,11 +118,8 @@ AddResult Database::UpdateCar(Car& car, const Text& plateText, const Text& yearT
 
 void Database::DeleteCar(Car* car)
 {
-    auto owner = std::find_if(cars.begin(), cars.end(), [&](const auto& held) { return held.get() == car; });
+    const auto owner = std::find_if(cars.begin(), cars.end(), [&](const auto& held) { return held.get() == car; });
     if (owner == cars.end()) return;
-    plates_.Remove(car);
-    Owned<Car> doomed = std::move(*owner);
-    cars.erase(owner);
-    std::erase(doomed->model->cars, car);
-    carPool_.Delete(std::move(doomed));
+    const CarPlace found{static_cast<size_t>(owner - cars.begin()), car->model->cars.size(), 0};
+    Discard(TakeCar(car, &found));
 }

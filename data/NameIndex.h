@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/OpenAddressing.h"
 #include "data/Records.h"
 #include "data/TextRules.h"
 
@@ -15,8 +16,9 @@ uint32_t NameHash(const void* owner, std::u16string_view name);
 
 // Answers "which record comes first in list order with this name under this
 // owner" in constant time, exactly as a scan would, also for loaded files
-// that hold a name twice: only the first record with a key is kept, and
-// brands and models are never removed but by emptying the whole inventory.
+// that hold a name twice: only the first record with a key is kept. A
+// record is removed only while it is the last one its owner has (an edit
+// taken back), so no later record with its key is waiting behind it.
 // `OwnerOf` gives a record's owner: Brand has none, a CarModel its brand.
 template <class Record, const void* (*OwnerOf)(const Record&)>
 class NameIndex {
@@ -72,6 +74,16 @@ public:
         records_[at] = record;
         hashes_[at] = hash;
         ++size_;
+    }
+
+    // Takes `record` out, if it is the one kept for its key.
+    void Remove(const Record* record) noexcept
+    {
+        if (records_.empty()) return;
+        const size_t at = SlotOf(OwnerOf(*record), record->name, NameHash(OwnerOf(*record), record->name));
+        if (records_[at] != record) return;
+        EraseSlot(records_, hashes_, at);
+        --size_;
     }
 
 private:

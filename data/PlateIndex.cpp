@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/KeyedHash.h"
+#include "data/OpenAddressing.h"
 #include "data/TextRules.h"
 
 namespace {
@@ -133,19 +134,44 @@ void PlateIndex::Remove(const Car* car) noexcept
         }
         return;
     }
-    // Backward-shift deletion keeps every probe sequence unbroken.
-    const size_t mask = first_.size() - 1;
-    size_t hole = at;
-    for (size_t next = (hole + 1) & mask; first_[next] != nullptr; next = (next + 1) & mask) {
-        const size_t home = hash_[next] & mask;
-        // Move `next` into the hole unless its home lies cyclically in (hole, next].
-        const bool homeBetween = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
-        if (homeBetween) continue;
-        first_[hole] = first_[next];
-        hash_[hole] = hash_[next];
-        hole = next;
-    }
-    first_[hole] = nullptr;
-    hash_[hole] = kNoHash;
+    EraseSlot(first_, hash_, at);
     --size_;
+}
+
+size_t PlateIndex::RankOf(const Car* car) const
+{
+    const Car* first = First(car->plate);
+    if (first == car || first == nullptr) return 0;
+    const auto group = later_.find(first);
+    if (group == later_.end()) return 0;
+    return static_cast<size_t>(std::find(group->second.begin(), group->second.end(), car) - group->second.begin()) + 1;
+}
+
+void PlateIndex::Insert(Car* car, size_t rank) noexcept
+{
+    if (!built_) return;
+    const uint32_t hash = HashOf(car->plate);
+    const size_t at = SlotOf(car->plate, hash);
+    Car* first = first_[at];
+    if (first == nullptr) {
+        Place(car, hash);
+        return;
+    }
+    try {
+        if (rank > 0) {
+            std::vector<Car*>& group = later_[first];
+            group.insert(group.begin() + static_cast<std::ptrdiff_t>(std::min(rank - 1, group.size())), car);
+            return;
+        }
+        // `car` comes first again, ahead of the cars that followed it.
+        std::vector<Car*> group{first};
+        if (auto old = later_.find(first); old != later_.end()) {
+            group.insert(group.end(), old->second.begin(), old->second.end());
+            later_.erase(old);
+        }
+        later_[car] = std::move(group);
+        first_[at] = car;
+    } catch (const std::bad_alloc&) {
+        Forget();
+    }
 }

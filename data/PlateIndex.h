@@ -34,6 +34,15 @@ public:
     // Takes `car` out, wherever it is among the cars with its plate.
     void Remove(const Car* car) noexcept;
 
+    // How many cars with `car`'s plate come before it; the index must be
+    // built and hold `car`.
+    size_t RankOf(const Car* car) const;
+    // Puts `car` back with `rank` cars of its plate before it, as RankOf
+    // said before Remove; there must be room. Does nothing unless built.
+    // Should memory for a plate held twice run out, the index forgets
+    // itself and is built again when next needed, so it never lies.
+    void Insert(Car* car, size_t rank) noexcept;
+
 private:
     static constexpr uint32_t kNoHash = 0;
 

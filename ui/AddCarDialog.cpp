@@ -8,6 +8,7 @@
 
 #include "data/Database.h"
 #include "data/EditMessages.h"
+#include "ui/EditSteps.h"
 #include "ui/platform/RecordCombo.h"
 
 AddCarDialog::AddCarDialog(QWidget* parent) : EditDialog(parent, QStringLiteral("Add car"), 125, 100)
@@ -51,11 +52,11 @@ void AddCarDialog::OnBnClickedOk()
 {
     // A car is added whole or not at all.
     ApplyEdit(
-        [this](bool& changed) {
+        [this](std::unique_ptr<QUndoCommand>& step) {
             const AddResult result =
                 theDatabase.AddCar(PickedRecord<Brand>(*brandCombo), PickedRecord<CarModel>(*modelCombo),
                                    yearEdit->text().toStdU16String(), plateEdit->text().toStdU16String());
-            changed = result == AddResult::Added;
+            if (result == AddResult::Added) step = AddCarStep(theDatabase.cars.back().get());
             return result;
         },
         kDuplicatePlateMessage);

@@ -8,6 +8,7 @@
 
 #include "data/Database.h"
 #include "data/EditMessages.h"
+#include "ui/EditSteps.h"
 #include "ui/platform/RecordCombo.h"
 
 AddCarModelDialog::AddCarModelDialog(QWidget* parent) : EditDialog(parent, QStringLiteral("Add car model"), 124, 100)
@@ -33,11 +34,15 @@ void AddCarModelDialog::OnBnClickedOk()
 {
     // The field's text names the brand, whether picked or typed.
     ApplyEdit(
-        [this](bool& changed) {
+        [this](std::unique_ptr<QUndoCommand>& step) {
             // A brand made for the model stays when the model is then
             // refused, or fails.
-            const auto records = [] { return theDatabase.brands.size() + theDatabase.models.size(); };
-            const auto noteNewRecords = qScopeGuard([&, before = records()] { changed = records() != before; });
+            const auto recordNewRecords =
+                qScopeGuard([&step, brands = theDatabase.brands.size(), models = theDatabase.models.size()] {
+                    Brand* brand = theDatabase.brands.size() > brands ? theDatabase.brands.back().get() : nullptr;
+                    CarModel* model = theDatabase.models.size() > models ? theDatabase.models.back().get() : nullptr;
+                    if (brand != nullptr || model != nullptr) step = AddModelStep(brand, model);
+                });
             return theDatabase.AddModel(brandCombo->currentText().toStdU16String(),
                                         doorCountEdit->text().toStdU16String(), nameEdit->text().toStdU16String());
         },

@@ -6,6 +6,7 @@
 #include "ui/CarDeletion.h"
 #include "data/Database.h"
 #include "data/EditMessages.h"
+#include "ui/EditSteps.h"
 #include "ui/platform/QtText.h"
 
 CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
@@ -47,13 +48,13 @@ CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
 void CarInfoDialog::OnBnClickedOk()
 {
     ApplyEdit(
-        [this](bool& changed) {
+        [this](std::unique_ptr<QUndoCommand>& step) {
             // OK on the values the car has changes nothing.
-            const Text plate = car->plate;
-            const int32_t year = car->year;
+            CarValues before = theDatabase.ValuesOf(*car);
             const AddResult result =
                 theDatabase.UpdateCar(*car, plateEdit->text().toStdU16String(), yearEdit->text().toStdU16String());
-            changed = car->plate != plate || car->year != year;
+            if (car->plate != before.plate || car->year != before.year)
+                step = ChangeCarStep(car, std::move(before), theDatabase.ValuesOf(*car));
             return result;
         },
         kDuplicatePlateMessage);
@@ -61,8 +62,9 @@ void CarInfoDialog::OnBnClickedOk()
 
 void CarInfoDialog::OnBnClickedDelete()
 {
-    if (!DeleteCarAfterAsking(this, car)) return;
-    NoteChange();
+    std::unique_ptr<QUndoCommand> step = DeleteCarAfterAsking(this, car);
+    if (!step) return;
+    KeepEditStep(std::move(step));
     car = nullptr;
     accept();
 }

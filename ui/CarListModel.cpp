@@ -69,6 +69,13 @@ void CarListModel::ShowOnly(std::vector<int32_t> indices)
     endResetModel();
 }
 
+int CarListModel::RowOf(size_t index) const
+{
+    if (!filtered_) return index < static_cast<size_t>(rows_) ? static_cast<int>(index) : -1;
+    const auto found = std::find(shown_.begin(), shown_.end(), static_cast<int32_t>(index));
+    return found != shown_.end() ? static_cast<int>(found - shown_.begin()) : -1;
+}
+
 int CarListModel::LongestIdLength() const
 {
     if (cars_.empty()) return 0;

@@ -23,10 +23,13 @@ public:
 
     // Shows the cars as they are now: row i is car i.
     void Reload();
-    // Shows only the cars at `indices` (ascending, into the cars as they are
-    // now), in the order of the cars.
+    // Shows only the cars at `indices` (into the cars as they are now), in
+    // that order: those the find bar found, sorted or not, or all sorted.
     void ShowOnly(std::vector<int32_t> indices);
+    // Whether it shows other rows than Reload would.
     bool IsFiltered() const { return filtered_; }
+    // The row that shows car `index`, or -1; a search while filtered or sorted.
+    int RowOf(size_t index) const;
 
     // The most characters that the id of any car takes, a minus sign
     // included; 0 without cars. One pass over the ids, no text made per car.
@@ -36,7 +39,7 @@ public:
     Car* CarAt(int row) const;
 
     // The rows as text for the clipboard: the heading line, then one line per
-    // row, cells separated by tabs. `rows` ascending.
+    // row, cells separated by tabs. `rows` ascending: the order shown.
     QString RowsAsText(const std::vector<int>& rows) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -48,5 +51,5 @@ private:
     const std::vector<Owned<Car>>& cars_;
     int rows_ = 0;
     bool filtered_ = false;
-    std::vector<int32_t> shown_;  // while filtered: the car of each row
+    std::vector<int32_t> shown_;  // while filtered or sorted: the car of each row
 };

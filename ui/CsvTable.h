@@ -13,9 +13,10 @@ struct ImportedTable {
 };
 
 // The cars of the CSV table at `path` added to a fresh inventory, row by
-// row as the add-model and add-car dialogs add them. Throws, as the loaders
-// of ui/InventoryFiles.h do, for a file that cannot be read or is no such
-// table, and when no row was taken (naming the rows refused).
+// row as the add-model and add-car dialogs add them; its fields are
+// separated by semicolons when its header is, as the tool reads it. Throws,
+// as the loaders of ui/InventoryFiles.h do, for a file that cannot be read
+// or is no such table, and when no row was taken (naming the rows refused).
 ImportedTable ImportCsvTable(const QString& path);
 
 // The rows of the table at `path` that were not taken, in one text: how

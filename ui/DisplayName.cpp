@@ -1,5 +1,7 @@
 #include "ui/DisplayName.h"
 
+#include "file/SystemPaths.h"
+
 QString DisplayName(const QString& path)
 {
     if (path.isEmpty()) return QStringLiteral("Untitled");
@@ -8,5 +10,5 @@ QString DisplayName(const QString& path)
 #else
     const qsizetype separator = path.lastIndexOf(u'/');
 #endif
-    return path.mid(separator + 1);
+    return ShownWithEscapes(path.mid(separator + 1));
 }

@@ -1,16 +1,23 @@
 #include "ui/EditDialog.h"
 
+#include <QUndoCommand>
+
 #include "data/EditMessages.h"
 #include "ui/platform/FailureReport.h"
 #include "ui/platform/MessageBox.h"
 
-void EditDialog::ApplyEdit(const std::function<AddResult(bool& changed)>& edit, std::u16string_view duplicateMessage)
+EditDialog::~EditDialog() = default;
+
+void EditDialog::KeepEditStep(std::unique_ptr<QUndoCommand> step) { steps_.push_back(std::move(step)); }
+
+void EditDialog::ApplyEdit(const std::function<AddResult(std::unique_ptr<QUndoCommand>& step)>& edit,
+                           std::u16string_view duplicateMessage)
 {
     AddResult result = AddResult::Added;
-    bool changed = false;
+    std::unique_ptr<QUndoCommand> step;
     const bool completed =
-        RunReportingFailure(this, QStringLiteral("The change could not be made"), [&] { result = edit(changed); });
-    if (changed) NoteChange();
+        RunReportingFailure(this, QStringLiteral("The change could not be made"), [&] { result = edit(step); });
+    if (step) KeepEditStep(std::move(step));
     if (!completed) return;
     const QString caption = QStringLiteral("Error");
     switch (result) {

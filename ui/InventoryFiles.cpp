@@ -9,13 +9,9 @@
 #include "exchange/SqliteExport.h"
 #include "exchange/SqliteImport.h"
 #include "file/DatabaseFile.h"
-#include "file/SystemPaths.h"
 #include "ui/DisplayName.h"
 
-QString AboutFile(const QString& path, const QString& what)
-{
-    return ShownWithEscapes(DisplayName(path)) + QStringLiteral(": ") + what;
-}
+QString AboutFile(const QString& path, const QString& what) { return DisplayName(path) + QStringLiteral(": ") + what; }
 
 void RefuseFile(const QString& path, const QString& what)
 {
@@ -41,7 +37,7 @@ FileIdentity SaveInventoryFile(const QString& path, InventoryFormat format, Data
         return ReplaceInventoryFile(
             path,
             [&](QIODevice& file) {
-                OutputBuffer out(file, ShownWithEscapes(DisplayName(path)));
+                OutputBuffer out(file, DisplayName(path));
                 if (format == InventoryFormat::Json)
                     WriteJson(db, out);
                 else

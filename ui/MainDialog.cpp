@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "ui/CarListModel.h"
+#include "ui/CarListView.h"
 #include "data/Database.h"
 #include "ui/DisplayName.h"
 #include "ui/FindBar.h"
@@ -47,6 +48,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     SetUpEditCommands();
     SetUpFindBar();
     SetUpListCommands();
+    SetUpUndo();
     OnGetMinMaxInfo();
     resize(templateSize_.expandedTo(minimumSize()));
     UpdateTitle();
@@ -60,7 +62,7 @@ void MainDialog::CreateControls()
     listTemplate_ = units.ToPixels(4, 20, 313, 175);
 
     // Created in the template's order, which is also the tab order.
-    carList = new QTableView(this);
+    carList = new CarListView(this);
     carList->setAccessibleName(QStringLiteral("Cars"));
     carList->setGeometry(listTemplate_);
     addCarButton_ = MakeButton(this, units, QStringLiteral("&Add car"), {78, 3, 50, 14});
@@ -92,6 +94,13 @@ void MainDialog::SetUpCarList()
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
+    // A click on a heading sorts by its column, a second one the other way
+    // round, a third one goes back to the file's order.
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicatorClearable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &MainDialog::SortBy);
     // The Windows edition's widths, scaled with the font like the window, so
     // a larger font does not cut the names.
     const DialogUnits units(this);
@@ -112,6 +121,14 @@ void MainDialog::FitIdColumn()
     const int from = idColumnSizedByUser_ ? header->sectionSize(CarListModel::IdColumn) : idColumnUsualWidth_;
     idColumnWidth_ = std::max(from, needed);
     header->resizeSection(CarListModel::IdColumn, idColumnWidth_);
+}
+
+void MainDialog::WidenIdColumnFor(const Car& car)
+{
+    const int needed = CellWidthForDigits(*carList, int(QString::number(car.id).size()));
+    if (needed <= idColumnWidth_) return;
+    idColumnWidth_ = needed;
+    carList->horizontalHeader()->resizeSection(CarListModel::IdColumn, idColumnWidth_);
 }
 
 void MainDialog::SetUpFileButtons()
@@ -166,6 +183,12 @@ void MainDialog::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    // While the find bar shows, the first Esc ends finding; the next one
+    // closes the window.
+    if (event->key() == Qt::Key_Escape && plain && !findBar_->isHidden()) {
+        CloseFindBar();
+        return;
+    }
     if (!enter || !plain) {
         QDialog::keyPressEvent(event);  // Esc ends the dialog here
         return;

@@ -5,7 +5,10 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "file/FileIdentity.h"
 
@@ -17,6 +20,8 @@ class QAction;
 class QModelIndex;
 class QPushButton;
 class QTableView;
+class QUndoCommand;
+class QUndoStack;
 struct Car;
 
 // The program's one window: every car of theDatabase in a list, the file
@@ -26,6 +31,7 @@ class MainDialog : public QDialog {
     Q_OBJECT
 public:
     explicit MainDialog(QWidget* parent = nullptr);
+    ~MainDialog() override;
 
     // The car that row `row` of the list shows, or nullptr.
     Car* CarOfRow(int row) const;
@@ -37,7 +43,7 @@ public:
 
     // Whether theDatabase holds changes that no Save has written yet. Edits
     // through the window set it; New, a completed Open and a completed Save
-    // clear it.
+    // clear it, and so does undoing or redoing back to where they left it.
     bool IsModified() const { return modified_; }
 
     // What Open does once the user has chosen `path`: loads it whole, or
@@ -62,6 +68,9 @@ public slots:
     // Puts the selected rows on the clipboard as tab-separated text, the
     // heading line first.
     void OnCopyCars();
+    // Take back the last edit made through the window, or make it again.
+    void OnUndo();
+    void OnRedo();
 
     // Esc, the close box and Alt+F4 end up here.
     void reject() override;
@@ -103,15 +112,28 @@ private:
     void SetUpEditCommands();
     void SetUpFindBar();
     void SetUpListCommands();
+    void SetUpUndo();
+    // Puts the steps of edits just made on the undo stack.
+    void RecordEdits(std::vector<std::unique_ptr<QUndoCommand>> steps);
+    // Empties the undo stack; before theDatabase is emptied or replaced,
+    // since its steps may hold records of it.
+    void ForgetEdits();
     void ShowCarListMenu(QPoint inViewport);
-    // Shows the cars that the find bar's words match, or every car.
+    // Shows the cars that the find bar's words match, or every car, in the
+    // order of the sorted column, or of the file.
     // `carsChanged`: theDatabase.cars changed since the last time.
     void ShowCars(bool carsChanged);
+    // A click on a column's heading: ascending, descending, the file's order.
+    void SortBy(int column, Qt::SortOrder order);
     // Places the list, and the find bar under it while it shows.
     void LayOutList();
     // Widens the ID column to show the longest id of the cars whole; with
     // ids that fit, it keeps its usual width, or the one the user gave it.
     void FitIdColumn();
+    // Widens it, if need be, for `car`'s id: a look at one car, not all.
+    void WidenIdColumnFor(const Car& car);
+    // Undoes or redoes `step` by `take`, and the list follows.
+    void TakeStep(const QUndoCommand& step, const QString& failureText, const std::function<void()>& take);
 
     QIcon windowIcon;                        // the application icon, at every drawn size
     QTableView* carList = nullptr;           // IDC_CAR_LIST
@@ -126,15 +148,20 @@ private:
     QAction* detailsAction_ = nullptr;  // Enter
     QAction* deleteAction_ = nullptr;   // Del
     QAction* copyAction_ = nullptr;     // Ctrl+C
+    QAction* undoAction_ = nullptr;     // Ctrl+Z, "Undo <edit>"
+    QAction* redoAction_ = nullptr;     // Ctrl+Shift+Z and Ctrl+Y, "Redo <edit>"
+    QUndoStack* undoStack_ = nullptr;   // its clean state is the saved or opened one
 
     QString currentPath;  // the current database file; empty: none yet
     // That file as it was when this window opened or saved it, so Save
     // notices another program's change; none: nothing to compare with.
     std::optional<FileIdentity> fileIdentity_;
-    bool modified_ = false;
+    bool modified_ = false;  // the undo stack is away from its clean state
 
     CarListModel* carListModel_ = nullptr;
     CarFinder carFinder_;
+    int sortColumn_ = -1;  // none: the order of the file
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QSize templateSize_;                // the window as the template lays it out
     QRect listTemplate_;                // the list's place in that layout
     int idColumnUsualWidth_ = 0;        // the ID column's width for short ids

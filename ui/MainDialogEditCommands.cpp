@@ -19,7 +19,7 @@ void MainDialog::OnAddCar()
 {
     AddCarDialog dialog(this);
     dialog.exec();
-    if (dialog.ChangedInventory()) SetModified(true);
+    RecordEdits(dialog.TakeEditSteps());
     // Also after Cancel: every closing rebuilds the list.
     RefreshCarList();
 }
@@ -29,7 +29,7 @@ void MainDialog::OnAddModel()
     // A new model adds no car: the list keeps its rows and its selection.
     AddCarModelDialog dialog(this);
     dialog.exec();
-    if (dialog.ChangedInventory()) SetModified(true);
+    RecordEdits(dialog.TakeEditSteps());
 }
 
 void MainDialog::OnCarListDoubleClick(const QModelIndex& row)
@@ -38,6 +38,6 @@ void MainDialog::OnCarListDoubleClick(const QModelIndex& row)
     if (car == nullptr) return;
     CarInfoDialog dialog(*car, this);
     dialog.exec();
-    if (dialog.ChangedInventory()) SetModified(true);
+    RecordEdits(dialog.TakeEditSteps());
     RefreshCarList();
 }

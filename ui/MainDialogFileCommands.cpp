@@ -31,6 +31,7 @@ QString StartFolder(const QString& currentPath)
 void MainDialog::OnNewDatabase()
 {
     if (!SaveChangesFirst()) return;
+    ForgetEdits();
     theDatabase.Clear();
     ShowNewInventory({}, std::nullopt);
 }
@@ -51,10 +52,13 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
     ImportResult tableRows;
     const bool loaded = RunReportingFailure(this, QStringLiteral("Failed to load database"), [&] {
         if (format != InventoryFormat::Csv) {
-            theDatabase = LoadInventoryFile(path, format, &identity);
+            Database loaded = LoadInventoryFile(path, format, &identity);
+            ForgetEdits();
+            theDatabase = std::move(loaded);
             return;
         }
         ImportedTable table = ImportCsvTable(path);
+        ForgetEdits();
         theDatabase = std::move(table.db);
         tableRows = std::move(table.rows);
     });

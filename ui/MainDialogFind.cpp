@@ -2,7 +2,10 @@
 #include <QShortcut>
 #include <QTableView>
 
+#include <numeric>
+
 #include "ui/CarListModel.h"
+#include "ui/CarSorter.h"
 #include "data/Database.h"
 #include "ui/FindBar.h"
 #include "ui/MainDialog.h"
@@ -54,9 +57,27 @@ void MainDialog::ShowCars(bool carsChanged)
     if (carsChanged) carFinder_.Invalidate();
     const std::vector<std::u16string> words =
         findBar_->isHidden() ? std::vector<std::u16string>{} : CarFinder::WordsOf(findBar_->findEdit->text());
-    if (!words.empty())
+    if (sortColumn_ >= 0) {
+        std::vector<int32_t> rows;
+        if (!words.empty()) {
+            rows = carFinder_.Find(theDatabase.cars, words);
+        } else {
+            rows.resize(theDatabase.cars.size());
+            std::iota(rows.begin(), rows.end(), 0);
+        }
+        carListModel_->ShowOnly(
+            SortCarsKeepingEventsFlowing(theDatabase.cars, std::move(rows), sortColumn_, sortOrder_));
+    } else if (!words.empty()) {
         carListModel_->ShowOnly(carFinder_.Find(theDatabase.cars, words));
-    else if (carsChanged || carListModel_->IsFiltered())
+    } else if (carsChanged || carListModel_->IsFiltered()) {
         carListModel_->Reload();
+    }
     findBar_->ShowCount(carListModel_->rowCount(), static_cast<qsizetype>(theDatabase.cars.size()));
+}
+
+void MainDialog::SortBy(int column, Qt::SortOrder order)
+{
+    sortColumn_ = column;
+    sortOrder_ = order;
+    ShowCars(false);
 }

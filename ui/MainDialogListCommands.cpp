@@ -1,12 +1,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTableView>
+#include <QUndoCommand>
 
 #include "ui/CarDeletion.h"
 #include "ui/CarListModel.h"
+#include "ui/CarListView.h"
 #include "ui/MainDialog.h"
 
 namespace {
@@ -29,22 +32,18 @@ void MainDialog::SetUpListCommands()
         {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)});
     deleteAction_ = AddListAction(carList, QStringLiteral("Delete"), {QKeySequence(QKeySequence::Delete)});
     copyAction_ = AddListAction(carList, QStringLiteral("Copy"), {QKeySequence(QKeySequence::Copy)});
-    QAction* menuKeys =
-        AddListAction(carList, QString(), {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    // The Menu key asks the list for its menu itself.
+    QAction* menuKey = AddListAction(carList, QString(), {QKeySequence(Qt::SHIFT | Qt::Key_F10)});
 
     connect(detailsAction_, &QAction::triggered, this, [this] { OnCarListDoubleClick(carList->currentIndex()); });
     connect(deleteAction_, &QAction::triggered, this, &MainDialog::OnDeleteCar);
     connect(copyAction_, &QAction::triggered, this, &MainDialog::OnCopyCars);
-    connect(menuKeys, &QAction::triggered, this, [this] {
-        const QRect row = carList->visualRect(carList->currentIndex());
-        if (row.isValid()) ShowCarListMenu(row.bottomLeft());
+    auto* list = static_cast<CarListView*>(carList);
+    connect(menuKey, &QAction::triggered, this, [list] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, {});
+        QCoreApplication::sendEvent(list, &event);
     });
-    carList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(carList, &QWidget::customContextMenuRequested, this, [this](QPoint where) {
-        // A right click selects the row under the pointer; below the rows
-        // there is nothing to offer.
-        if (carList->indexAt(where).isValid()) ShowCarListMenu(where);
-    });
+    connect(list, &CarListView::menuRequested, this, &MainDialog::ShowCarListMenu);
 }
 
 void MainDialog::ShowCarListMenu(QPoint inViewport)
@@ -55,6 +54,9 @@ void MainDialog::ShowCarListMenu(QPoint inViewport)
     menu.addAction(deleteAction_);
     menu.addSeparator();
     menu.addAction(copyAction_);
+    menu.addSeparator();
+    menu.addAction(undoAction_);
+    menu.addAction(redoAction_);
     menu.setDefaultAction(detailsAction_);
     menu.exec(carList->viewport()->mapToGlobal(inViewport));
 }
@@ -62,8 +64,11 @@ void MainDialog::ShowCarListMenu(QPoint inViewport)
 void MainDialog::OnDeleteCar()
 {
     Car* car = CarOfRow(carList->currentIndex().row());
-    if (car == nullptr || !DeleteCarAfterAsking(this, car)) return;
-    SetModified(true);
+    if (car == nullptr) return;
+    std::vector<std::unique_ptr<QUndoCommand>> steps;
+    steps.push_back(DeleteCarAfterAsking(this, car));
+    if (!steps.back()) return;
+    RecordEdits(std::move(steps));
     RefreshCarList();
 }
 

@@ -1,3 +1,5 @@
+#include <QUndoStack>
+
 #include "ui/DisplayName.h"
 #include "ui/MainDialog.h"
 #include "ui/ProgramName.h"
@@ -5,6 +7,9 @@
 
 void MainDialog::SetModified(bool modified)
 {
+    // Saved, the inventory is what the undo stack holds now; it is unsaved
+    // again as soon as the stack moves away from here.
+    if (!modified) undoStack_->setClean();
     modified_ = modified;
     UpdateTitle();
 }

@@ -8,32 +8,14 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTableView>
-#include <QWindow>
 
+#include "bench/ui/BigWindow.h"
 #include "data/Database.h"
 #include "ui/FindBar.h"
-#include "tests/support/InventoryGenerator.h"
 #include "ui/MainDialog.h"
 #include "tests/support/MainWindowDriver.h"
 
 namespace {
-constexpr int32_t kCars = 1'000'000;
-
-// The window on a million cars, shown and painted.
-struct BigWindow {
-    MainDialog window;
-
-    BigWindow()
-    {
-        GenerateInventory(theDatabase, kCars);
-        window.RefreshCarList();
-        window.show();
-        while (!window.windowHandle()->isExposed()) QCoreApplication::processEvents();
-        window.repaint();
-    }
-    ~BigWindow() { theDatabase.Clear(); }
-};
-
 // Types one car's plate into the find field character by character; each
 // keystroke filters and repaints. The first character matches most cars,
 // the last one car.

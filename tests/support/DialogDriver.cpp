@@ -24,6 +24,19 @@ void Open(QDialog& dialog)
     QVERIFY2(QTest::qWaitForWindowActive(&dialog), "the dialog did not become active");
 }
 
+void Type(QWidget* field, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (character[0].unicode() < 0x80)
+            QTest::keyClicks(field, character);
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, character, Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
 void PressKey(Qt::Key key)
 {
     QWidget* focus = QApplication::focusWidget();

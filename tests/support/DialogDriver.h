@@ -31,6 +31,9 @@ Widget* Child(const QWidget& parent, const char* name)
 
 // Shows `dialog` as the active window, as it stands when it was opened.
 void Open(QDialog& dialog);
+// Types `text` into `field` one key press per character, as a keyboard
+// layout that has the character on a key would.
+void Type(QWidget* field, const QString& text);
 // Presses and releases `key` on the widget that holds the keyboard focus.
 void PressKey(Qt::Key key);
 // Gives `widget` the focus, then presses `key`.

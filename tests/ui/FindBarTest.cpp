@@ -1,7 +1,9 @@
 #include <memory>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -31,21 +33,6 @@ const Inventory kGarage = {
     {u"Volvo", u"240", 1988, u"AB 123"}, {u"Tatra", u"603", 1962, u"T 603"},   {u"Škoda", u"Octavia", 2019, u"ŠK-1"},
     {u"Volvo", u"740", -1999, u"xy 77"}, {u"Lada", u"Niva", 1977, u"ΣΊΣΥΦΟΣ"}, {u"Deseret", u"𐐀", 2001, u"𐐨 1"},
 };
-
-// Types `text` into `field` one key press per character, as a keyboard
-// layout that has the character on a key would.
-void Type(QWidget* field, const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        if (character[0].unicode() < 0x80)
-            QTest::keyClicks(field, character);
-        else
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, character, Qt::NoModifier);
-        i += length - 1;
-    }
-}
 
 }  // namespace
 
@@ -84,6 +71,23 @@ private slots:
         QVERIFY(window.rect().contains(FindBarOf(window)->geometry()));
         QTest::keyClick(FindBarOf(window)->findEdit, Qt::Key_Escape);
         QCOMPARE(CarList(window)->geometry(), list);
+    }
+
+    // What a screen reader says for the field's clear button, which shows
+    // once there is text; a click on it empties the field.
+    void theClearButtonHasAName()
+    {
+        MainDialog& window = Show(kGarage);
+        Find(window, "volvo");
+        QLineEdit* field = FindBarOf(window)->findEdit;
+        auto* clear = field->findChild<QToolButton*>();
+        QVERIFY(clear);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(clear);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Clear"));
+        QTRY_VERIFY(clear->isVisible());
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(field->text(), QString());
     }
 
     void showsTheCarsThatEveryWordMatches_data()

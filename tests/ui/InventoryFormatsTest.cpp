@@ -275,6 +275,9 @@ private slots:
         QTest::newRow("an export, with its ID column")
             << QByteArray("ID,Brand,Model,Door count,Year,Plate no.\r\n7,Tatra,603,4,1962,T 603\r\n")
             << QStringList{"T 603"} << QString();
+        QTest::newRow("semicolons, as a spreadsheet saves it")
+            << QByteArray("Brand;Model;Door count;Year;Plate no.\r\nTatra;603;4;1962;T 603, 2\r\n")
+            << QStringList{"T 603, 2"} << QString();
         QTest::newRow("rows not taken")
             << header +
                    "Tatra,603,4,1962,T 603\r\nLada,Niva,3,1977,\r\nLada,Niva,3,1980,T 603\r\nVolvo,240,4,1988,V\r\n"

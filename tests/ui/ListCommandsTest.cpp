@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -49,6 +50,33 @@ void ChooseFromMenuSoon(const QString& choice, SeenMenu* seen)
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
     });
 }
+// The Menu key as X11 delivers it: the key, then a context menu event
+// from the keyboard for the focused widget.
+void PressMenuKey(MainDialog& window)
+{
+    QTest::keyClick(window.windowHandle(), Qt::Key_Menu);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, {});
+    QApplication::sendEvent(QApplication::focusWidget(), &event);
+}
+
+// Counts the menus that pop up while it lives, and closes each with Esc.
+struct MenuCounter : QObject {
+    int shown = 0;
+    QTimer closer;
+    MenuCounter()
+    {
+        qApp->installEventFilter(this);
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+        });
+        closer.start(10);
+    }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMenu*>(object)) ++shown;
+        return false;
+    }
+};
 }  // namespace
 
 class ListCommandsTest : public QObject {
@@ -167,17 +195,30 @@ private slots:
         } else {
             QTest::keyClick(CarList(window), Qt::Key_Down);
             if (how == "menu key")
-                QTest::keyClick(CarList(window), Qt::Key_Menu);
+                PressMenuKey(window);
             else
                 QTest::keyClick(CarList(window), Qt::Key_F10, Qt::ShiftModifier);
         }
         QTRY_VERIFY(menu.opened);
         QTRY_VERIFY(answerer.AllAnswered());
-        QCOMPARE(menu.items, (QStringList{"Details…|Enter", "Delete|Del", "Copy|Ctrl+C"}));
+        // Nothing to undo yet: the system's own keys are shown.
+        QCOMPARE(menu.items, (QStringList{"Details…|Enter", "Delete|Del", "Copy|Ctrl+C",
+                                          "Undo|" + QKeySequence(QKeySequence::Undo).toString(),
+                                          "Redo|" + QKeySequence(QKeySequence::Redo).toString()}));
         if (choice == "Details…") QCOMPARE(opened, QStringLiteral("ONE\tTAB"));
         if (choice == "Delete") QCOMPARE(ShownPlates(window), (QStringList{"ZERO", "TWO", "THREE"}));
         if (choice == "Copy") QCOMPARE(QApplication::clipboard()->text(), kHeading + "1\tTatra\t603\t-1962\tONE TAB\n");
         if (choice.isEmpty()) QCOMPARE(theDatabase.cars.size(), size_t(4));
+    }
+
+    void theMenuKeyOpensOneMenu()
+    {
+        MainDialog& window = Show();
+        QTest::keyClick(CarList(window), Qt::Key_Down);
+        MenuCounter menus;
+        PressMenuKey(window);
+        QTest::qWait(100);
+        QCOMPARE(menus.shown, 1);
     }
 
     void rightClickBelowTheRowsOffersNothing()

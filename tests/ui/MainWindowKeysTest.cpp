@@ -1,5 +1,7 @@
-// Keys on the window: the file commands' shortcuts, and Enter, which
-// opens a car or presses a button but never ends the program.
+// Keys on the window: the file commands' shortcuts, Enter, which opens a
+// car or presses a button but never ends the program, Home and End on the
+// list, and Esc while finding.
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -7,6 +9,7 @@
 #include <QTest>
 
 #include "data/Database.h"
+#include "ui/FindBar.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestInventory.h"
@@ -70,6 +73,74 @@ private slots:
         QCOMPARE(shownPlate, currentRow >= 0 ? expected[currentRow] : QString());
         QCOMPARE(finished.count(), 0);
         QVERIFY(window.isVisible());
+    }
+
+    void homeAndEndGoToTheFirstAndTheLastRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << 0;
+        QTest::newRow("End") << int(Qt::Key_End) << int(Qt::NoModifier) << 4;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << 4;
+    }
+    void homeAndEndGoToTheFirstAndTheLastRow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, row);
+        AddTestCars(theDatabase, 5, u"Volvo");
+        std::unique_ptr<MainDialog> window = ShowMainWindow();
+        QTableView* list = CarList(*window);
+        list->setCurrentIndex(list->model()->index(2, 3));
+        QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(list->currentIndex().row(), row);
+        QCOMPARE(list->currentIndex().column(), 3);
+        const QModelIndexList selected = list->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.front().row(), row);
+    }
+
+    void escInTheListEndsFindingBeforeItClosesTheWindow()
+    {
+        AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"A");
+        AddTestCar(theDatabase, u"Lada", u"Niva", 1991, u"B");
+        std::unique_ptr<MainDialog> window = ShowMainWindow();
+        QSignalSpy finished(window.get(), &QDialog::finished);
+        QTest::keyClick(CarList(*window), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(FindBarOf(*window)->findEdit, "lada");
+        QTest::keyClick(FindBarOf(*window)->findEdit, Qt::Key_Down);  // on to the cars found
+        QCOMPARE(ShownPlates(*window), QStringList{"B"});
+        ModalAnswerer none;
+        QTest::keyClick(CarList(*window), Qt::Key_Escape);
+        QVERIFY(FindBarOf(*window)->isHidden());
+        QCOMPARE(ShownPlates(*window), (QStringList{"A", "B"}));
+        QCOMPARE(finished.count(), 0);
+        QTest::keyClick(CarList(*window), Qt::Key_Escape);
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void altAndTheUnderlinedLetterOpenTheAddDialogs_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << "AddCarDialog";
+        QTest::newRow("Alt+M") << int(Qt::Key_M) << "AddCarModelDialog";
+    }
+    void altAndTheUnderlinedLetterOpenTheAddDialogs()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, dialog);
+        std::unique_ptr<MainDialog> window = ShowMainWindow();
+        QString opened;
+        ModalAnswerer answerer({[&opened](QWidget* modal) {
+            opened = modal->metaObject()->className();
+            modal->close();
+        }});
+        QTest::keyClick(window->windowHandle(), Qt::Key(key), Qt::AltModifier);
+        QTRY_VERIFY(answerer.AllAnswered());
+        QCOMPARE(opened, dialog);
     }
 
     void enterOnAFocusedButtonPressesIt()

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "data/Database.h"
+#include "file/SystemPaths.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/TestInventory.h"
@@ -200,6 +201,8 @@ private slots:
 #ifndef Q_OS_WIN
         QTest::newRow("backslash is part of the name here") << "/tmp/a\\b.dat"
                                                             << "a\\b.dat - Ostrivan";
+        QTest::newRow("a byte that is no UTF-8 shown escaped")
+            << FromSystemPath("/tmp/caf\xE9.dat") << "caf\\xe9.dat - Ostrivan";
 #else
         QTest::newRow("backslash separates here") << "C:\\cars\\b.dat"
                                                   << "b.dat - Ostrivan";

@@ -54,6 +54,9 @@ MessageBoxAnswer ShowMessageBox(QWidget* owner, const QString& text, const QStri
 {
     QMessageBox box(owner);
     box.setWindowTitle(caption);
+    // File names and a table's texts go into it: "<u>cars.dat" is a name,
+    // not markup, and each line break stays one.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setIcon(IconOf(type));
     SetButtons(box, type);

@@ -23,5 +23,6 @@ enum class MessageBoxAnswer : int {
     No = 7,
 };
 
-// Shows a modal message box owned by `owner` and returns the answer.
+// Shows a modal message box owned by `owner`, its text as written (no
+// markup), and returns the answer.
 MessageBoxAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, MessageBoxType type);

@@ -1,0 +1,116 @@
+// Undo, redo and sorting on a million cars, in the real window.
+// Targets: an undo or a redo takes under 1 ms plus the list's repaint (its
+// figure beside BM_CarInOrOutAndRepaint's, the core's step and the view's
+// own work on the changed rows); sorting by plate takes at most 300 ms.
+#include <benchmark/benchmark.h>
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QTableView>
+
+#include "bench/ui/BigWindow.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "ui/CarListModel.h"
+
+namespace {
+void Repaint(MainDialog& window) { CarList(window)->viewport()->repaint(); }
+
+// What every undo and redo is measured against: the list painted again.
+void BM_RepaintList(benchmark::State& state)
+{
+    BigWindow big;
+    for (auto _ : state) Repaint(big.window);
+}
+BENCHMARK(BM_RepaintList)->Unit(benchmark::kMillisecond);
+
+// The floor of any undo or redo at a million cars: the core takes the car
+// in the middle out or puts it back, and the view shows the rows anew and
+// paints them. Qt's header walks every row when their count changes.
+void BM_CarInOrOutAndRepaint(benchmark::State& state)
+{
+    BigWindow big;
+    auto* rows = static_cast<CarListModel*>(CarList(big.window)->model());
+    Car* car = theDatabase.cars[BigWindow::kCars / 2].get();
+    TakenCar taken = theDatabase.TakeCar(car);
+    for (auto _ : state) {
+        theDatabase.PutBack(taken);
+        rows->Reload();
+        Repaint(big.window);
+        taken = theDatabase.TakeCar(car, &taken.place);
+        rows->Reload();
+        Repaint(big.window);
+    }
+    theDatabase.PutBack(taken);
+    state.counters["per_step"] =
+        benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CarInOrOutAndRepaint)->Unit(benchmark::kMillisecond);
+
+// The core's part alone: the car in the middle taken out and put back.
+void BM_TakeAndPutBackMiddleCar(benchmark::State& state)
+{
+    BigWindow big;
+    Car* car = theDatabase.cars[BigWindow::kCars / 2].get();
+    TakenCar taken = theDatabase.TakeCar(car);
+    for (auto _ : state) {
+        theDatabase.PutBack(taken);
+        taken = theDatabase.TakeCar(car, &taken.place);
+    }
+    theDatabase.PutBack(taken);
+    state.counters["per_step"] =
+        benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TakeAndPutBackMiddleCar)->Unit(benchmark::kMillisecond);
+
+// The car in the middle deleted through the window (Del, Yes), then that
+// deletion undone and redone by the window's commands, each repainted.
+void BM_UndoRedoDeleteAndRepaint(benchmark::State& state)
+{
+    BigWindow big;
+    MainDialog& window = big.window;
+    CarList(window)->setCurrentIndex(CarList(window)->model()->index(BigWindow::kCars / 2, 0));
+    {
+        ModalAnswerer answerer({ModalAnswerer::Press(QMessageBox::Yes)});
+        window.OnDeleteCar();
+    }
+    for (auto _ : state) {
+        window.OnUndo();
+        Repaint(window);
+        window.OnRedo();
+        Repaint(window);
+    }
+    if (theDatabase.cars.size() != BigWindow::kCars - 1) state.SkipWithError("the deletion was not redone");
+    state.counters["per_step"] =
+        benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UndoRedoDeleteAndRepaint)->Unit(benchmark::kMillisecond);
+
+// A click on a heading, as the header reports it, and the list repainted;
+// the heading's third click (back to the file's order) is not measured.
+void BM_SortByColumn(benchmark::State& state)
+{
+    // A language whose order is not that of the code points.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    BigWindow big;
+    MainDialog& window = big.window;
+    QHeaderView* header = CarList(window)->horizontalHeader();
+    const int column = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        header->setSortIndicator(column, Qt::AscendingOrder);
+        Repaint(window);
+        state.PauseTiming();
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        state.ResumeTiming();
+    }
+    state.SetLabel(CarList(window)->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+    QLocale::setDefault(QLocale::system());
+}
+BENCHMARK(BM_SortByColumn)
+    ->Arg(CarListModel::IdColumn)
+    ->Arg(CarListModel::BrandColumn)
+    ->Arg(CarListModel::ModelColumn)
+    ->Arg(CarListModel::YearColumn)
+    ->Arg(CarListModel::PlateColumn)
+    ->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -1,0 +1,217 @@
+// Sorting the list by a click on a column heading: each column both ways
+// and back to the file's order, with repeated values and non-ASCII names,
+// together with the find bar, copying, saving, edits and undo.
+#include <memory>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCollator>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "data/Database.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/InventoryGenerator.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/QtScratchFolder.h"
+#include "tests/support/WindowEdits.h"
+#include "ui/CarListModel.h"
+#include "ui/FindBar.h"
+#include "ui/MainDialog.h"
+
+namespace {
+// Seven cars in file order: ids that sort apart as numbers and as texts,
+// brands that differ only in case and diacritics, models named by digits,
+// years and a plate held twice.
+QByteArray Inventory()
+{
+    const char16_t* brands[] = {u"Volvo", u"\u0160koda", u"Audi", u"\u0161koda", u"Lada"};
+    const struct {
+        int brand;
+        const char16_t* name;
+    } models[] = {{0, u"240"}, {1, u"Octavia"}, {2, u"80"}, {0, u"740"}, {3, u"Fabia"}, {4, u"Niva"}};
+    const struct {
+        int id, model;
+        const char16_t* plate;
+        int year;
+    } cars[] = {{10, 0, u"Z 2", 1990}, {9, 1, u"\u017E 1", 2005}, {100, 2, u"a 3", 1990}, {-1, 3, u"\u00C1 5", -1962},
+                {2, 4, u"B 4", 2005},  {11, 5, u"b 4", 1977},     {3, 0, u"Z 2", 1990}};
+    Bytes b;
+    b.Int(5).Int(6).Int(101);
+    b.Int(5);
+    for (int i = 0; i < 5; ++i) b.Int(i).Str(brands[i]);
+    b.Int(6);
+    for (int i = 0; i < 6; ++i) b.Int(i).Int(models[i].brand).Str(models[i].name).Int(4);
+    b.Int(7);
+    for (const auto& car : cars) b.Int(car.id).Int(car.model).Str(car.plate).Int(car.year);
+    return QByteArray(reinterpret_cast<const char*>(b.data.data()), qsizetype(b.data.size()));
+}
+
+// The ids the list shows, top to bottom.
+QList<int> ShownIds(const MainDialog& window)
+{
+    QList<int> ids;
+    const QAbstractItemModel* rows = CarList(window)->model();
+    for (int row = 0; row < rows->rowCount(); ++row) ids << rows->index(row, CarListModel::IdColumn).data().toInt();
+    return ids;
+}
+
+void ClickHeading(MainDialog& window, int column)
+{
+    QHeaderView* header = CarList(window)->horizontalHeader();
+    const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}
+
+const QList<int> kFileOrder{10, 9, 100, -1, 2, 11, 3};
+}  // namespace
+
+class SortingTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QtScratchFolder> folder_;
+    std::unique_ptr<MainDialog> window_;
+
+    MainDialog& Open()
+    {
+        window_ = ShowMainWindow();
+        if (!window_->OpenDatabaseFile(folder_->Write("cars.dat", Inventory()))) qFatal("not opened");
+        return *window_;
+    }
+
+private slots:
+    // The language decides the order of names; the tests' is German.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void init()
+    {
+        folder_ = std::make_unique<QtScratchFolder>();
+        theDatabase.Clear();
+        QApplication::clipboard()->clear();
+    }
+    void cleanup() { window_.reset(); }
+
+    void clicksSortUpDownAndBackToTheFile_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QList<int>>("ascending");
+        QTest::addColumn<QList<int>>("descending");
+        // Equal values keep the file's order both ways.
+        QTest::newRow("ID, as numbers") << int(CarListModel::IdColumn) << QList<int>{-1, 2, 3, 9, 10, 11, 100}
+                                        << QList<int>{100, 11, 10, 9, 3, 2, -1};
+        QTest::newRow("year, as numbers") << int(CarListModel::YearColumn) << QList<int>{-1, 11, 10, 100, 3, 9, 2}
+                                          << QList<int>{9, 2, 10, 100, 3, 11, -1};
+        // Audi, Lada, škoda, Škoda, Volvo.
+        QTest::newRow("brand") << int(CarListModel::BrandColumn) << QList<int>{100, 11, 2, 9, 10, -1, 3}
+                               << QList<int>{10, -1, 3, 9, 2, 11, 100};
+        // 240, 740, 80, Fabia, Niva, Octavia.
+        QTest::newRow("model, as texts") << int(CarListModel::ModelColumn) << QList<int>{10, 3, -1, 100, 2, 11, 9}
+                                         << QList<int>{9, 11, 2, 100, -1, 10, 3};
+        // a 3, Á 5, b 4, B 4, ž 1, Z 2, Z 2.
+        QTest::newRow("plate") << int(CarListModel::PlateColumn) << QList<int>{100, -1, 11, 2, 9, 10, 3}
+                               << QList<int>{10, 3, 9, 2, 11, -1, 100};
+    }
+    void clicksSortUpDownAndBackToTheFile()
+    {
+        QFETCH(int, column);
+        QFETCH(QList<int>, ascending);
+        QFETCH(QList<int>, descending);
+        MainDialog& window = Open();
+        QHeaderView* header = CarList(window)->horizontalHeader();
+        QCOMPARE(header->sortIndicatorSection(), -1);
+
+        ClickHeading(window, column);
+        QCOMPARE(ShownIds(window), ascending);
+        QCOMPARE(header->sortIndicatorSection(), column);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        ClickHeading(window, column);
+        QCOMPARE(ShownIds(window), descending);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+        // Sorted, the file is saved in its own order, byte for byte.
+        QTest::keyClick(CarList(window), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(folder_->Read("cars.dat"), Inventory());
+        QVERIFY(!window.IsModified());
+
+        ClickHeading(window, column);
+        QCOMPARE(ShownIds(window), kFileOrder);
+        QCOMPARE(header->sortIndicatorSection(), -1);
+    }
+
+    void findingAndCopyingKeepTheOrderShown()
+    {
+        MainDialog& window = Open();
+        ClickHeading(window, CarListModel::PlateColumn);
+        QTest::keyClick(CarList(window), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(FindBarOf(window)->findEdit, "volvo");
+        QCOMPARE(ShownIds(window), (QList<int>{-1, 10, 3}));
+        QTest::keyClick(FindBarOf(window)->findEdit, Qt::Key_Down);
+        QTest::keyClick(CarList(window), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(CarList(window), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("ID\tBrand\tModel\tYear\tPlate no.\n-1\tVolvo\t740\t-1962\t\u00C1 5\n"
+                                "10\tVolvo\t240\t1990\tZ 2\n3\tVolvo\t240\t1990\tZ 2\n"));
+        // Esc ends finding; the order stays.
+        QTest::keyClick(CarList(window), Qt::Key_Escape);
+        QCOMPARE(ShownIds(window), (QList<int>{100, -1, 11, 2, 9, 10, 3}));
+    }
+
+    // A long list is sorted on another thread while the window goes on;
+    // the order is the collator's, ties in the file's order.
+    void aLongListIsSortedWhole_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("plate") << int(CarListModel::PlateColumn);
+        QTest::newRow("model") << int(CarListModel::ModelColumn);
+    }
+    void aLongListIsSortedWhole()
+    {
+        QFETCH(int, column);
+        GenerateInventory(theDatabase, 120'000);
+        window_ = ShowMainWindow();
+        MainDialog& window = *window_;
+        ClickHeading(window, column);
+        ClickHeading(window, column);
+        const QCollator collator;
+        const QAbstractItemModel* rows = CarList(window)->model();
+        QCOMPARE(rows->rowCount(), 120'000);
+        const auto textOf = [&](const Car& car) {
+            return QString::fromStdU16String(column == CarListModel::PlateColumn ? Text(car.plate)
+                                                                                 : Text(car.model->name));
+        };
+        int misplaced = 0;
+        for (int row = 1; row < rows->rowCount(); ++row) {
+            const Car& above = *window.CarOfRow(row - 1);
+            const Car& below = *window.CarOfRow(row);
+            const int order = collator.compare(textOf(above), textOf(below));
+            if (order < 0 || (order == 0 && above.id > below.id)) ++misplaced;
+        }
+        QCOMPARE(misplaced, 0);
+    }
+
+    void editsAndUndoKeepTheListSorted()
+    {
+        MainDialog& window = Open();
+        ClickHeading(window, CarListModel::IdColumn);
+        ClickHeading(window, CarListModel::IdColumn);
+        AddCarThroughWindow(window, "Lada", "Niva", "2020", "NEW");
+        QCOMPARE(ShownIds(window), (QList<int>{101, 100, 11, 10, 9, 3, 2, -1}));
+        // The row of id 9 (the 5th) is deleted, then the plate of id 100 changed.
+        DeleteCarThroughWindow(window, 4, DeleteFrom::List);
+        ChangeCarThroughWindow(window, 1, "1990", "C 1");
+        QCOMPARE(ShownIds(window), (QList<int>{101, 100, 11, 10, 3, 2, -1}));
+        ClickHeading(window, CarListModel::IdColumn);
+        ClickHeading(window, CarListModel::PlateColumn);
+        QCOMPARE(ShownIds(window), (QList<int>{-1, 11, 2, 100, 101, 10, 3}));
+        QTest::keyClick(CarList(window), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(CarList(window), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ShownIds(window), (QList<int>{100, -1, 11, 2, 101, 9, 10, 3}));
+        QTest::keyClick(CarList(window), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(ShownIds(window), (QList<int>{100, -1, 11, 2, 101, 10, 3}));
+    }
+};
+
+QTEST_MAIN(SortingTest)
+#include "SortingTest.moc"

@@ -1,0 +1,188 @@
+#include "ui/CarSorter.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QEventLoop>
+#include <QLocale>
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+#include "ui/CarListModel.h"
+#include "ui/platform/QtText.h"
+
+namespace {
+// Below this many rows one thread sorts faster than several start.
+constexpr size_t kRowsPerThread = 1 << 15;
+
+size_t ThreadsFor(size_t rows)
+{
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<size_t>(rows / kRowsPerThread, 1, std::min<size_t>(cores, 16));
+}
+
+// Runs `work(part, from, to)` over `count` items cut into `parts` parts, each
+// on a thread of its own but the first, which runs here.
+template <class Work>
+void InParts(size_t count, size_t parts, const Work& work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(parts - 1);
+    for (size_t part = 1; part < parts; ++part)
+        threads.emplace_back([&, part] { work(part, count * part / parts, count * (part + 1) / parts); });
+    work(0, 0, count / parts);
+    for (std::thread& thread : threads) thread.join();
+}
+
+// Sorts `rows` by `before`, a strict total order that any number of threads
+// may ask at once: each thread sorts its part, then neighbouring parts are
+// merged, pairs of them at a time in parallel, until one is left.
+template <class Before>
+void SortInParallel(std::vector<int32_t>& rows, const Before& before)
+{
+    size_t parts = ThreadsFor(rows.size());
+    std::vector<size_t> bounds(parts + 1);
+    for (size_t part = 0; part <= parts; ++part) bounds[part] = rows.size() * part / parts;
+    InParts(parts, parts, [&](size_t part, size_t, size_t) {
+        std::sort(rows.begin() + static_cast<std::ptrdiff_t>(bounds[part]),
+                  rows.begin() + static_cast<std::ptrdiff_t>(bounds[part + 1]), before);
+    });
+    std::vector<int32_t> merged(rows.size());
+    while (parts > 1) {
+        const size_t pairs = parts / 2;
+        InParts(pairs, pairs, [&](size_t pair, size_t, size_t) {
+            const auto at = [&](size_t bound) { return static_cast<std::ptrdiff_t>(bounds[bound]); };
+            std::merge(rows.begin() + at(2 * pair), rows.begin() + at(2 * pair + 1), rows.begin() + at(2 * pair + 1),
+                       rows.begin() + at(2 * pair + 2), merged.begin() + at(2 * pair), before);
+        });
+        if (parts % 2 == 1)
+            std::copy(rows.begin() + static_cast<std::ptrdiff_t>(bounds[parts - 1]), rows.end(),
+                      merged.begin() + static_cast<std::ptrdiff_t>(bounds[parts - 1]));
+        rows.swap(merged);
+        std::vector<size_t> fewer;
+        for (size_t bound = 0; bound < parts; bound += 2) fewer.push_back(bounds[bound]);
+        fewer.push_back(rows.size());
+        bounds = std::move(fewer);
+        parts = bounds.size() - 1;
+    }
+}
+
+// Sorts `rows` by one number per row, `key(car)`; ties in file order.
+template <class Key>
+void SortByNumber(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending, const Key& key)
+{
+    std::vector<int64_t> keys(cars.size());
+    for (int32_t row : rows) {
+        const int64_t value = key(*cars[static_cast<size_t>(row)]);
+        keys[static_cast<size_t>(row)] = descending ? -value : value;
+    }
+    SortInParallel(rows, [&keys](int32_t a, int32_t b) {
+        const int64_t x = keys[static_cast<size_t>(a)], y = keys[static_cast<size_t>(b)];
+        return x != y ? x < y : a < b;
+    });
+}
+
+// The rank of every record that `recordOf` gives for the rows' cars, by its
+// name: records with names the collator finds equal share their rank.
+template <class Record, class RecordOf>
+std::unordered_map<const Record*, int64_t> RanksByName(const std::vector<Owned<Car>>& cars,
+                                                       const std::vector<int32_t>& rows, const RecordOf& recordOf)
+{
+    std::unordered_map<const Record*, int64_t> ranks;
+    std::vector<const Record*> records;
+    for (int32_t row : rows)
+        if (ranks.try_emplace(recordOf(*cars[static_cast<size_t>(row)]), 0).second)
+            records.push_back(recordOf(*cars[static_cast<size_t>(row)]));
+    const QCollator collator{QLocale()};
+    const auto compare = [&collator](const Record* a, const Record* b) {
+        return collator.compare(ViewOf(a->name), ViewOf(b->name));
+    };
+    std::sort(records.begin(), records.end(), [&](const Record* a, const Record* b) { return compare(a, b) < 0; });
+    int64_t rank = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i > 0 && compare(records[i - 1], records[i]) != 0) ++rank;
+        ranks[records[i]] = rank;
+    }
+    return ranks;
+}
+
+template <class Record, class RecordOf>
+void SortByName(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending,
+                const RecordOf& recordOf)
+{
+    const auto ranks = RanksByName<Record>(cars, rows, recordOf);
+    SortByNumber(cars, rows, descending, [&](const Car& car) { return ranks.at(recordOf(car)); });
+}
+
+void SortByPlate(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending)
+{
+    // A collator per thread: one is not meant to be shared. QCollatorSortKey
+    // has no empty state, hence the optional.
+    std::vector<std::optional<QCollatorSortKey>> keys(rows.size());
+    const QLocale locale;
+    InParts(rows.size(), ThreadsFor(rows.size()), [&](size_t, size_t from, size_t to) {
+        const QCollator collator(locale);
+        for (size_t i = from; i < to; ++i) {
+            // The plate as it is in the record, not copied.
+            const PlateText& plate = cars[static_cast<size_t>(rows[i])]->plate;
+            keys[i] = collator.sortKey(
+                QString::fromRawData(reinterpret_cast<const QChar*>(plate.data()), qsizetype(plate.size())));
+        }
+    });
+    // Positions into `keys`, which follow `rows`.
+    std::vector<int32_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+    SortInParallel(order, [&keys, descending](int32_t a, int32_t b) {
+        const int compared = keys[static_cast<size_t>(a)]->compare(*keys[static_cast<size_t>(b)]);
+        return compared != 0 ? (descending ? compared > 0 : compared < 0) : a < b;
+    });
+    std::vector<int32_t> sorted(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) sorted[i] = rows[static_cast<size_t>(order[i])];
+    rows = std::move(sorted);
+}
+}  // namespace
+
+std::vector<int32_t> SortCars(const std::vector<Owned<Car>>& cars, std::vector<int32_t> rows, int column,
+                              Qt::SortOrder order)
+{
+    const bool descending = order == Qt::DescendingOrder;
+    switch (column) {
+        case CarListModel::IdColumn:
+            SortByNumber(cars, rows, descending, [](const Car& car) { return car.id; });
+            break;
+        case CarListModel::YearColumn:
+            SortByNumber(cars, rows, descending, [](const Car& car) { return car.year; });
+            break;
+        case CarListModel::BrandColumn:
+            SortByName<Brand>(cars, rows, descending, [](const Car& car) -> const Brand* { return car.model->brand; });
+            break;
+        case CarListModel::ModelColumn:
+            SortByName<CarModel>(cars, rows, descending, [](const Car& car) -> const CarModel* { return car.model; });
+            break;
+        case CarListModel::PlateColumn:
+            SortByPlate(cars, rows, descending);
+            break;
+        default:
+            break;
+    }
+    return rows;
+}
+
+std::vector<int32_t> SortCarsKeepingEventsFlowing(const std::vector<Owned<Car>>& cars, std::vector<int32_t> rows,
+                                                  int column, Qt::SortOrder order)
+{
+    // Shorter lists are sorted before the user could notice.
+    constexpr size_t kRowsWorthAThread = 100'000;
+    if (rows.size() < kRowsWorthAThread) return SortCars(cars, std::move(rows), column, order);
+    QEventLoop waiting;
+    std::thread sorter([&] {
+        rows = SortCars(cars, std::move(rows), column, order);
+        // Queued, so that it ends the loop even when the loop has not begun.
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    sorter.join();
+    return rows;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <Qt>
+
+#include <cstdint>
+#include <vector>
+
+#include "data/Records.h"
+
+// The order of the car list sorted by one of its columns: ids and years as
+// numbers, brands, models and plates as the user's language orders them
+// (QCollator); cars of equal values keep their order in the file.
+//
+// Built for a million cars: brands and models are ordered once per record,
+// not once per car, and plates are keyed and sorted on every core.
+
+// `rows` (indices into `cars`, ascending) in the order of `column`.
+std::vector<int32_t> SortCars(const std::vector<Owned<Car>>& cars, std::vector<int32_t> rows, int column,
+                              Qt::SortOrder order);
+
+// The same; a long list is sorted on another thread while this one goes on
+// with its events but the user's input, which waits: the window paints,
+// and nothing changes the cars meanwhile.
+std::vector<int32_t> SortCarsKeepingEventsFlowing(const std::vector<Owned<Car>>& cars, std::vector<int32_t> rows,
+                                                  int column, Qt::SortOrder order);
