@@ -44,6 +44,10 @@ struct TracedRun {
 TracedRun ImportTraced(const QStringList& options, const QString& csv, const QString& dat)
 {
     QProcess process;
+    // The leak checker of a sanitized build cannot run under a tracer.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    process.setProcessEnvironment(environment);
     process.start(QString::fromLatin1(kStrace),
                   QStringList{"-f", "-qq"} + options +
                       QStringList{QStringLiteral(OSTRIVAN_DAT_PATH), "import", csv, "--into", dat});
