@@ -192,10 +192,17 @@ Text Archive::ReadString()
     const uint64_t prefixAt = Position();
     int charSize = 1;
     const uint64_t length = ReadStringLength(charSize);
-    return ReadCharacters(prefixAt, length, charSize);
+    return ReadCharacters(prefixAt, length, charSize, true);
 }
 
-Text Archive::ReadCharacters(uint64_t prefixAt, uint64_t length, int charSize)
+void Archive::ChargeText(uint64_t prefixAt, uint64_t length)
+{
+    const uint64_t memory = textMemory_ + length * sizeof(char16_t);
+    if (memoryBudget_ && memory > *memoryBudget_) throw ArchiveError::NotEnoughMemory(memory, *memoryBudget_, prefixAt);
+    textMemory_ = memory;
+}
+
+bool Archive::CheckText(uint64_t prefixAt, uint64_t length, int charSize, bool charged)
 {
     const auto tooLong = [&] {
         return ArchiveError(ArchiveCause::Overflow, "a text length of " + std::to_string(length) + " characters",
@@ -203,40 +210,59 @@ Text Archive::ReadCharacters(uint64_t prefixAt, uint64_t length, int charSize)
     };
     if (length > 0xFFFFFFFFull / charSize) throw tooLong();
     const size_t bytes = static_cast<size_t>(length) * charSize;
-
-    if (end_ - pos_ >= bytes) {
-        // Sized once, so the text holds exactly its characters: a million
-        // plates must not each carry spare capacity.
-        Text text(static_cast<size_t>(length), u'\0');
-        Decode(text.data(), data_ + pos_, bytes, charSize);
-        pos_ += bytes;
-        return text;
-    }
-    Text text;
+    const bool buffered = end_ - pos_ >= bytes;
     const std::optional<uint64_t> left = BytesLeft();
-    if (left && *left < bytes) {
+    if (!buffered && left && *left < bytes) {
         // Report where the file really ends without reading up to it.
         throw ArchiveError(ArchiveCause::EndOfFile, "a text", Position() + *left, length);
     }
     // The file holds the text, but a text here cannot (a 32-bit system
     // holds 2^29 - 1 code units): refused before its bytes are read. From a
     // device of unknown size the bytes come first, as for the end of file.
-    if (left && length > text.max_size()) throw tooLong();
-    // Nor is one read that would not fit the memory budget.
-    const uint64_t memory = length * sizeof(char16_t);
-    if (memoryBudget_ && memory > *memoryBudget_) throw ArchiveError::NotEnoughMemory(memory, *memoryBudget_, prefixAt);
-    // Where the file holds it all, the text is sized once: grown slice by
-    // slice it would take up to twice its size on the way.
-    if (left) text.reserve(static_cast<size_t>(length));
+    if (!buffered && left && length > Text().max_size()) throw tooLong();
+    // Nor is one that would not fit the memory budget beside the texts
+    // before it.
+    if (charged) ChargeText(prefixAt, length);
+    return buffered || left;
+}
+
+void Archive::ReadCharactersInto(char16_t* to, uint64_t units, int charSize, uint64_t textLength)
+{
+    const size_t bytes = static_cast<size_t>(units) * charSize;
+    if (end_ - pos_ >= bytes) {
+        Decode(to, data_ + pos_, bytes, charSize);
+        pos_ += bytes;
+        return;
+    }
     std::vector<uint8_t> slice(std::min(bytes, kTextSlice));
     for (size_t remaining = bytes; remaining > 0;) {
         const size_t step = std::min(remaining, slice.size());
         if (Read(slice.data(), step) != step)
-            throw ArchiveError(ArchiveCause::EndOfFile, "a text", base_ + end_, length);
-        const size_t old = text.size();
-        text.resize(old + step / charSize);
-        Decode(text.data() + old, slice.data(), step, charSize);
+            throw ArchiveError(ArchiveCause::EndOfFile, "a text", base_ + end_, textLength);
+        Decode(to, slice.data(), step, charSize);
+        to += step / charSize;
         remaining -= step;
+    }
+}
+
+Text Archive::ReadCharacters(uint64_t prefixAt, uint64_t length, int charSize, bool charged)
+{
+    Text text;
+    if (CheckText(prefixAt, length, charSize, charged)) {
+        // Sized once, so the text holds exactly its characters: a million
+        // plates must not each carry spare capacity.
+        text.resize(static_cast<size_t>(length));
+        ReadCharactersInto(text.data(), length, charSize, length);
+        return text;
+    }
+    // From a device of unknown size the text grows as its slices come: one
+    // that claims more than ever comes takes only what came.
+    for (uint64_t remaining = length; remaining > 0;) {
+        const auto units = static_cast<size_t>(std::min<uint64_t>(remaining, kTextSlice / charSize));
+        const size_t old = text.size();
+        text.resize(old + units);
+        ReadCharactersInto(text.data() + old, units, charSize, length);
+        remaining -= units;
     }
     return text;
 }

@@ -36,6 +36,10 @@ public:
     // would need more fails before its records are read. None: no limit.
     void SetMemoryBudget(std::optional<uint64_t> bytes) { memoryBudget_ = bytes; }
     std::optional<uint64_t> MemoryBudget() const { return memoryBudget_; }
+    // Load: the memory the texts read so far take beside their records.
+    // Each text is weighed with them before its characters are read, so
+    // that texts that each fit the budget but together do not are refused.
+    uint64_t TextMemory() const { return textMemory_; }
 
     void WriteInt32(int32_t value)
     {
@@ -90,12 +94,21 @@ public:
         } else {
             length = ReadStringLength(charSize);
         }
+        // Texts within the record's own room take no memory beside it.
+        const bool own = length > InlineUnits;
         if (charSize == 2 && length <= (end_ - pos_) / 2) {
+            if (own) ChargeText(prefixAt, length);
             text.AssignUtf16Le(data_ + pos_, static_cast<size_t>(length));
             pos_ += static_cast<size_t>(length) * 2;
             return;
         }
-        text = ReadCharacters(prefixAt, length, charSize);
+        // A long text the file holds goes straight to its place: read into
+        // a Text first, it would take twice its memory on the way.
+        if (own && CheckText(prefixAt, length, charSize, true)) {
+            ReadCharactersInto(text.AssignUnfilled(static_cast<size_t>(length)), length, charSize, length);
+            return;
+        }
+        text = ReadCharacters(prefixAt, length, charSize, false);
     }
 
     // Store: writes out what is buffered. Load: nothing to do.
@@ -128,8 +141,19 @@ private:
     // pos_, or throws EndOfFile.
     void Refill(size_t needed);
     size_t FillFromDevice();  // one device read into the free tail, 0 at the end
-    // The characters after a prefix read at `prefixAt`.
-    Text ReadCharacters(uint64_t prefixAt, uint64_t length, int charSize);
+    // The characters after a prefix read at `prefixAt`, charged to the
+    // texts' memory when `charged`.
+    Text ReadCharacters(uint64_t prefixAt, uint64_t length, int charSize, bool charged);
+    // Refuses, before any of its characters is read, a text the file cannot
+    // hold or this system cannot, and charges it when `charged`. Returns
+    // whether all its bytes are known to be there to read.
+    bool CheckText(uint64_t prefixAt, uint64_t length, int charSize, bool charged);
+    // Reads `units` characters into `to`, naming a text of `textLength`
+    // when the device ends first.
+    void ReadCharactersInto(char16_t* to, uint64_t units, int charSize, uint64_t textLength);
+    // Adds a text of `length` units to the texts' memory, or throws
+    // NotEnoughMemory when they would no longer fit the budget.
+    void ChargeText(uint64_t prefixAt, uint64_t length);
     [[noreturn]] void ThrowEndOfFile(const char* what) const;
     [[noreturn]] void ThrowDeviceFailure(const DeviceFailure& failure) const;
 
@@ -143,4 +167,5 @@ private:
     size_t end_ = 0;     // load: bytes at data_ that hold data
     uint64_t base_ = 0;  // stream offset of data_[0] or buffer_[0]
     std::optional<uint64_t> memoryBudget_;
+    uint64_t textMemory_ = 0;
 };

@@ -80,6 +80,10 @@ public:
         }
     }
 
+    // Replaces the text by `count` code units that the caller then fills
+    // in (an archive reading a long text in slices); returns where they go.
+    char16_t* AssignUnfilled(size_t count) { return Prepare(count); }
+
 private:
     static constexpr uint16_t kOnHeap = UINT16_MAX;
     static constexpr size_t kLengthUnits = sizeof(uint32_t) / sizeof(char16_t);

@@ -65,7 +65,7 @@ void CheckMemory(const Database& db, const Archive& ar, int32_t count, uint64_t 
     if (!budget || !left || count <= 0) return;
     const uint64_t records = std::min<uint64_t>(static_cast<uint64_t>(count), *left / minRecordBytes);
     const uint64_t needed = db.brands.size() * kBrandMemory + db.models.size() * kModelMemory +
-                            db.cars.size() * kCarMemory + records * recordMemory;
+                            db.cars.size() * kCarMemory + ar.TextMemory() + records * recordMemory;
     if (needed > *budget) throw ArchiveError::NotEnoughMemory(needed, *budget, countAt);
 }
 
@@ -79,7 +79,7 @@ void WeighArriving(const Database& db, const Archive& ar, int32_t index, uint64_
     const std::optional<uint64_t> budget = ar.MemoryBudget();
     if (!budget || index % kWeighEvery != 0 || ar.BytesLeft()) return;
     const uint64_t needed = db.brands.size() * kBrandMemory + db.models.size() * kModelMemory +
-                            db.cars.size() * kCarMemory + kWeighEvery * recordMemory;
+                            db.cars.size() * kCarMemory + ar.TextMemory() + kWeighEvery * recordMemory;
     if (needed > *budget) throw ArchiveError::NotEnoughMemory(needed, *budget, ar.Position());
 }
 

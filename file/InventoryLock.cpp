@@ -1,5 +1,6 @@
 #include "file/InventoryLock.h"
 
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -22,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 // How often a waiter tries again.
 constexpr std::chrono::milliseconds kPoll{20};
+
+std::atomic<std::chrono::milliseconds> patience{InventoryLock::kPatience};
 
 // The lock files and files this process holds.
 std::mutex heldMutex;
@@ -93,6 +96,10 @@ bool TryUntil(const QString& path, Clock::time_point deadline, Attempt attempt, 
 
 }  // namespace
 
+std::chrono::milliseconds InventoryLock::Patience() { return patience; }
+
+void InventoryLock::SetPatience(std::chrono::milliseconds newPatience) { patience = newPatience; }
+
 QString InventoryLock::LockFilePath(const QString& path) { return LockFileOf(RealFilePath(path)); }
 
 InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds patience)
@@ -126,10 +133,10 @@ InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds pati
         fileKey_ = fileLock_->key();
         if (!TryUntil(
                 path, deadline, [&] { return fileLock_->TryLock(); }, [] { return QStringLiteral("another program"); }))
-            throw FileAccessError(path, FileAccessError::Step::Lock,
-                                  QStringLiteral("another program has held it, through another of its names, for "
-                                                 "longer than %1 seconds")
-                                      .arg(Seconds(patience)));
+            throw FileAccessError(
+                path, FileAccessError::Step::Lock,
+                QStringLiteral("another program has held a lock on the file itself for longer than %1 seconds")
+                    .arg(Seconds(patience)));
     } catch (...) {
         Release();
         throw;

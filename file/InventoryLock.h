@@ -21,11 +21,17 @@ class InventoryLock {
 public:
     static constexpr std::chrono::milliseconds kPatience{30000};
 
+    // How long a lock is waited for when the wait names no patience of its
+    // own: kPatience unless set otherwise (a test that sees a wait run out
+    // need not take half a minute).
+    static std::chrono::milliseconds Patience();
+    static void SetPatience(std::chrono::milliseconds patience);
+
     // Waits up to `patience` for the lock of the inventory at `path`. Throws
     // FileAccessError Lock, naming who holds it, when the wait runs out;
     // NotRegular, naming the lock file, at once when something other than a
     // regular file is at its name; UntrustedLink (see RealFilePath).
-    explicit InventoryLock(const QString& path, std::chrono::milliseconds patience = kPatience);
+    explicit InventoryLock(const QString& path, std::chrono::milliseconds patience = Patience());
     ~InventoryLock();
     InventoryLock(const InventoryLock&) = delete;
     InventoryLock& operator=(const InventoryLock&) = delete;

@@ -76,7 +76,9 @@ void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, c
     for (size_t part = 0; part + 1 < starts.size(); ++part) {
         seen.Reset(starts[part + 1] - starts[part]);
         for (size_t at = starts[part]; at < starts[part + 1]; ++at) {
-            const auto [hash, position] = parted[at];
+            // Named apart, not bound: clang 14 cannot capture a binding.
+            const uint32_t hash = parted[at].first;
+            const uint32_t position = parted[at].second;
             const uint32_t first =
                 seen.Add(hash, position, [&](uint32_t earlier) { return sameKey(position, earlier); });
             if (first != position) repeats.emplace_back(position, first);

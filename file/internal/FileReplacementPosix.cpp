@@ -164,7 +164,7 @@ void RollBackKilledSaveOf(const QString& path)
         if (!journal && !leftovers) return;
         // A torn file is worth the wait for a writer; mere leftovers are
         // not, they go with that writer's save.
-        const InventoryLock lock(path, journal ? InventoryLock::kPatience : std::chrono::milliseconds(0));
+        const InventoryLock lock(path, journal ? InventoryLock::Patience() : std::chrono::milliseconds(0));
         const std::optional<Descriptor> existing = OpenExistingTarget(target);
         if (journal && existing && RollBackKilledSave(target, existing->fd())) AnnounceRestored(path);
         RemoveLeftoversOfKilledSaves(target);

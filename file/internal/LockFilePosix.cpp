@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,7 +80,11 @@ QString LockFile::Holder() const
     const QList<QByteArray> lines = QByteArray(buffer, got < 0 ? 0 : got).split('\n');
     bool isNumber = false;
     const qint64 pid = lines.value(0).toLongLong(&isNumber);
-    if (lines.size() < 3 || !isNumber) return QStringLiteral("another program");
+    if (lines.size() < 3 || !isNumber || pid <= 0) return QStringLiteral("another program");
+    // Details left by an earlier holder that this one could not replace (a
+    // lock file of another user's, open for reading only) name no holder.
+    if (QString::fromUtf8(lines[2]) == QSysInfo::machineHostName() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return QStringLiteral("another program");
     const QString application = Shown(lines[1]);
     return QStringLiteral("%1 (process %2 on %3)")
         .arg(application.isEmpty() ? QStringLiteral("a program") : application)

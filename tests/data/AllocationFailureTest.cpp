@@ -367,6 +367,49 @@ TEST(AllocationFailure, StreamsAndLongTextsAreWeighedAgainstTheBudget)
     EXPECT_EQ(db.brands.size(), 100000u);
 }
 
+// Texts that each fit the budget but together do not: the one that would
+// overrun it is refused before its characters are read, whether the file
+// is mapped and every text is at hand or the texts come in slices.
+TEST(AllocationFailure, TextsAreWeighedTogether)
+{
+    constexpr uint64_t kBudget = uint64_t{1} << 20;
+    constexpr uint32_t kUnits = 200000;  // 400 kB each: two fit, three do not
+    Bytes file;
+    file.Int(3).Int(0).Int(0).Int(3);
+    uint64_t thirdNameAt = 0;
+    for (int32_t id = 0; id < 3; ++id) {
+        file.Int(id);
+        thirdNameAt = file.data.size();
+        file.List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).Raw(kUnits, 4);
+        file.data.resize(file.data.size() + 2 * kUnits, 0);
+    }
+    file.Int(0).Int(0);
+    for (const bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "mapped" : "in slices");
+        MemoryDevice memory(file.data);
+        TrickleDevice slices(file.data, 1 << 16);
+        Database db;
+        Archive ar(mapped ? static_cast<ByteDevice&>(memory) : slices, Archive::Direction::Load);
+        ar.SetMemoryBudget(kBudget);
+        AllocationProbe::Reset();
+        const ThrownArchiveError error = ArchiveErrorThrownBy([&] { db.Serialize(ar); });
+        EXPECT_EQ(error.cause, ArchiveCause::NotEnoughMemory) << error.message;
+        EXPECT_EQ(error.offset, thirdNameAt);
+        // A text of unknown size grows as it comes, up to twice its size.
+        EXPECT_LT(AllocationProbe::PeakGrowth(), (mapped ? 1 : 2) * kBudget);
+    }
+    // With room for all three the same file loads, each text read straight
+    // into its place: through a copy it would take twice its size.
+    ZeroTailDevice device(file.data, file.data.size());
+    Database db;
+    Archive ar(device, Archive::Direction::Load);
+    ar.SetMemoryBudget(2 * kBudget);
+    AllocationProbe::Reset();
+    db.Serialize(ar);
+    EXPECT_EQ(db.brands.size(), 3u);
+    EXPECT_LT(AllocationProbe::PeakGrowth(), 3 * 2 * kUnits + 128 * 1024);
+}
+
 // Files of the smallest records of each kind, where memory outgrows the
 // file the most: at most twelve bytes held at once for each byte of file.
 TEST(AllocationFailure, ALoadHoldsAtMostTwelveBytesPerByteOfFile)

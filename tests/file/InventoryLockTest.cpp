@@ -1,3 +1,4 @@
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +72,28 @@ TEST_F(InventoryLockTest, LockOfAProcessThatDiedIsTakenOver)
     // Five seconds of patience would end in an exception: the lock is taken over at once.
     EXPECT_NO_THROW(InventoryLock(inventory, 5s));
     EXPECT_EQ(Listing(), QStringList{});
+}
+
+// A holder that could not write its details (another user's lock file,
+// open for reading only) leaves those of a dead process in it: they are
+// not taken for the holder's.
+TEST_F(InventoryLockTest, DetailsOfADeadProcessNameNoHolder)
+{
+    const QString inventory = Path("cars.dat");
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    QFile lockFile(InventoryLock::LockFilePath(inventory));
+    ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
+    lockFile.write(QByteArray::number(dead) + "\nostrivan-dat\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+    lockFile.flush();
+    ASSERT_EQ(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
+    try {
+        InventoryLock lock(inventory, 100ms);
+        ADD_FAILURE() << "locked a held inventory";
+    } catch (const FileAccessError& error) {
+        EXPECT_TRUE(error.reason().startsWith("another program has held its lock")) << error.reason().toStdString();
+    }
 }
 
 TEST_F(InventoryLockTest, ReentrantWithinTheProcessAndSharedThroughLinks)

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -15,7 +16,8 @@
 
 // An import killed at each system call that changes files, on both paths a
 // save takes: what is there after is the old inventory or the new one,
-// never a torn one, and the next save leaves nothing hidden behind.
+// never a torn one, and the next save leaves nothing hidden behind. Also
+// an import whose disk fails for good half-way, run under strace too.
 namespace {
 
 constexpr const char* kStrace = "/usr/bin/strace";
@@ -32,23 +34,33 @@ QByteArray Csv(const char* plate)
     return QByteArray("Brand,Model,Door count,Year,Plate no.\r\nVolvo,240,4,1990,") + plate + "\r\n";
 }
 
+struct TracedRun {
+    QProcess::ExitStatus status;
+    int exitCode;
+    QByteArray err;
+};
+
 // Runs the import of `csv` into `dat` under strace with `options`.
-QProcess::ExitStatus ImportTraced(const QStringList& options, const QString& csv, const QString& dat)
+TracedRun ImportTraced(const QStringList& options, const QString& csv, const QString& dat)
 {
     QProcess process;
+    // The leak checker of a sanitized build cannot run under a tracer.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    process.setProcessEnvironment(environment);
     process.start(QString::fromLatin1(kStrace),
                   QStringList{"-f", "-qq"} + options +
                       QStringList{QStringLiteral(OSTRIVAN_DAT_PATH), "import", csv, "--into", dat});
     process.waitForFinished(60000);
-    return process.exitStatus();
+    return {process.exitStatus(), process.exitCode(), process.readAllStandardError()};
 }
 
-// Which calls of `call` the import makes on files in `folder`, counted as
-// strace's `when=` counts them (1 for the first call of `call` at all):
-// killing it while it starts up would only repeat one case.
-std::vector<int> CallsInFolder(const char* call, const QString& folder, const QString& csv, const QString& dat)
+// Which calls of `call` the import makes on files whose names hold
+// `place`, counted as strace's `when=` counts them (1 for the first call of
+// `call` at all): killing it while it starts up would only repeat one case.
+std::vector<int> CallsOn(const char* call, const QString& place, const QString& csv, const QString& dat)
 {
-    const QString log = folder + "/../" + QFileInfo(folder).fileName() + ".strace";
+    const QString log = QFileInfo(dat).absolutePath() + ".strace";
     ImportTraced({"-y", "-o", log, "-e", QStringLiteral("trace=%1").arg(call)}, csv, dat);
     QFile file(log);
     file.open(QIODevice::ReadOnly);
@@ -57,7 +69,7 @@ std::vector<int> CallsInFolder(const char* call, const QString& folder, const QS
     for (const QByteArray& line : file.readAll().split('\n')) {
         if (line.isEmpty() || line.contains("resumed>")) continue;
         ++index;
-        if (line.contains(QFile::encodeName(folder))) calls.push_back(index);
+        if (line.contains(QFile::encodeName(place))) calls.push_back(index);
     }
     file.remove();
     return calls;
@@ -102,12 +114,13 @@ TEST(KilledSaves, AKilledImportLeavesTheOldOrTheNewInventory)
         };
         for (const char* call : kCalls) {
             reset();
-            for (const int n : CallsInFolder(call, dir.Folder(), csv, dat)) {
+            for (const int n : CallsOn(call, dir.Folder(), csv, dat)) {
                 SCOPED_TRACE(std::string(linked ? "in place, " : "rename, ") + call + " #" + std::to_string(n));
                 reset();
                 killed += ImportTraced({"-o", "/dev/null", "-e", QStringLiteral("trace=%1").arg(call), "-e",
                                         QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call).arg(n)},
-                                       csv, dat) == QProcess::CrashExit;
+                                       csv, dat)
+                              .status == QProcess::CrashExit;
                 const ToolRun check = RunToolProcess({"check", dat});
                 ASSERT_EQ(check.exitCode, 0) << check.err.toStdString();
                 restored += check.err.contains(kRestored);
@@ -128,6 +141,43 @@ TEST(KilledSaves, AKilledImportLeavesTheOldOrTheNewInventory)
         // A save in place killed while it overwrote the file is rolled back.
         if (linked) EXPECT_GT(restored, 0);
     }
+}
+
+// A disk that fails for good once the overwrite in place has begun: the
+// old contents cannot be put back either, and the backup that keeps them
+// has the file's owner and mode, so that its owner can read it.
+TEST(KilledSaves, ABackupKeptByRootHasTheFilesOwnerAndMode)
+{
+    if (!QFile::exists(kStrace)) GTEST_SKIP() << "strace fails a run's system calls; it is not installed";
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user's needs root";
+    QtScratchFolder dir;
+    const QString dat = dir.Path("cars.dat");
+    const QString csv = dir.Write("row.csv", Csv("NEW-1"));
+    ASSERT_EQ(RunTool({"import", dir.Write("first.csv", Csv("OLD-1")), "-o", dat}).exitCode, 0);
+    const QByteArray old = dir.Read("cars.dat");
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(QFile::encodeName(dat).constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dat).constData(), 0640), 0);
+    // A second name makes the save overwrite the file in place.
+    ASSERT_EQ(::link(QFile::encodeName(dat).constData(), QFile::encodeName(dir.Path("alias.dat")).constData()), 0);
+
+    const std::vector<int> overwrites = CallsOn("pwrite64", dat + u'>', csv, dat);
+    ASSERT_FALSE(overwrites.empty()) << "the save did not overwrite the file in place";
+    dir.Write("cars.dat", old);  // in place, under both names: the run above saved it
+
+    const TracedRun run = ImportTraced({"-o", "/dev/null", "-e", "trace=pwrite64", "-e",
+                                        QStringLiteral("inject=pwrite64:error=EIO:when=%1+").arg(overwrites.front())},
+                                       csv, dat);
+    EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+    const QStringList kept = QDir(dir.Folder()).entryList({".cars.dat.old-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(kept.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QFile::encodeName(kept.front()))) << run.err.toStdString();
+    struct stat backup {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.Path(kept.front())).constData(), &backup), 0);
+    EXPECT_EQ(backup.st_uid, kNobody);
+    EXPECT_EQ(backup.st_gid, kNobody);
+    EXPECT_EQ(backup.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.Read(kept.front()), old);
 }
 
 }  // namespace
