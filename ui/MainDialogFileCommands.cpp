@@ -7,6 +7,7 @@
 
 #include "data/Database.h"
 #include "file/DatabaseFile.h"
+#include "file/FileIdentity.h"
 #include "ui/CsvTable.h"
 #include "ui/DisplayName.h"
 #include "ui/InventoryFiles.h"
@@ -127,10 +128,12 @@ bool MainDialog::OnSaveDatabaseAs()
     const auto current = std::find(formats.begin(), formats.end(), FormatOfFile(currentPath));
     int type = current == formats.end() ? 0 : static_cast<int>(current - formats.begin());
     const QString chosen =
-        ShowSaveFileDialog(this, SaveFilter(), StartFolder(currentPath), DisplayName(currentPath), &type);
+        ShowSaveFileDialog(this, SaveFilter(), StartFolder(currentPath), FileNameOf(currentPath), &type);
     if (chosen.isEmpty()) return false;
     const QString path = SavePathOf(chosen, formats[type]);
-    if (QFileInfo::exists(path) &&
+    // Looked for by the system's bytes: Qt's own look would miss a name
+    // that is no UTF-8, and the file would be overwritten unasked.
+    if (IdentityOfFile(path) &&
         ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),
                        QStringLiteral("File already exists"),
                        MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
