@@ -1,6 +1,7 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
@@ -331,6 +332,32 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("table.dat - Ostrivan"));
         QCOMPARE(folder_->Read("table.dat"), StoredContents(theDatabase));
         QCOMPARE(folder_->Read("cars.csv"), csv);
+    }
+
+    // No file holds a table's rows yet: their Save As starts in the table's
+    // folder, until New makes another inventory.
+    void aTablesSaveAsStartsInItsFolder()
+    {
+        QVERIFY(QDir(folder_->Folder()).mkdir("tables"));
+        folder_->Write("tables/cars.csv", "Brand,Model,Door count,Year,Plate no.\r\nTatra,603,4,1962,T 603\r\n");
+        window_ = ShowMainWindow();
+        const auto saveAsStartsIn = [&] {
+            SeenFileDialog dialog;
+            ModalAnswerer answers({ModalAnswerer::CancelFileDialog(&dialog)});
+            Click(SaveAsButton(*window_));
+            return dialog.folder;
+        };
+        const QString untitledFolder = saveAsStartsIn();
+        {
+            ModalAnswerer answers({ModalAnswerer::ChooseFile(Path("tables/cars.csv"))});
+            Click(OpenButton(*window_));
+        }
+        QCOMPARE(saveAsStartsIn(), QDir(Path("tables")).absolutePath());
+        {
+            ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::No)});  // the table's rows are not saved
+            Click(NewButton(*window_));
+        }
+        QCOMPARE(saveAsStartsIn(), untitledFolder);
     }
 
     // A file that cannot be read whole is refused, naming the file, what is
