@@ -75,8 +75,8 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
     ShowNewInventory({}, std::nullopt);
     tableFolder_ = QFileInfo(path).absolutePath();
     SetModified(true);
-    if (!tableRows.rejected.empty())
-        ShowMessageBox(this, RowsNotTaken(path, tableRows), ProgramName(), MessageBoxType::ExclamationOk);
+    if (const QString report = TableReport(path, tableRows); !report.isEmpty())
+        ShowMessageBox(this, report, ProgramName(), MessageBoxType::ExclamationOk);
     return true;
 }
 
