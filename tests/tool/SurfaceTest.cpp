@@ -226,4 +226,34 @@ TEST(ToolSurface, TheHelpNamesOnlyTheOptionsOfItsCommand)
     }
 }
 
+// A command's help lists only the statuses that command ends with, in its
+// own words; --help lists every case, each named by its command.
+TEST(ToolSurface, TheHelpListsTheExitStatusesOfItsCommand)
+{
+    struct Case {
+        Command command;
+        const char* statuses;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {Command::Show,   "0 2 3"},
+        {Command::Check,  "0 1 2 3"},
+        {Command::Export, "0 1 2 3"},
+        {Command::Import, "0 1 2 3"},
+        {Command::Help,   "0 1 2 3"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const QString help = HelpText(c.command);
+        const QString section = help.mid(help.indexOf(QStringLiteral("\nExit status:\n")));
+        SCOPED_TRACE(section.toStdString());
+        EXPECT_EQ(Captured(section, QStringLiteral(R"(^  (\d)  )")).join(u' ').toStdString(), c.statuses);
+        QStringList named = Captured(section, QStringLiteral(R"(^ +(?:\d  )?(\w+):)"));
+        named.removeAll(QStringLiteral("Usage"));
+        EXPECT_EQ(named.join(u' ').toStdString(), c.command == Command::Help ? "check import export" : "");
+    }
+    EXPECT_FALSE(HelpText(Command::Check).contains(QStringLiteral("--into")));
+    EXPECT_TRUE(HelpText(Command::Import).contains(QStringLiteral("--into finds the inventory locked")));
+}
+
 }  // namespace
