@@ -65,10 +65,12 @@ const CommandHelp kCommands[] = {
      "sharing an id, a car id at or above the next one,\n"
      "a plate on two cars, a name on two brands or on\n"
      "two models of a brand."},
-    {Command::Export, "export", "export FILE.dat [-f %F] [-o OUT]",
+    {Command::Export, "export", "export FILE.dat [-f %F] [-o OUT] [-d SEP]",
      "Write the whole inventory in one of the formats\n"
      "below (%D by default) to standard output or OUT."},
-    {Command::Import, "import", "import FILE -o OUT.dat\nimport FILE.csv --into INVENTORY.dat [-o OUT.dat]",
+    {Command::Import, "import",
+     "import FILE -o OUT.dat [--from FORMAT] [--strict] [-d SEP] [-q]\n"
+     "import FILE.csv --into INVENTORY.dat [-o OUT.dat] [--strict] [-d SEP] [-q]",
      "Build a new inventory from FILE: the rows of a CSV\n"
      "file, or the whole inventory of a %W\n"
      "export, rebuilt exactly. With --into, add the CSV\n"
@@ -185,32 +187,6 @@ char ParseDelimiter(const QCommandLineParser& parser, const Invocation& invocati
     UsageError(QStringLiteral("unknown delimiter \"%1\": %2").arg(name, DelimiterChoices()));
 }
 
-QString Indented(const QString& text, int width)
-{
-    QString indented;
-    for (const QString& line : text.split(u'\n')) indented += QString(width, u' ') + line + u'\n';
-    return indented;
-}
-
-QString Filled(QString text)
-{
-    return text.replace(QStringLiteral("%F"), FormatChoices())
-        .replace(QStringLiteral("%L"), FormatList())
-        .replace(QStringLiteral("%D"), FromLatin1(FileFormats().front().name))
-        .replace(QStringLiteral("%W"), WholeInventoryFormats())
-        .replace(QStringLiteral("%E"), WholeInventoryEndings())
-        .replace(QStringLiteral("%S"), DelimiterChoices())
-        .replace(QStringLiteral("%C"), QString::fromStdU16String(Joined(kCarColumnHeadings, u", ")));
-}
-
-QString CommandSynopsis(const CommandHelp& command)
-{
-    QString text;
-    const QStringList usages = QString::fromLatin1(command.usage).split(u'\n');
-    for (const QString& usage : usages) text += QStringLiteral("  ") + usage + u'\n';
-    return Filled(text + Indented(QString::fromLatin1(command.description), 32));
-}
-
 // The head, then the words in the lines beside it, the later ones
 // indented to `column` and none longer than a line unless a word is.
 QString Wrapped(const QString& head, int column, const QStringList& words)
@@ -232,6 +208,51 @@ QString Wrapped(const QString& head, int column, const QStringList& words)
 QString Wrapped(const QString& head, const QString& text)
 {
     return Wrapped(head, static_cast<int>(head.size()), text.split(u' '));
+}
+
+QString Indented(const QString& text, int width)
+{
+    QString indented;
+    for (const QString& line : text.split(u'\n')) indented += QString(width, u' ') + line + u'\n';
+    return indented;
+}
+
+QString Filled(QString text)
+{
+    return text.replace(QStringLiteral("%F"), FormatChoices())
+        .replace(QStringLiteral("%L"), FormatList())
+        .replace(QStringLiteral("%D"), FromLatin1(FileFormats().front().name))
+        .replace(QStringLiteral("%W"), WholeInventoryFormats())
+        .replace(QStringLiteral("%E"), WholeInventoryEndings())
+        .replace(QStringLiteral("%S"), DelimiterChoices())
+        .replace(QStringLiteral("%C"), QString::fromStdU16String(Joined(kCarColumnHeadings, u", ")));
+}
+
+QStringList Usages(const CommandHelp& command) { return Filled(QString::fromLatin1(command.usage)).split(u'\n'); }
+
+// A command and its options, for --help.
+QString CommandSynopsis(const CommandHelp& command)
+{
+    QString text;
+    for (const QString& usage : Usages(command)) text += QStringLiteral("  ") + usage + u'\n';
+    return text + Indented(Filled(QString::fromLatin1(command.description)), 32);
+}
+
+// The usage lines of one command's help, each a whole command line; one too
+// long for a line goes on under its first argument, never breaking "[-d SEP]".
+QString UsageLines(const CommandHelp& command)
+{
+    static const QRegularExpression word(QStringLiteral(R"(\[[^\]]*\]|\S+)"));
+    QString lines;
+    QString lead = QStringLiteral("Usage:");
+    for (const QString& usage : Usages(command)) {
+        QStringList words;
+        for (QRegularExpressionMatchIterator it = word.globalMatch(usage); it.hasNext();) words << it.next().captured();
+        const QString head = lead + QStringLiteral(" ostrivan-dat ") + words.takeFirst();
+        lines += Wrapped(head, static_cast<int>(head.size()), words);
+        lead.fill(u' ');
+    }
+    return lines;
 }
 
 // The heading, then the text in the lines beside it.
@@ -468,7 +489,7 @@ QString HelpText(Command topic)
 {
     if (topic != Command::Help) {
         const CommandHelp& command = HelpOf(topic);
-        QString text = QStringLiteral("Usage:\n") + CommandSynopsis(command);
+        QString text = UsageLines(command) + u'\n' + Filled(QString::fromLatin1(command.description)) + u'\n';
         text += QStringLiteral("\nOptions:\n") + OptionsOf(topic);
         if (topic == Command::Export || topic == Command::Import) text += u'\n' + FormatsSection();
         return text + u'\n' + ExitStatusSection(topic);

@@ -256,4 +256,33 @@ TEST(ToolSurface, TheHelpListsTheExitStatusesOfItsCommand)
     EXPECT_TRUE(HelpText(Command::Import).contains(QStringLiteral("--into finds the inventory locked")));
 }
 
+// Each usage line of a command's help is a whole command line, naming the
+// options of that form of it as the man page's synopsis does.
+TEST(ToolSurface, TheHelpsUsageLinesAreTheSynopsisOfTheManPage)
+{
+    QStringList manUsages;
+    for (const QString& usage :
+         ManSection(SourceFile(QStringLiteral("res/man/ostrivan-dat.1.in")), QStringLiteral("SYNOPSIS"))
+             .split(QStringLiteral("\n.br\n"))) {
+        const QString name = CapturedOnce(usage, QStringLiteral(R"(^\.B ostrivan-dat (\w+)$)"));
+        if (name != u"help") manUsages << name + u' ' + OptionNamesIn(usage).join(u' ');
+    }
+    QStringList helpUsages;
+    for (const QString& name : CommandNames()) {
+        const Command command = *CommandNamed(name);
+        if (command == Command::Help) continue;
+        const QString help = HelpText(command);
+        QString usages = help.left(help.indexOf(QStringLiteral("\n\n")));
+        EXPECT_TRUE(usages.startsWith(QStringLiteral("Usage: ostrivan-dat %1 ").arg(name))) << usages.toStdString();
+        // A line that goes on is indented past the command's name.
+        usages.replace(QRegularExpression(QStringLiteral(R"(\n {8,})")), QStringLiteral(" "));
+        for (const QString& usage : usages.split(u'\n')) {
+            EXPECT_TRUE(usage.contains(QRegularExpression(QStringLiteral("^(Usage:| {6}) ostrivan-dat %1 ").arg(name))))
+                << usage.toStdString();
+            helpUsages << name + u' ' + OptionNamesIn(usage).join(u' ');
+        }
+    }
+    EXPECT_EQ(helpUsages.join(u'\n').toStdString(), manUsages.join(u'\n').toStdString());
+}
+
 }  // namespace
