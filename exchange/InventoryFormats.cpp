@@ -2,6 +2,11 @@
 
 #include <QLatin1StringView>
 
+QString FromLatin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 bool NameTells(const InventoryFormatInfo& info, QStringView path)
 {
     for (std::string_view extension : info.extensions)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 #include <array>
 #include <iterator>
@@ -44,6 +45,9 @@ constexpr const InventoryFormatInfo& InfoOf(InventoryFormat format)
 {
     return kInventoryFormats[static_cast<int>(format)];
 }
+
+// A text of the table, which is ASCII, for what the user reads.
+QString FromLatin1(std::string_view text);
 
 // Whether the name ends in one of the format's endings, whatever their case.
 bool NameTells(const InventoryFormatInfo& info, QStringView path);

@@ -50,11 +50,6 @@ QString AsSentence(QStringList words)
 
 }  // namespace
 
-QString FromLatin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::span<const FileFormat> FileFormats() { return kFormats; }
 
 const FileFormat* FormatNamed(QStringView name)

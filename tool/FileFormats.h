@@ -43,6 +43,3 @@ QString FormatList();
 // or SQLite", and the name endings that tell them, ".json; .sqlite, .db".
 QString WholeInventoryFormats();
 QString WholeInventoryEndings();
-
-// A text of the format table, which is ASCII, for the messages.
-QString FromLatin1(std::string_view text);

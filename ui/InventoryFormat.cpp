@@ -18,8 +18,6 @@ const InventoryFileType kTypes[] = {
     {InventoryFormat::Csv, QStringLiteral("CSV table")},
 };
 
-QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
 // The window writes back only what holds the whole inventory.
 bool Savable(InventoryFormat format) { return InfoOf(format).wholeInventory; }
 
@@ -28,7 +26,7 @@ QStringList PatternsOf(const InventoryFileType& type)
 {
     QStringList patterns;
     for (std::string_view extension : InfoOf(type.format).extensions)
-        if (!extension.empty()) patterns << u'*' + Latin1(extension);
+        if (!extension.empty()) patterns << u'*' + FromLatin1(extension);
     return patterns;
 }
 
@@ -78,5 +76,5 @@ QString SavePathOf(const QString& path, InventoryFormat chosen)
     const std::optional<InventoryFormat> named = FormatOfName(path);
     if (named && Savable(*named)) return path;
     if (!named && chosen == InventoryFormat::Dat) return path;
-    return path + Latin1(InfoOf(chosen).extensions.front());
+    return path + FromLatin1(InfoOf(chosen).extensions.front());
 }

@@ -55,7 +55,7 @@ TEST(InventoryFormats, EveryEndingTellsItsOwnFormatOnly)
         EXPECT_EQ(&InfoOf(info.format), &info);
         for (std::string_view extension : info.extensions) {
             if (extension.empty()) continue;
-            const QString name = QStringLiteral("cars") + QString::fromLatin1(extension.data(), extension.size());
+            const QString name = QStringLiteral("cars") + FromLatin1(extension);
             EXPECT_EQ(FormatTold(name), info.format);
         }
     }
