@@ -293,7 +293,7 @@ QString AllOptions()
 struct ExitCase {
     ExitCode code;
     CommandSet commands;
-    const char* text;  // a sentence; the full table keeps the capital off one named by its command
+    const char* text;  // a sentence, its capital lowered where the full table names its command first
 };
 
 constexpr CommandSet kEveryCommand =
@@ -305,15 +305,15 @@ const ExitCase kExitCases[] = {
     {ExitCode::Success, CommandsOf({Command::Show, Command::Export}), "Done."},
     {ExitCode::Success, CommandsOf({Command::Check}), "The file is sound; without --strict, also when it warns."},
     {ExitCode::Success, CommandsOf({Command::Import}), "Done; every row was taken."},
-    {ExitCode::Faults, CommandsOf({Command::Check}), "the file is damaged, or with --strict holds what it warns of."},
-    {ExitCode::Faults, CommandsOf({Command::Import}), "some rows were rejected; the output was still written with "
+    {ExitCode::Faults, CommandsOf({Command::Check}), "The file is damaged, or with --strict holds what it warns of."},
+    {ExitCode::Faults, CommandsOf({Command::Import}), "Some rows were rejected; the output was still written with "
                                                       "the rows taken."},
-    {ExitCode::Faults, CommandsOf({Command::Export}), "with -f csv, some texts held a lone surrogate and were "
+    {ExitCode::Faults, CommandsOf({Command::Export}), "With -f csv, some texts held a lone surrogate and were "
                                                       "written with U+FFFD; the output was written."},
     {ExitCode::Usage, kEveryCommand, "Usage error: unknown command or option, missing or extra argument."},
     {ExitCode::Usage, CommandsOf({Command::Help}), "Also binary data (SQLite, .dat) for a terminal: use -o FILE."},
     {ExitCode::Usage, CommandsOf({Command::Export}), "Also SQLite data for a terminal: use -o FILE."},
-    {ExitCode::Usage, CommandsOf({Command::Import}), "Also -o - on a terminal, which .dat data would garble."},
+    {ExitCode::Usage, CommandsOf({Command::Import}), "Also -o - for a terminal: .dat data is binary; name a file."},
     {ExitCode::FileError, kEveryCommand, "A file could not be read, loaded or written, or is not a regular file (a "
                                          "FIFO, a device, a folder); nothing was written. Also when standard output "
                                          "or standard error cannot be written (a full disk, a file size limit)."},
@@ -324,7 +324,8 @@ const ExitCase kExitCases[] = {
 
 bool IsFor(const ExitCase& exitCase, Command command) { return (exitCase.commands & CommandsOf({command})) != 0; }
 
-bool FullTableWords(ExitCode code)
+// Whether the full table words the status as a whole, not command by command.
+bool HasWordsOfItsOwn(ExitCode code)
 {
     for (const ExitCase& exitCase : kExitCases)
         if (exitCase.code == code && IsFor(exitCase, Command::Help)) return true;
@@ -344,16 +345,15 @@ QString ExitStatusSection(Command topic)
 {
     QString section = QStringLiteral("Exit status:\n");
     for (const ExitCode code : {ExitCode::Success, ExitCode::Faults, ExitCode::Usage, ExitCode::FileError}) {
-        const bool ownWords = topic != Command::Help || FullTableWords(code);
+        const bool ownWords = topic != Command::Help || HasWordsOfItsOwn(code);
         QString head = QStringLiteral("  %1").arg(static_cast<int>(code));
         for (const ExitCase& exitCase : kExitCases) {
             if (exitCase.code != code) continue;
             QString text = QString::fromLatin1(exitCase.text);
             if (!ownWords)
-                text = CommandNamesIn(exitCase.commands).join(QStringLiteral(", ")) + QStringLiteral(": ") + text;
-            else if (IsFor(exitCase, topic))
-                text = text.front().toUpper() + text.mid(1);
-            else
+                text = CommandNamesIn(exitCase.commands).join(QStringLiteral(", ")) + QStringLiteral(": ") +
+                       text.front().toLower() + text.mid(1);
+            else if (!IsFor(exitCase, topic))
                 continue;
             section += Wrapped(head.leftJustified(4), text);
             head.clear();
