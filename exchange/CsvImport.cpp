@@ -10,6 +10,7 @@
 #include "exchange/CsvLayout.h"
 #include "exchange/CsvReader.h"
 #include "exchange/ModelResolver.h"
+#include "exchange/Quoted.h"
 
 namespace {
 
@@ -129,4 +130,19 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
         }
     }
     return result;
+}
+
+QString GuessedNumberText(const GuessedNumber& guess)
+{
+    // One arg(): a %1 in the row's text stays as it is.
+    return QStringLiteral("%1 %2 read as %3")
+        .arg(QLatin1String(guess.field), Quoted(guess.text), QString::number(guess.value));
+}
+
+size_t RowsGuessed(const ImportResult& result)
+{
+    size_t rows = 0;
+    for (size_t i = 0; i < result.guessed.size(); ++i)
+        rows += i == 0 || result.guessed[i].line != result.guessed[i - 1].line;
+    return rows;
 }

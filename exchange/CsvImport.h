@@ -27,6 +27,12 @@ struct ImportResult {
     std::vector<GuessedNumber> guessed;  // only where the row's car or model was added
 };
 
+// What a message says of `guess`, after the row's name or line:
+// year “19x0” read as 19.
+QString GuessedNumberText(const GuessedNumber& guess);
+// How many rows of `result` have a number guessed; a row may have two.
+size_t RowsGuessed(const ImportResult& result);
+
 // How the door count and year of a row are read: as the dialogs read them
 // (leading digits, 0 for none, saturating), or only as plain decimal
 // numbers within 32 bits, a row with any other text refused.

@@ -65,10 +65,12 @@ const CommandHelp kCommands[] = {
      "sharing an id, a car id at or above the next one,\n"
      "a plate on two cars, a name on two brands or on\n"
      "two models of a brand."},
-    {Command::Export, "export", "export FILE.dat [-f %F] [-o OUT]",
+    {Command::Export, "export", "export FILE.dat [-f %F] [-o OUT] [-d SEP]",
      "Write the whole inventory in one of the formats\n"
      "below (%D by default) to standard output or OUT."},
-    {Command::Import, "import", "import FILE -o OUT.dat\nimport FILE.csv --into INVENTORY.dat [-o OUT.dat]",
+    {Command::Import, "import",
+     "import FILE -o OUT.dat [--from FORMAT] [--strict] [-d SEP] [-q]\n"
+     "import FILE.csv --into INVENTORY.dat [-o OUT.dat] [--strict] [-d SEP] [-q]",
      "Build a new inventory from FILE: the rows of a CSV\n"
      "file, or the whole inventory of a %W\n"
      "export, rebuilt exactly. With --into, add the CSV\n"
@@ -185,6 +187,29 @@ char ParseDelimiter(const QCommandLineParser& parser, const Invocation& invocati
     UsageError(QStringLiteral("unknown delimiter \"%1\": %2").arg(name, DelimiterChoices()));
 }
 
+// The head, then the words in the lines beside it, the later ones
+// indented to `column` and none longer than a line unless a word is.
+QString Wrapped(const QString& head, int column, const QStringList& words)
+{
+    const QString indent(column, u' ');
+    QString lines = head;
+    qsizetype lineLength = lines.size();
+    for (const QString& word : words) {
+        if (lineLength > indent.size() && lineLength + 1 + word.size() > kLineWidth) {
+            lines += u'\n' + indent;
+            lineLength = indent.size();
+        }
+        lines += u' ' + word;
+        lineLength += 1 + word.size();
+    }
+    return lines + u'\n';
+}
+
+QString Wrapped(const QString& head, const QString& text)
+{
+    return Wrapped(head, static_cast<int>(head.size()), text.split(u' '));
+}
+
 QString Indented(const QString& text, int width)
 {
     QString indented;
@@ -203,29 +228,38 @@ QString Filled(QString text)
         .replace(QStringLiteral("%C"), QString::fromStdU16String(Joined(kCarColumnHeadings, u", ")));
 }
 
+QStringList Usages(const CommandHelp& command) { return Filled(QString::fromLatin1(command.usage)).split(u'\n'); }
+
+// A command and its options, for --help.
 QString CommandSynopsis(const CommandHelp& command)
 {
     QString text;
-    const QStringList usages = QString::fromLatin1(command.usage).split(u'\n');
-    for (const QString& usage : usages) text += QStringLiteral("  ") + usage + u'\n';
-    return Filled(text + Indented(QString::fromLatin1(command.description), 32));
+    for (const QString& usage : Usages(command)) text += QStringLiteral("  ") + usage + u'\n';
+    return text + Indented(Filled(QString::fromLatin1(command.description)), 32);
 }
 
-// The heading, then the text in the lines beside it, broken between words.
+// The usage lines of one command's help, each a whole command line; one too
+// long for a line goes on under its first argument, never breaking "[-d SEP]".
+QString UsageLines(const CommandHelp& command)
+{
+    static const QRegularExpression word(QStringLiteral(R"(\[[^\]]*\]|\S+)"));
+    QString lines;
+    QString lead = QStringLiteral("Usage:");
+    for (const QString& usage : Usages(command)) {
+        QStringList words;
+        for (QRegularExpressionMatchIterator it = word.globalMatch(usage); it.hasNext();) words << it.next().captured();
+        const QString head = lead + QStringLiteral(" ostrivan-dat ") + words.takeFirst();
+        lines += Wrapped(head, static_cast<int>(head.size()), words);
+        lead.fill(u' ');
+    }
+    return lines;
+}
+
+// The heading, then the text in the lines beside it.
 QString OptionLines(const ToolOption& option, const QString& text)
 {
-    const QString indent(kOptionColumn - 1, u' ');
-    QString lines = (QStringLiteral("  ") + OptionHeading(option)).leftJustified(indent.size());
-    qsizetype lineLength = lines.size();
-    for (const QString& word : text.split(u' ')) {
-        if (lineLength > indent.size() && lineLength + 1 + word.size() > kLineWidth) {
-            lines += u'\n' + indent;
-            lineLength = indent.size();
-        }
-        lines += u' ' + word;
-        lineLength += 1 + word.size();
-    }
-    return lines + u'\n';
+    return Wrapped((QStringLiteral("  ") + OptionHeading(option)).leftJustified(kOptionColumn - 1), kOptionColumn - 1,
+                   text.split(u' '));
 }
 
 QString Sentence(const QString& text) { return text.front().toUpper() + text.mid(1) + u'.'; }
@@ -253,20 +287,80 @@ QString AllOptions()
     return options;
 }
 
-const char* const kExitStatus =
-    "Exit status:\n"
-    "  0  Done; on import, every row was taken.\n"
-    "  1  check: the file is damaged, or with --strict holds what it warns of.\n"
-    "     import: some rows were rejected; the output was still written with the\n"
-    "     rows taken. export -f csv: some texts held a lone surrogate and were\n"
-    "     written with U+FFFD; the output was written.\n"
-    "  2  Usage error: unknown command or option, missing or extra argument, or\n"
-    "     binary data (SQLite, .dat) for a terminal: use -o FILE.\n"
-    "  3  A file could not be read, loaded or written, or is not a regular file\n"
-    "     (a FIFO, a device, a folder); nothing was written. Also when standard\n"
-    "     output or standard error cannot be written (a full disk, a file size\n"
-    "     limit), and when import --into finds the inventory locked by another\n"
-    "     writer for 30 seconds.\n";
+// One case of an exit status and the commands that end with it; Help
+// marks the wording of the full table. A status with no such row is shown
+// there as each command's cases, named by the command.
+struct ExitCase {
+    ExitCode code;
+    CommandSet commands;
+    const char* text;  // a sentence, its capital lowered where the full table names its command first
+};
+
+constexpr CommandSet kEveryCommand =
+    CommandsOf({Command::Help, Command::Show, Command::Check, Command::Export, Command::Import});
+
+// clang-format off
+const ExitCase kExitCases[] = {
+    {ExitCode::Success, CommandsOf({Command::Help}), "Done; on import, every row was taken."},
+    {ExitCode::Success, CommandsOf({Command::Show, Command::Export}), "Done."},
+    {ExitCode::Success, CommandsOf({Command::Check}), "The file is sound; without --strict, also when it warns."},
+    {ExitCode::Success, CommandsOf({Command::Import}), "Done; every row was taken."},
+    {ExitCode::Faults, CommandsOf({Command::Check}), "The file is damaged, or with --strict holds what it warns of."},
+    {ExitCode::Faults, CommandsOf({Command::Import}), "Some rows were rejected; the output was still written with "
+                                                      "the rows taken."},
+    {ExitCode::Faults, CommandsOf({Command::Export}), "With -f csv, some texts held a lone surrogate and were "
+                                                      "written with U+FFFD; the output was written."},
+    {ExitCode::Usage, kEveryCommand, "Usage error: unknown command or option, missing or extra argument."},
+    {ExitCode::Usage, CommandsOf({Command::Help}), "Also binary data (SQLite, .dat) for a terminal: use -o FILE."},
+    {ExitCode::Usage, CommandsOf({Command::Export}), "Also SQLite data for a terminal: use -o FILE."},
+    {ExitCode::Usage, CommandsOf({Command::Import}), "Also -o - for a terminal: .dat data is binary; name a file."},
+    {ExitCode::FileError, kEveryCommand, "A file could not be read, loaded or written, or is not a regular file (a "
+                                         "FIFO, a device, a folder); nothing was written. Also when standard output "
+                                         "or standard error cannot be written (a full disk, a file size limit)."},
+    {ExitCode::FileError, CommandsOf({Command::Help, Command::Import}),
+     "Also when import --into finds the inventory locked by another writer for 30 seconds."},
+};
+// clang-format on
+
+bool IsFor(const ExitCase& exitCase, Command command) { return (exitCase.commands & CommandsOf({command})) != 0; }
+
+// Whether the full table words the status as a whole, not command by command.
+bool HasWordsOfItsOwn(ExitCode code)
+{
+    for (const ExitCase& exitCase : kExitCases)
+        if (exitCase.code == code && IsFor(exitCase, Command::Help)) return true;
+    return false;
+}
+
+QStringList CommandNamesIn(CommandSet commands)
+{
+    QStringList names;
+    for (const CommandHelp& command : kCommands)
+        if ((commands & CommandsOf({command.command})) != 0) names << QLatin1String(command.name);
+    return names;
+}
+
+// The cases of each status `topic` gives, one per line: all of them for Help.
+QString ExitStatusSection(Command topic)
+{
+    QString section = QStringLiteral("Exit status:\n");
+    for (const ExitCode code : {ExitCode::Success, ExitCode::Faults, ExitCode::Usage, ExitCode::FileError}) {
+        const bool ownWords = topic != Command::Help || HasWordsOfItsOwn(code);
+        QString head = QStringLiteral("  %1").arg(static_cast<int>(code));
+        for (const ExitCase& exitCase : kExitCases) {
+            if (exitCase.code != code) continue;
+            QString text = QString::fromLatin1(exitCase.text);
+            if (!ownWords)
+                text = CommandNamesIn(exitCase.commands).join(QStringLiteral(", ")) + QStringLiteral(": ") +
+                       text.front().toLower() + text.mid(1);
+            else if (!IsFor(exitCase, topic))
+                continue;
+            section += Wrapped(head.leftJustified(4), text);
+            head.clear();
+        }
+    }
+    return section;
+}
 
 QString FormatsSection()
 {
@@ -293,13 +387,7 @@ QString OptionHeading(const ToolOption& option)
 
 QString DescriptionOf(const ToolOption& option) { return Filled(QString::fromLatin1(option.description)); }
 
-QStringList CommandsTaking(const ToolOption& option)
-{
-    QStringList names;
-    for (const CommandHelp& command : kCommands)
-        if (Takes(option, command.command)) names << QLatin1String(command.name);
-    return names;
-}
+QStringList CommandsTaking(const ToolOption& option) { return CommandNamesIn(option.commands); }
 
 QStringList DelimiterNames()
 {
@@ -401,10 +489,10 @@ QString HelpText(Command topic)
 {
     if (topic != Command::Help) {
         const CommandHelp& command = HelpOf(topic);
-        QString text = QStringLiteral("Usage:\n") + CommandSynopsis(command);
+        QString text = UsageLines(command) + u'\n' + Filled(QString::fromLatin1(command.description)) + u'\n';
         text += QStringLiteral("\nOptions:\n") + OptionsOf(topic);
         if (topic == Command::Export || topic == Command::Import) text += u'\n' + FormatsSection();
-        return text + u'\n' + QString::fromLatin1(kExitStatus);
+        return text + u'\n' + ExitStatusSection(topic);
     }
     QString commands;
     for (const CommandHelp& command : kCommands) commands += CommandSynopsis(command);
@@ -441,5 +529,5 @@ QString HelpText(Command topic)
                "\n")
                .arg(commands, AllOptions(), FormatsSection(), QString::fromStdU16String(Joined(kCarColumns, u",")),
                     QStringView(kIdColumn).toString(), WholeInventoryFormats()) +
-           QString::fromLatin1(kExitStatus);
+           ExitStatusSection(Command::Help);
 }

@@ -16,7 +16,6 @@
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
 #include "tool/InventoryWarnings.h"
-#include "tool/Quoted.h"
 #include "tool/ToolError.h"
 #include "version/Version.h"
 
@@ -151,11 +150,8 @@ QByteArray RowReport(const QString& name, const ImportResult& result)
     auto guessed = result.guessed.begin();
     while (rejected != result.rejected.end() || guessed != result.guessed.end()) {
         if (guessed != result.guessed.end() && (rejected == result.rejected.end() || guessed->line <= rejected->line)) {
-            report += Line(QStringLiteral("%1:%2: %3 %4 read as %5; --strict refuses it")
-                               .arg(name)
-                               .arg(guessed->line)
-                               .arg(QLatin1String(guessed->field), Quoted(guessed->text))
-                               .arg(guessed->value));
+            report += Line(QStringLiteral("%1:%2: %3; --strict refuses it")
+                               .arg(name, QString::number(guessed->line), GuessedNumberText(*guessed)));
             ++guessed;
         } else {
             report += Line(QStringLiteral("%1:%2: %3").arg(name).arg(rejected->line).arg(rejected->message));
@@ -163,15 +159,6 @@ QByteArray RowReport(const QString& name, const ImportResult& result)
         }
     }
     return report;
-}
-
-// The rows with a number read as the dialogs read it.
-size_t RowsGuessed(const ImportResult& result)
-{
-    size_t rows = 0;
-    for (size_t i = 0; i < result.guessed.size(); ++i)
-        rows += i == 0 || result.guessed[i].line != result.guessed[i - 1].line;
-    return rows;
 }
 
 ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err)

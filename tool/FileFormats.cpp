@@ -22,25 +22,11 @@ std::vector<InexactCell> Exactly(const Database& db, OutputBuffer& out, char)
 
 // The first entry is the default of export.
 constexpr FileFormat kFormats[] = {
-    {"json",
-     "JSON",
-     "the whole inventory: counters, brands, models and cars",
-     {".json"},
-     false,
-     Exactly<WriteJson>,
+    {InfoOf(InventoryFormat::Json), "the whole inventory: counters, brands, models and cars", Exactly<WriteJson>,
      [](QByteArray& bytes, const QString&) { return ReadJson(bytes); }},
-    {"csv",
-     "CSV",
-     "one row per car, as the car list, with the model's door count",
-     {".csv"},
-     false,
-     WriteCsvSeparatedBy,
+    {InfoOf(InventoryFormat::Csv), "one row per car, as the car list, with the model's door count", WriteCsvSeparatedBy,
      nullptr},
-    {"sqlite",
-     "SQLite",
-     "the whole inventory as SQLite tables, with the view car_list",
-     {".sqlite", ".sqlite3", ".db"},
-     true,
+    {InfoOf(InventoryFormat::Sqlite), "the whole inventory as SQLite tables, with the view car_list",
      Exactly<WriteSqlite>,
      [](QByteArray& bytes, const QString& path) {
          return ReadSqlite(bytes, path == kStandardStream ? QString() : path);
@@ -64,11 +50,6 @@ QString AsSentence(QStringList words)
 
 }  // namespace
 
-QString FromLatin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::span<const FileFormat> FileFormats() { return kFormats; }
 
 const FileFormat* FormatNamed(QStringView name)
@@ -81,8 +62,7 @@ const FileFormat* FormatNamed(QStringView name)
 const FileFormat* FormatOfFile(const QString& path)
 {
     for (const FileFormat& format : kFormats)
-        for (std::string_view extension : format.extensions)
-            if (!extension.empty() && path.endsWith(FromLatin1(extension), Qt::CaseInsensitive)) return &format;
+        if (NameTells(format, path)) return &format;
     return nullptr;
 }
 
@@ -94,7 +74,7 @@ QString WholeInventoryFormats()
 {
     QStringList titles;
     for (const FileFormat& format : kFormats)
-        if (format.read != nullptr) titles << FromLatin1(format.title);
+        if (format.wholeInventory) titles << FromLatin1(format.title);
     return AsSentence(titles);
 }
 
@@ -102,7 +82,7 @@ QString WholeInventoryEndings()
 {
     QStringList endingsOfEach;
     for (const FileFormat& format : kFormats) {
-        if (format.read == nullptr) continue;
+        if (!format.wholeInventory) continue;
         QStringList endings;
         for (std::string_view extension : format.extensions)
             if (!extension.empty()) endings << FromLatin1(extension);

@@ -3,23 +3,20 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
-#include <array>
 #include <span>
 #include <string_view>
 
 #include "data/Database.h"
 #include "exchange/CsvExport.h"
+#include "exchange/InventoryFormats.h"
 #include "exchange/OutputBuffer.h"
 
-// A format the tool writes an inventory in, and reads one from. Adding one
-// is one entry in the table of FileFormats() with its writer and reader:
-// parsing, help and errors follow.
-struct FileFormat {
-    std::string_view name;                       // as --format and --from take it
-    std::string_view title;                      // as a sentence names it
-    std::string_view help;                       // what it holds, for --help
-    std::array<std::string_view, 3> extensions;  // the endings of file names that tell it; unused ones empty
-    bool binary;                                 // not text: never written to a terminal
+// A format the tool writes an inventory in, and reads one from: its name,
+// endings and kind as exchange/InventoryFormats.h has them, and what the
+// tool adds. Adding one is one entry in the table of FileFormats() with its
+// writer and reader: parsing, help and errors follow.
+struct FileFormat : InventoryFormatInfo {
+    std::string_view help;  // what it holds, for --help
     // Writes the inventory, CSV with its fields separated by `delimiter`;
     // returns the cells it could not carry exactly (only CSV has any: see
     // WriteCsv).
@@ -46,6 +43,3 @@ QString FormatList();
 // or SQLite", and the name endings that tell them, ".json; .sqlite, .db".
 QString WholeInventoryFormats();
 QString WholeInventoryEndings();
-
-// A text of the format table, which is ASCII, for the messages.
-QString FromLatin1(std::string_view text);

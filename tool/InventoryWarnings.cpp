@@ -4,7 +4,7 @@
 #include "data/TextRules.h"
 #include "tool/FirstSeen.h"
 #include "tool/ShortTextHash.h"
-#include "tool/Quoted.h"
+#include "exchange/Quoted.h"
 
 namespace {
 

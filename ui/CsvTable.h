@@ -19,6 +19,8 @@ struct ImportedTable {
 // or is no such table, and when no row was taken (naming the rows refused).
 ImportedTable ImportCsvTable(const QString& path);
 
-// The rows of the table at `path` that were not taken, in one text: how
-// many of how many, then the first few with their lines and why.
-QString RowsNotTaken(const QString& path, const ImportResult& rows);
+// What the window tells of the table at `path` once its rows are in, in
+// one text: the rows not taken, then those with a number read as the
+// dialogs read it ("2x" as 2), each how many of how many, then the first
+// few with their lines. Empty when every row was taken as it was written.
+QString TableReport(const QString& path, const ImportResult& rows);

@@ -2,7 +2,7 @@
 
 #include "file/SystemPaths.h"
 
-QString DisplayName(const QString& path)
+QString FileNameOf(const QString& path)
 {
     if (path.isEmpty()) return QStringLiteral("Untitled");
 #ifdef Q_OS_WIN
@@ -10,5 +10,7 @@ QString DisplayName(const QString& path)
 #else
     const qsizetype separator = path.lastIndexOf(u'/');
 #endif
-    return ShownWithEscapes(path.mid(separator + 1));
+    return path.mid(separator + 1);
 }
+
+QString DisplayName(const QString& path) { return ShownWithEscapes(FileNameOf(path)); }

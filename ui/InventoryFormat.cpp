@@ -6,51 +6,47 @@
 namespace {
 struct InventoryFileType {
     InventoryFormat format;
-    QString description;  // as the file dialogs list it, patterns included
-    QString extensions;   // without dots, the usual one first: "sqlite sqlite3 db"
-    bool savable;         // whether Save and Save As write it
+    QString label;  // as the file dialogs list it, before its patterns
 };
 
 // In the order the file dialogs list them: inventory data files first, the
 // default.
 const InventoryFileType kTypes[] = {
-    {InventoryFormat::Dat, QStringLiteral("Inventory data files (*.dat)"), QStringLiteral("dat"), true},
-    {InventoryFormat::Json, QStringLiteral("JSON inventory (*.json)"), QStringLiteral("json"), true},
-    {InventoryFormat::Sqlite, QStringLiteral("SQLite inventory (*.sqlite *.sqlite3 *.db)"),
-     QStringLiteral("sqlite sqlite3 db"), true},
-    {InventoryFormat::Csv, QStringLiteral("CSV table (*.csv)"), QStringLiteral("csv"), false},
+    {InventoryFormat::Dat, QStringLiteral("Inventory data files")},
+    {InventoryFormat::Json, QStringLiteral("JSON inventory")},
+    {InventoryFormat::Sqlite, QStringLiteral("SQLite inventory")},
+    {InventoryFormat::Csv, QStringLiteral("CSV table")},
 };
 
-QStringList ExtensionsOf(const InventoryFileType& type) { return type.extensions.split(u' '); }
+// The window writes back only what holds the whole inventory.
+bool Savable(InventoryFormat format) { return InfoOf(format).wholeInventory; }
 
-QString UsualExtension(const InventoryFileType& type) { return ExtensionsOf(type).constFirst(); }
+// "*.sqlite", "*.sqlite3", "*.db".
+QStringList PatternsOf(const InventoryFileType& type)
+{
+    QStringList patterns;
+    for (std::string_view extension : InfoOf(type.format).extensions)
+        if (!extension.empty()) patterns << u'*' + FromLatin1(extension);
+    return patterns;
+}
 
-// "description|*.a;*.b|" for each type that `take` takes.
+// "description (*.a *.b)|*.a;*.b|" for each type that `take` takes.
 template <class Take>
 QString Filter(Take take)
 {
     QString filter;
     for (const InventoryFileType& type : kTypes) {
         if (!take(type)) continue;
-        QStringList patterns;
-        for (const QString& extension : ExtensionsOf(type)) patterns << QStringLiteral("*.") + extension;
-        filter += type.description + u'|' + patterns.join(u';') + u'|';
+        const QStringList patterns = PatternsOf(type);
+        filter += QStringLiteral("%1 (%2)|%3|").arg(type.label, patterns.join(u' '), patterns.join(u';'));
     }
     return filter;
-}
-
-const InventoryFileType& TypeOf(InventoryFormat format)
-{
-    for (const InventoryFileType& type : kTypes)
-        if (type.format == format) return type;
-    return kTypes[0];
 }
 
 std::optional<InventoryFormat> FormatOfName(const QString& path)
 {
     for (const InventoryFileType& type : kTypes)
-        for (const QString& extension : ExtensionsOf(type))
-            if (path.endsWith(u'.' + extension, Qt::CaseInsensitive)) return type.format;
+        if (NameTells(InfoOf(type.format), path)) return type.format;
     return std::nullopt;
 }
 }  // namespace
@@ -64,21 +60,21 @@ QString OpenFilter()
 
 QString SaveFilter()
 {
-    return Filter([](const InventoryFileType& type) { return type.savable; });
+    return Filter([](const InventoryFileType& type) { return Savable(type.format); });
 }
 
 std::vector<InventoryFormat> SavableFormats()
 {
     std::vector<InventoryFormat> formats;
     for (const InventoryFileType& type : kTypes)
-        if (type.savable) formats.push_back(type.format);
+        if (Savable(type.format)) formats.push_back(type.format);
     return formats;
 }
 
 QString SavePathOf(const QString& path, InventoryFormat chosen)
 {
     const std::optional<InventoryFormat> named = FormatOfName(path);
-    if (named && TypeOf(*named).savable) return path;
+    if (named && Savable(*named)) return path;
     if (!named && chosen == InventoryFormat::Dat) return path;
-    return path + u'.' + UsualExtension(TypeOf(chosen));
+    return path + FromLatin1(InfoOf(chosen).extensions.front());
 }

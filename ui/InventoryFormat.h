@@ -3,11 +3,11 @@
 #include <QString>
 #include <vector>
 
-// The kinds of file the window opens. An inventory data file (.dat) is the
-// program's own; JSON and SQLite hold a whole inventory as well, so the
-// window saves them back in their own format; a CSV table holds only rows
-// of cars, imported into a new inventory.
-enum class InventoryFormat { Dat, Json, Sqlite, Csv };
+#include "exchange/InventoryFormats.h"
+
+// The kinds of file the window opens are those of exchange/: it saves
+// those that hold a whole inventory back in their own format, and imports
+// the rows of a CSV table into a new inventory.
 
 // The format the window reads the file at `path` in: the one its name
 // tells; any other name is read as an inventory data file, as it always was.

@@ -1,6 +1,7 @@
 #include "ui/LockWaitWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressDialog>
 
@@ -31,6 +32,10 @@ bool ShowLockWait(const LockWaitState& state)
     if (!window) {
         window = new QProgressDialog(QApplication::activeWindow());
         window->setWindowTitle(ProgramName());
+        // The file's name is no markup: "<u>cars.dat" reads as it is.
+        auto* label = new QLabel;
+        label->setTextFormat(Qt::PlainText);
+        window->setLabel(label);
         window->setLabelText(QStringLiteral("Waiting for %1 to finish with \u201c%2\u201d\u2026")
                                  .arg(state.holder, DisplayName(state.path)));
         window->setRange(0, 0);  // no end known: a busy bar

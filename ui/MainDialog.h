@@ -153,6 +153,9 @@ private:
     QUndoStack* undoStack_ = nullptr;   // its clean state is the saved or opened one
 
     QString currentPath;  // the current database file; empty: none yet
+    // The folder of the CSV table the inventory was read from while no file
+    // holds it yet: where its Save As starts; empty: none.
+    QString tableFolder_;
     // That file as it was when this window opened or saved it, so Save
     // notices another program's change; none: nothing to compare with.
     std::optional<FileIdentity> fileIdentity_;

@@ -4,9 +4,22 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "file/SystemPaths.h"
 #include "ui/MainDialog.h"
 
 namespace {
+// The local file at `url`. Unix names are bytes: the address carries those
+// that are no UTF-8 percent-encoded, and QUrl::toLocalFile would make each
+// U+FFFD, a name that finds no file.
+QString LocalFileOf(const QUrl& url)
+{
+#ifdef Q_OS_UNIX
+    if (url.host().isEmpty())
+        return FromSystemPath(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+#endif
+    return url.toLocalFile();
+}
+
 // The one local file a drag carries; empty when it carries anything else:
 // several files, a folder, a remote address, no file at all.
 QString DraggedFile(const QMimeData* data)
@@ -14,7 +27,7 @@ QString DraggedFile(const QMimeData* data)
     if (data == nullptr || !data->hasUrls()) return {};
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-    const QString path = urls.front().toLocalFile();
+    const QString path = LocalFileOf(urls.front());
     if (path.isEmpty() || QFileInfo(path).isDir()) return {};
     return path;
 }

@@ -7,6 +7,7 @@
 
 #include "data/Database.h"
 #include "file/DatabaseFile.h"
+#include "file/FileIdentity.h"
 #include "ui/CsvTable.h"
 #include "ui/DisplayName.h"
 #include "ui/InventoryFiles.h"
@@ -19,10 +20,12 @@
 
 namespace {
 // Where the file dialogs start: the current file's folder; for an inventory
-// without a file the user's documents, or home while there is no such folder.
-QString StartFolder(const QString& currentPath)
+// without a file the folder of the table it was read from, else the user's
+// documents, or home while there is no such folder.
+QString StartFolder(const QString& currentPath, const QString& tableFolder)
 {
     if (!currentPath.isEmpty()) return QFileInfo(currentPath).absolutePath();
+    if (!tableFolder.isEmpty()) return tableFolder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
@@ -39,7 +42,7 @@ void MainDialog::OnNewDatabase()
 void MainDialog::OnOpenDatabase()
 {
     if (!SaveChangesFirst()) return;
-    const QString path = ShowOpenFileDialog(this, OpenFilter(), StartFolder(currentPath));
+    const QString path = ShowOpenFileDialog(this, OpenFilter(), StartFolder(currentPath, tableFolder_));
     if (!path.isEmpty()) OpenDatabaseFile(path);
 }
 
@@ -70,15 +73,17 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
     // The table's rows are a new inventory that no file holds yet: Save
     // asks where to put it, and closing asks whether to save it first.
     ShowNewInventory({}, std::nullopt);
+    tableFolder_ = QFileInfo(path).absolutePath();
     SetModified(true);
-    if (!tableRows.rejected.empty())
-        ShowMessageBox(this, RowsNotTaken(path, tableRows), ProgramName(), MessageBoxType::ExclamationOk);
+    if (const QString report = TableReport(path, tableRows); !report.isEmpty())
+        ShowMessageBox(this, report, ProgramName(), MessageBoxType::ExclamationOk);
     return true;
 }
 
 void MainDialog::ShowNewInventory(const QString& path, std::optional<FileIdentity> identity)
 {
     SetCurrentFile(path, identity);
+    tableFolder_.clear();
     SetModified(false);
     CloseFindBar();
     RefreshCarList();
@@ -127,10 +132,12 @@ bool MainDialog::OnSaveDatabaseAs()
     const auto current = std::find(formats.begin(), formats.end(), FormatOfFile(currentPath));
     int type = current == formats.end() ? 0 : static_cast<int>(current - formats.begin());
     const QString chosen =
-        ShowSaveFileDialog(this, SaveFilter(), StartFolder(currentPath), DisplayName(currentPath), &type);
+        ShowSaveFileDialog(this, SaveFilter(), StartFolder(currentPath, tableFolder_), FileNameOf(currentPath), &type);
     if (chosen.isEmpty()) return false;
     const QString path = SavePathOf(chosen, formats[type]);
-    if (QFileInfo::exists(path) &&
+    // Looked for by the system's bytes: Qt's own look would miss a name
+    // that is no UTF-8, and the file would be overwritten unasked.
+    if (IdentityOfFile(path) &&
         ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),
                        QStringLiteral("File already exists"),
                        MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)

@@ -209,8 +209,9 @@ TEST_F(Commands, HelpAndVersion)
         SCOPED_TRACE(command);
         const ToolRun one = RunTool({"help", command});
         EXPECT_EQ(one.exitCode, 0);
-        EXPECT_TRUE(one.out.startsWith(QByteArray("Usage:\n  ") + command + " ")) << one.out.toStdString();
-        EXPECT_TRUE(help.out.contains(one.out.mid(one.out.indexOf("\n") + 1, 40)));
+        EXPECT_TRUE(one.out.startsWith(QByteArray("Usage: ostrivan-dat ") + command + " ")) << one.out.toStdString();
+        const qsizetype description = one.out.indexOf("\n\n") + 2;
+        EXPECT_TRUE(help.out.contains(one.out.mid(description, one.out.indexOf('\n', description) - description)));
         EXPECT_EQ(RunTool({command, "--help"}).out, one.out);
         EXPECT_EQ(RunTool({command, "-h"}).out, one.out);
     }

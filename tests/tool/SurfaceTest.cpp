@@ -226,4 +226,63 @@ TEST(ToolSurface, TheHelpNamesOnlyTheOptionsOfItsCommand)
     }
 }
 
+// A command's help lists only the statuses that command ends with, in its
+// own words; --help lists every case, each named by its command.
+TEST(ToolSurface, TheHelpListsTheExitStatusesOfItsCommand)
+{
+    struct Case {
+        Command command;
+        const char* statuses;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {Command::Show,   "0 2 3"},
+        {Command::Check,  "0 1 2 3"},
+        {Command::Export, "0 1 2 3"},
+        {Command::Import, "0 1 2 3"},
+        {Command::Help,   "0 1 2 3"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const QString help = HelpText(c.command);
+        const QString section = help.mid(help.indexOf(QStringLiteral("\nExit status:\n")));
+        SCOPED_TRACE(section.toStdString());
+        EXPECT_EQ(Captured(section, QStringLiteral(R"(^  (\d)  )")).join(u' ').toStdString(), c.statuses);
+        QStringList named = Captured(section, QStringLiteral(R"(^ +(?:\d  )?(\w+):)"));
+        named.removeAll(QStringLiteral("Usage"));
+        EXPECT_EQ(named.join(u' ').toStdString(), c.command == Command::Help ? "check import export" : "");
+    }
+    EXPECT_FALSE(HelpText(Command::Check).contains(QStringLiteral("--into")));
+    EXPECT_TRUE(HelpText(Command::Import).contains(QStringLiteral("--into finds the inventory locked")));
+}
+
+// Each usage line of a command's help is a whole command line, naming the
+// options of that form of it as the man page's synopsis does.
+TEST(ToolSurface, TheHelpsUsageLinesAreTheSynopsisOfTheManPage)
+{
+    QStringList manUsages;
+    for (const QString& usage :
+         ManSection(SourceFile(QStringLiteral("res/man/ostrivan-dat.1.in")), QStringLiteral("SYNOPSIS"))
+             .split(QStringLiteral("\n.br\n"))) {
+        const QString name = CapturedOnce(usage, QStringLiteral(R"(^\.B ostrivan-dat (\w+)$)"));
+        if (name != u"help") manUsages << name + u' ' + OptionNamesIn(usage).join(u' ');
+    }
+    QStringList helpUsages;
+    for (const QString& name : CommandNames()) {
+        const Command command = *CommandNamed(name);
+        if (command == Command::Help) continue;
+        const QString help = HelpText(command);
+        QString usages = help.left(help.indexOf(QStringLiteral("\n\n")));
+        EXPECT_TRUE(usages.startsWith(QStringLiteral("Usage: ostrivan-dat %1 ").arg(name))) << usages.toStdString();
+        // A line that goes on is indented past the command's name.
+        usages.replace(QRegularExpression(QStringLiteral(R"(\n {8,})")), QStringLiteral(" "));
+        for (const QString& usage : usages.split(u'\n')) {
+            EXPECT_TRUE(usage.contains(QRegularExpression(QStringLiteral("^(Usage:| {6}) ostrivan-dat %1 ").arg(name))))
+                << usage.toStdString();
+            helpUsages << name + u' ' + OptionNamesIn(usage).join(u' ');
+        }
+    }
+    EXPECT_EQ(helpUsages.join(u'\n').toStdString(), manUsages.join(u'\n').toStdString());
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "exchange/JsonExport.h"
 #include "file/DatabaseFile.h"
+#include "file/SystemPaths.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ExportedBytes.h"
 #include "ui/MainDialog.h"
@@ -135,6 +136,26 @@ private slots:
         }
         QCOMPARE(CarList(window)->model()->rowCount(), cars);
         QCOMPARE(int(theDatabase.cars.size()), cars);
+    }
+
+    // A name that is no UTF-8 comes with those bytes percent-encoded one
+    // by one, as a file manager sends it, and opens that very file.
+    void aNameThatIsNoUtf8Opens()
+    {
+        Database two;
+        AddTestCar(two, u"Tatra", u"603", 1962, u"T 603");
+        AddTestCar(two, u"Lada", u"Niva", 1977, u"L 1977");
+        const QString path = folder_->WriteInventory(FromSystemPath("caf\xE9.dat"), two);
+        MainDialog& window = Show();
+        ModalAnswerer none;
+        QMimeData data;
+        data.setData("text/uri-list", "file://" + SystemPath(path).toPercentEncoding("/") + "\r\n");
+        const Dropped result = DragAndDrop(window, data);
+        QVERIFY(result.entered);
+        QVERIFY(result.dropped);
+        QTRY_COMPARE(window.windowTitle(), QStringLiteral("caf\\xe9.dat - Ostrivan"));
+        QCOMPARE(CurrentPath(window), path);
+        QCOMPARE(ShownPlates(window), QStringList({"T 603", "L 1977"}));
     }
 
     void everythingElseIsRefused_data()

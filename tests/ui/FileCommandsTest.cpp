@@ -12,6 +12,7 @@
 
 #include "data/Database.h"
 #include "file/DatabaseFile.h"
+#include "file/SystemPaths.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
 #include "ui/MainDialog.h"
@@ -258,6 +259,28 @@ private slots:
             QCOMPARE(Contents(existing), before);
             QVERIFY(!QFile::exists(Path("mine.dat")));
         }
+    }
+
+    // A name that is no UTF-8 is proposed as it is and looked for by its
+    // bytes: Save As asks before it overwrites that file, and writes no other.
+    void saveAsFindsANameThatIsNoUtf8()
+    {
+        const QString name = FromSystemPath("caf\xE9.dat");
+        const QString existing = MakeTwoCarFile(name);
+        MainDialog window;
+        FillInventory(window, 5);
+        SetCurrentFile(window, existing);
+
+        SeenFileDialog dialog;
+        SeenMessageBox box;
+        ModalAnswerer answers(
+            {ModalAnswerer::ChooseFile(existing, &dialog), ModalAnswerer::Press(QMessageBox::No, &box)});
+        Click(SaveAsButton(window));
+
+        QCOMPARE(dialog.initialName, name);
+        QCOMPARE(box.caption, QStringLiteral("File already exists"));
+        QCOMPARE(LoadDatabaseFile(existing).cars.size(), size_t(2));
+        QVERIFY(!QFile::exists(Path("caf\\xe9.dat")));  // the name as messages show it
     }
 
     void failedSaveLeavesTheOldFileIntact()

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
@@ -262,8 +263,8 @@ private slots:
         QVERIFY(window_->IsModified());
     }
 
-    // A table's rows become a new inventory, unsaved; the rows not taken are
-    // named in one message.
+    // A table's rows become a new inventory, unsaved; the rows not taken and
+    // the numbers read as the dialogs read them are named in one message.
     void aCsvTableOpensAsANewInventory_data()
     {
         QTest::addColumn<QByteArray>("csv");
@@ -289,6 +290,18 @@ private slots:
             << header + "Tatra,603,4,1962,T 603\r\nTatra,603,4,1962,T 603\r\n"
             << QStringList{"T 603"}
             << "cars.csv: 1 of 2 rows was not taken:\nline 3: A car with this plate number already exists";
+        QTest::newRow("numbers read as the dialogs read them")
+            << header + "Tatra,603,2x,1962,T 603\r\nLada,Niva,3,19x0,L 1\r\nVolvo,240,4,%2,V\r\n"
+            << QStringList{"T 603", "L 1", "V"}
+            << "cars.csv: 3 of 3 rows have a number guessed:\n"
+               "line 2: door count \u201c2x\u201d read as 2\n"
+               "line 3: year \u201c19x0\u201d read as 19\n"
+               "line 4: year \u201c%2\u201d read as 0";
+        QTest::newRow("a row not taken and a number guessed")
+            << header + "Tatra,603,4,1962,T 603\r\nLada,Niva,3,1977,\r\nLada,Niva,3,19x0,L\r\n"
+            << QStringList{"T 603", "L"}
+            << "cars.csv: 1 of 3 rows was not taken:\nline 3: Please fill in all required fields\n\n"
+               "1 of 3 rows has a number guessed:\nline 4: year \u201c19x0\u201d read as 19";
         QByteArray many = header + "Tatra,603,4,1962,T 603\r\n";
         for (int i = 0; i < 7; ++i) many += "Tatra,603,4,1962,T 603\r\n";
         QTest::newRow("more rows not taken than are listed") << many << QStringList{"T 603"}
@@ -331,6 +344,32 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("table.dat - Ostrivan"));
         QCOMPARE(folder_->Read("table.dat"), StoredContents(theDatabase));
         QCOMPARE(folder_->Read("cars.csv"), csv);
+    }
+
+    // No file holds a table's rows yet: their Save As starts in the table's
+    // folder, until New makes another inventory.
+    void aTablesSaveAsStartsInItsFolder()
+    {
+        QVERIFY(QDir(folder_->Folder()).mkdir("tables"));
+        folder_->Write("tables/cars.csv", "Brand,Model,Door count,Year,Plate no.\r\nTatra,603,4,1962,T 603\r\n");
+        window_ = ShowMainWindow();
+        const auto saveAsStartsIn = [&] {
+            SeenFileDialog dialog;
+            ModalAnswerer answers({ModalAnswerer::CancelFileDialog(&dialog)});
+            Click(SaveAsButton(*window_));
+            return dialog.folder;
+        };
+        const QString untitledFolder = saveAsStartsIn();
+        {
+            ModalAnswerer answers({ModalAnswerer::ChooseFile(Path("tables/cars.csv"))});
+            Click(OpenButton(*window_));
+        }
+        QCOMPARE(saveAsStartsIn(), QDir(Path("tables")).absolutePath());
+        {
+            ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::No)});  // the table's rows are not saved
+            Click(NewButton(*window_));
+        }
+        QCOMPARE(saveAsStartsIn(), untitledFolder);
     }
 
     // A file that cannot be read whole is refused, naming the file, what is

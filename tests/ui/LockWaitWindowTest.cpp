@@ -2,9 +2,11 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLockFile>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -223,6 +225,25 @@ private slots:
         QTest::mouseClick(SaveButton(*window_), Qt::LeftButton);
         QCOMPARE(Contents(path_), NewContents());
         QVERIFY(!ShowsUnsaved());
+    }
+
+    // A file's name is no markup: "<u>x.dat" reads as it is, not underlined.
+    void namesTheFileAsWritten()
+    {
+        LockWaitState state{QStringLiteral("/tmp/<u>x.dat"), QStringLiteral("ostrivan-dat (process 12 on host)"),
+                            std::chrono::seconds(1)};
+        QVERIFY(ShowLockWait(state));
+        auto* window = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        const auto* label = window->findChild<QLabel*>();
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(
+            label->text(),
+            QStringLiteral("Waiting for ostrivan-dat (process 12 on host) to finish with \u201c<u>x.dat\u201d\u2026"));
+        state.over = true;
+        QVERIFY(ShowLockWait(state));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 };
 

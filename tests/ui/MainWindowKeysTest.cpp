@@ -23,15 +23,11 @@ private slots:
     void ctrlNRunsNewWithoutAQuestion()
     {
         AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"A");
-        MainDialog window;
-        SetCurrentFile(window, "/tmp/cars.dat");
-        window.RefreshCarList();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        std::unique_ptr<MainDialog> window = ShowMainWindow("/tmp/cars.dat");
         ModalAnswerer none;
-        QTest::keyClick(window.windowHandle(), Qt::Key_N, Qt::ControlModifier);  // as the system delivers it
+        QTest::keyClick(window->windowHandle(), Qt::Key_N, Qt::ControlModifier);  // as the system delivers it
         QTRY_COMPARE(theDatabase.cars.size(), size_t(0));  // a shortcut presses the button visibly, briefly
-        QCOMPARE(window.windowTitle(), QStringLiteral("Untitled - Ostrivan"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Untitled - Ostrivan"));
     }
 
     void enterOnTheListOpensTheCurrentRowsCar_data()
@@ -49,11 +45,8 @@ private slots:
         AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"ZERO");
         AddTestCar(theDatabase, u"Volvo", u"240", 1991, u"ONE");
         AddTestCar(theDatabase, u"Lada", u"Niva", 1992, u"TWO");
-        MainDialog window;
-        window.RefreshCarList();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        CarList(window)->setFocus();
+        std::unique_ptr<MainDialog> shown = ShowMainWindow();
+        MainDialog& window = *shown;
         if (currentRow >= 0)
             CarList(window)->setCurrentIndex(CarList(window)->model()->index(currentRow, 3));
         else
@@ -146,10 +139,8 @@ private slots:
     void enterOnAFocusedButtonPressesIt()
     {
         AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"A");
-        MainDialog window;
-        window.RefreshCarList();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        std::unique_ptr<MainDialog> shown = ShowMainWindow();
+        MainDialog& window = *shown;
         NewButton(window)->setFocus();
         QSignalSpy finished(&window, &QDialog::finished);
         QTest::keyClick(NewButton(window), Qt::Key_Return);

@@ -1,0 +1,18 @@
+#include "exchange/InventoryFormats.h"
+
+#include <QLatin1StringView>
+
+QString FromLatin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool NameTells(const InventoryFormatInfo& info, QStringView path)
+{
+    for (std::string_view extension : info.extensions)
+        if (!extension.empty() &&
+            path.endsWith(QLatin1StringView(extension.data(), static_cast<qsizetype>(extension.size())),
+                          Qt::CaseInsensitive))
+            return true;
+    return false;
+}
