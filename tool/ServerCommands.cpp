@@ -6,7 +6,7 @@
 
 #include "exchange/PostgresPush.h"
 #include "exchange/PostgresSchema.h"
-#include "exchange/ImportedInventory.h"
+#include "exchange/FormatError.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
 #include "exchange/OutputBuffer.h"

@@ -1,8 +1,10 @@
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "tests/support/PostgresServer.h"
+#include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 
 // push, pull and inventories as a user runs them, against a server of the
