@@ -267,15 +267,17 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
             if (!invocation.from->read) return ImportRows(invocation, out, err);
             ImportWhole(invocation, out, err);
             break;
-        case Command::Push:
-            PushToServer(invocation.file, invocation.server, invocation.name, invocation.ifRevision, invocation.quiet,
-                         out);
+        case Command::Push: {
+            const QString summary =
+                PushToServer(invocation.file, invocation.server, invocation.name, invocation.ifRevision);
+            if (!invocation.quiet) WriteLine(out, summary);
             break;
+        }
         case Command::Pull:
             Pull(invocation, out, err);
             break;
         case Command::Inventories:
-            WriteServerInventories(invocation.server, out);
+            WriteAll(out, kStandardOutput, ServerInventories(invocation.server).toUtf8());
             break;
     }
     return ExitCode::Success;

@@ -9,7 +9,6 @@
 #include "exchange/FormatError.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
-#include "exchange/OutputBuffer.h"
 #include "tool/ToolError.h"
 
 namespace {
@@ -30,23 +29,19 @@ auto AtTheServer(const QString& faultsName, Work work)
 
 }  // namespace
 
-void PushToServer(const QString& file, const QString& conninfo, const QString& name, std::optional<int64_t> ifRevision,
-                  bool quiet, QIODevice& out)
+QString PushToServer(const QString& file, const QString& conninfo, const QString& name,
+                     std::optional<int64_t> ifRevision)
 {
     Database db;
     LoadInventory(db, file, ExitCode::FileError);
-    const QString server = MaskedConnection(conninfo);
     const int64_t revision = AtTheServer(NameOf(file), [&] {
         PostgresConnection connection(conninfo);
         return PushInventory(connection, name, db, ifRevision);
     });
-    if (quiet) return;
-    WriteAll(out, QStringLiteral("standard output"),
-             QStringLiteral("%1: %2 at revision %3: %4\n")
-                 .arg(server, Quoted(name))
-                 .arg(revision)
-                 .arg(QString::fromStdString(InventoryCounts(db)))
-                 .toUtf8());
+    return QStringLiteral("%1: %2 at revision %3: %4")
+        .arg(MaskedConnection(conninfo), Quoted(name))
+        .arg(revision)
+        .arg(QString::fromStdString(InventoryCounts(db)));
 }
 
 PulledInventory PullFromServer(const QString& conninfo, const QString& name)
@@ -65,7 +60,7 @@ QString PullSummary(const QString& target, const QString& conninfo, const QStrin
         .arg(MaskedConnection(conninfo), QString::fromStdString(InventoryCounts(pulled.db)));
 }
 
-void WriteServerInventories(const QString& conninfo, QIODevice& out)
+QString ServerInventories(const QString& conninfo)
 {
     const std::vector<InventorySummary> inventories = AtTheServer(MaskedConnection(conninfo), [&] {
         PostgresConnection connection(conninfo);
@@ -87,5 +82,5 @@ void WriteServerInventories(const QString& conninfo, QIODevice& out)
             table += row[column] + QString(widths[column] - row[column].toUcs4().size() + 2, QLatin1Char(' '));
         table += row.back() + QLatin1Char('\n');
     }
-    WriteAll(out, QStringLiteral("standard output"), table.toUtf8());
+    return table;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIODevice>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -12,9 +11,9 @@
 // naming the file or the connection, its password masked.
 
 // push: the inventory file `file` becomes `name` on the server (see
-// PushInventory); the summary line goes to `out` unless `quiet`.
-void PushToServer(const QString& file, const QString& conninfo, const QString& name, std::optional<int64_t> ifRevision,
-                  bool quiet, QIODevice& out);
+// PushInventory). Returns the summary line: the revision and the counts.
+QString PushToServer(const QString& file, const QString& conninfo, const QString& name,
+                     std::optional<int64_t> ifRevision);
 
 // pull: the inventory `name` as the server has it, read whole before
 // anything is written locally.
@@ -25,4 +24,4 @@ QString PullSummary(const QString& target, const QString& conninfo, const QStrin
 
 // inventories: a heading line, then one line per inventory with its
 // revision, when and by whom it was pushed, and its car count, aligned.
-void WriteServerInventories(const QString& conninfo, QIODevice& out);
+QString ServerInventories(const QString& conninfo);
