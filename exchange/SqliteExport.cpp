@@ -10,30 +10,10 @@
 #include "exchange/RecordKind.h"
 #include "exchange/SqliteConnection.h"
 #include "exchange/SqliteLayout.h"
+#include "exchange/UnholdableText.h"
 #include "exchange/Utf8.h"
 
 namespace {
-
-bool HasLoneSurrogate(std::u16string_view text)
-{
-    for (size_t i = 0; i < text.size();)
-        if (IsSurrogate(NextCodePoint(text, i))) return true;
-    return false;
-}
-
-template <typename Record, typename Field>
-void RefuseLoneSurrogates(const std::vector<Owned<Record>>& records, const char* kind, const char* field,
-                          Field Record::*text)
-{
-    for (size_t i = 0; i < records.size(); ++i)
-        if (HasLoneSurrogate(records[i].get()->*text))
-            throw FormatError{QStringLiteral("%1 id %2 (number %3 in the list): its %4 holds a lone surrogate, "
-                                             "which SQLite text cannot hold exactly; the json format keeps it")
-                                  .arg(QLatin1String(kind))
-                                  .arg(records[i]->id)
-                                  .arg(i + 1)
-                                  .arg(QLatin1String(field))};
-}
 
 // Bound as UTF-8, the database's encoding: converted here, where ASCII takes
 // a fast path, rather than by SQLite code unit by code unit.
@@ -96,9 +76,7 @@ void CreateIdIndex(sqlite3* db, const char* table, bool unique)
 
 void WriteSqlite(const Database& inventory, OutputBuffer& out)
 {
-    RefuseLoneSurrogates(inventory.brands, "brand", "name", &Brand::name);
-    RefuseLoneSurrogates(inventory.models, "model", "name", &CarModel::name);
-    RefuseLoneSurrogates(inventory.cars, "car", "plate", &Car::plate);
+    RefuseUnholdableTexts(inventory, "SQLite", LoneSurrogateIn);
 
     const SqliteConnection connection = OpenSqliteInMemory();
     sqlite3* db = connection.get();

@@ -15,7 +15,7 @@ namespace {
 const ToolOption kOptions[] = {
     {"output", 'o', "FILE", "the file to write; - is standard output. Files are replaced only once the new "
                             "contents are complete",
-     CommandsOf({Command::Export, Command::Import})},
+     CommandsOf({Command::Export, Command::Import, Command::Pull})},
     {"format", 'f', "FORMAT", "the format to write: %L", CommandsOf({Command::Export})},
     {"from", '\0', "FORMAT", "the format of FILE: %L. By default the ending of its name tells it (%E), and any "
                              "other name, or -, is read as CSV",
@@ -30,10 +30,18 @@ const ToolOption kOptions[] = {
     {"delimiter", 'd', "SEP", "the CSV field separator: %S. Export writes commas unless told; import takes "
                               "semicolons when the heading line holds one and no comma, else commas",
      CommandsOf({Command::Export, Command::Import})},
+    {"to", '\0', "CONNINFO", "the PostgreSQL server to push to: a libpq connection string or URI, as psql takes "
+                             "it",
+     CommandsOf({Command::Push})},
+    {"as", '\0', "NAME", "the inventory's name on the server", CommandsOf({Command::Push, Command::Pull})},
+    {"if-revision", '\0', "N", "refuse the push, changing nothing, unless the inventory is at revision N on the "
+                               "server (0: not there yet), so that no one's push is undone unseen",
+     CommandsOf({Command::Push})},
     {"quiet", 'q', nullptr, "no summary line; warnings and rejected rows are still named",
-     CommandsOf({Command::Check, Command::Import})},
+     CommandsOf({Command::Check, Command::Import, Command::Push, Command::Pull})},
     {"help", 'h', nullptr, "show this help",
-     CommandsOf({Command::Help, Command::Show, Command::Check, Command::Export, Command::Import})},
+     CommandsOf({Command::Help, Command::Show, Command::Check, Command::Export, Command::Import, Command::Push,
+                 Command::Pull, Command::Inventories})},
     {"version", '\0', nullptr, "show the version", CommandsOf({Command::Help})},
 };
 // clang-format on
@@ -76,6 +84,20 @@ const CommandHelp kCommands[] = {
      "export, rebuilt exactly. With --into, add the CSV\n"
      "rows to an existing inventory, written back to\n"
      "INVENTORY.dat unless -o names another file."},
+    {Command::Push, "push", "push FILE.dat --to CONNINFO --as NAME [--if-revision N] [-q]",
+     "Replace the inventory NAME on a PostgreSQL server\n"
+     "by FILE.dat, in one transaction, raising its\n"
+     "revision by one. The first push makes the schema\n"
+     "ostrivan."},
+    {Command::Pull, "pull", "pull CONNINFO --as NAME -o FILE.dat [-q]",
+     "Write the inventory NAME of a PostgreSQL server to\n"
+     "FILE.dat, byte for byte as storing the pushed file\n"
+     "gives; the summary on standard error names the\n"
+     "revision read."},
+    {Command::Inventories, "inventories", "inventories CONNINFO",
+     "List the inventories on a PostgreSQL server with\n"
+     "their revision, when (UTC) and by whom they were\n"
+     "pushed, and their car count."},
 };
 
 // Where the descriptions of options begin in the help, and where lines end.
@@ -187,6 +209,26 @@ char ParseDelimiter(const QCommandLineParser& parser, const Invocation& invocati
     UsageError(QStringLiteral("unknown delimiter \"%1\": %2").arg(name, DelimiterChoices()));
 }
 
+// --to, --as and --if-revision of push, and --as and -o of pull.
+void ParseServerOptions(const QCommandLineParser& parser, Invocation& invocation, const QString& command)
+{
+    if (invocation.command == Command::Push) {
+        invocation.server = parser.value(QStringLiteral("to"));
+        if (invocation.server.isEmpty()) UsageError(QStringLiteral("push needs --to CONNINFO"));
+    }
+    if (invocation.command == Command::Pull && invocation.output.isEmpty())
+        UsageError(QStringLiteral("pull needs -o FILE.dat"));
+    invocation.name = parser.value(QStringLiteral("as"));
+    if (invocation.name.isEmpty()) UsageError(QStringLiteral("%1 needs --as NAME").arg(command));
+    if (!parser.isSet(QStringLiteral("if-revision"))) return;
+    const QString given = parser.value(QStringLiteral("if-revision"));
+    bool number = false;
+    const qint64 revision = given.toLongLong(&number);
+    if (!number || revision < 0 || given.isEmpty() || !given.front().isDigit())  // toLongLong takes "+1" and " 1"
+        UsageError(QStringLiteral("--if-revision takes a revision, a whole number from 0, not \"%1\"").arg(given));
+    invocation.ifRevision = revision;
+}
+
 // The head, then the words in the lines beside it, the later ones
 // indented to `column` and none longer than a line unless a word is.
 QString Wrapped(const QString& head, int column, const QStringList& words)
@@ -296,13 +338,14 @@ struct ExitCase {
     const char* text;  // a sentence, its capital lowered where the full table names its command first
 };
 
-constexpr CommandSet kEveryCommand =
-    CommandsOf({Command::Help, Command::Show, Command::Check, Command::Export, Command::Import});
+constexpr CommandSet kEveryCommand = CommandsOf({Command::Help, Command::Show, Command::Check, Command::Export,
+                                                 Command::Import, Command::Push, Command::Pull, Command::Inventories});
+constexpr CommandSet kServerCommands = CommandsOf({Command::Push, Command::Pull, Command::Inventories});
 
 // clang-format off
 const ExitCase kExitCases[] = {
     {ExitCode::Success, CommandsOf({Command::Help}), "Done; on import, every row was taken."},
-    {ExitCode::Success, CommandsOf({Command::Show, Command::Export}), "Done."},
+    {ExitCode::Success, CommandsOf({Command::Show, Command::Export}) | kServerCommands, "Done."},
     {ExitCode::Success, CommandsOf({Command::Check}), "The file is sound; without --strict, also when it warns."},
     {ExitCode::Success, CommandsOf({Command::Import}), "Done; every row was taken."},
     {ExitCode::Faults, CommandsOf({Command::Check}), "The file is damaged, or with --strict holds what it warns of."},
@@ -313,12 +356,19 @@ const ExitCase kExitCases[] = {
     {ExitCode::Usage, kEveryCommand, "Usage error: unknown command or option, missing or extra argument."},
     {ExitCode::Usage, CommandsOf({Command::Help}), "Also binary data (SQLite, .dat) for a terminal: use -o FILE."},
     {ExitCode::Usage, CommandsOf({Command::Export}), "Also SQLite data for a terminal: use -o FILE."},
-    {ExitCode::Usage, CommandsOf({Command::Import}), "Also -o - for a terminal: .dat data is binary; name a file."},
+    {ExitCode::Usage, CommandsOf({Command::Import, Command::Pull}), "Also -o - for a terminal: .dat data is "
+                                                                    "binary; name a file."},
     {ExitCode::FileError, kEveryCommand, "A file could not be read, loaded or written, or is not a regular file (a "
                                          "FIFO, a device, a folder); nothing was written. Also when standard output "
                                          "or standard error cannot be written (a full disk, a file size limit)."},
     {ExitCode::FileError, CommandsOf({Command::Help, Command::Import}),
      "Also when import --into finds the inventory locked by another writer for 30 seconds."},
+    {ExitCode::FileError, CommandsOf({Command::Help}) | kServerCommands,
+     "Also when the PostgreSQL server cannot be reached, refuses the login, fails or drops the connection (with "
+     "libpq's reason), or refuses the inventory; the server keeps what it had."},
+    {ExitCode::FileError, CommandsOf({Command::Help, Command::Push}),
+     "Also when push --if-revision finds another revision on the server, or another push holds the inventory "
+     "for 30 seconds."},
 };
 // clang-format on
 
@@ -448,10 +498,13 @@ Invocation ParseCommandLine(const QStringList& arguments)
     const CommandHelp* command = CommandHelpNamed(name);
     if (!command) UsageError(QStringLiteral("unknown command \"%1\"").arg(name));
     invocation.command = command->command;
-    if (positional.size() < 2) UsageError(QStringLiteral("%1: no file given").arg(name));
+    // pull and inventories name a server where the others name a file.
+    const bool fromServer = invocation.command == Command::Pull || invocation.command == Command::Inventories;
+    const QString what = fromServer ? QStringLiteral("connection") : QStringLiteral("file");
+    if (positional.size() < 2) UsageError(QStringLiteral("%1: no %2 given").arg(name, what));
     if (positional.size() > 2)
-        UsageError(QStringLiteral("%1: one file only, not also \"%2\"").arg(name, positional[2]));
-    invocation.file = positional[1];
+        UsageError(QStringLiteral("%1: one %2 only, not also \"%3\"").arg(name, what, positional[2]));
+    (fromServer ? invocation.server : invocation.file) = positional[1];
 
     for (const QString& given : parser.optionNames())
         if (!Takes(*OptionNamed(given), invocation.command))
@@ -478,9 +531,11 @@ Invocation ParseCommandLine(const QStringList& arguments)
         if (invocation.strict && invocation.from->read)
             UsageError(QStringLiteral("import --strict applies to CSV rows only"));
     }
+    if (invocation.command == Command::Push || invocation.command == Command::Pull)
+        ParseServerOptions(parser, invocation, name);
     invocation.delimiter = ParseDelimiter(parser, invocation, name);
-    if (!invocation.output.isEmpty() && invocation.output != kStandardStream && invocation.file != kStandardStream &&
-        SameFile(invocation.output, invocation.file))
+    if (!invocation.output.isEmpty() && invocation.output != kStandardStream && !invocation.file.isEmpty() &&
+        invocation.file != kStandardStream && SameFile(invocation.output, invocation.file))
         UsageError(QStringLiteral("the output \"%1\" would replace the input file").arg(invocation.output));
     return invocation;
 }
@@ -498,9 +553,12 @@ QString HelpText(Command topic)
     for (const CommandHelp& command : kCommands) commands += CommandSynopsis(command);
     return QStringLiteral(
                "Usage: ostrivan-dat COMMAND FILE [OPTIONS]\n"
-               "Shows, checks, exports and imports Ostrivan inventory files (.dat).\n"
+               "Shows, checks, exports and imports Ostrivan inventory files (.dat), and pushes\n"
+               "and pulls them to and from a PostgreSQL server.\n"
                "A FILE of - is standard input. ostrivan-dat help COMMAND, or COMMAND --help,\n"
-               "explains one command and its options.\n"
+               "explains one command and its options. CONNINFO is a libpq connection string or\n"
+               "URI; the PG* environment and ~/.pgpass apply as with psql, and messages show a\n"
+               "password as ***.\n"
                "\n"
                "Commands:\n"
                "%1"

@@ -2,11 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
 
-enum class Command { Help, Version, Show, Check, Export, Import };
+enum class Command { Help, Version, Show, Check, Export, Import, Push, Pull, Inventories };
 
 struct FileFormat;
 
@@ -18,11 +19,14 @@ inline const QString kStandardStream = QStringLiteral("-");
 struct Invocation {
     Command command = Command::Help;
     Command helpTopic = Command::Help;   // help: the command to explain, or Help for all
-    QString file;                        // the inventory (show, check, export) or the input (import)
+    QString file;                        // the inventory (show, check, export, push) or the input (import)
     QString output;                      // -o: empty for standard output (export) or the --into file (import)
     QString into;                        // import --into: the inventory the rows are added to
     const FileFormat* format = nullptr;  // export: the format to write
     const FileFormat* from = nullptr;    // import: the format to read
+    QString server;                      // push --to, or the CONNINFO of pull and inventories
+    QString name;                        // --as: the inventory's name on the server
+    std::optional<int64_t> ifRevision;   // push --if-revision: the revision the server must have
     char delimiter = '\0';               // -d: the CSV field separator; none given: ',' or, on import, by the heading
     bool quiet = false;                  // -q: no summary line
     bool strict = false;                 // --strict: check fails on warnings, import on numbers not plain int32

@@ -15,6 +15,7 @@
 #include "tool/FileFormats.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
+#include "tool/ServerCommands.h"
 #include "tool/InventoryWarnings.h"
 #include "tool/ToolError.h"
 #include "version/Version.h"
@@ -214,6 +215,18 @@ void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
             QStringLiteral("%1: %2").arg(OutputName(invocation.output), QString::fromStdString(InventoryCounts(db))));
 }
 
+// The inventory as the server has it, read whole before anything is
+// written, and written as an import writes its output.
+void Pull(const Invocation& invocation, QIODevice& out, QIODevice& err)
+{
+    PulledInventory pulled = PullFromServer(invocation.server, invocation.name);
+    const auto lock = LockTarget(invocation.output);
+    Save(pulled.db, invocation.output, out);
+    if (!invocation.quiet)
+        WriteLine(err, kStandardError,
+                  PullSummary(OutputName(invocation.output), invocation.server, invocation.name, pulled));
+}
+
 bool IsTerminal(QIODevice& device)
 {
     const auto* file = qobject_cast<QFileDevice*>(&device);
@@ -225,7 +238,8 @@ void RefuseBinaryOnATerminal(const Invocation& invocation, QIODevice& out)
 {
     const bool toStandardOutput = invocation.output.isEmpty() || invocation.output == kStandardStream;
     const bool binary = (invocation.command == Command::Export && invocation.format->binary && toStandardOutput) ||
-                        (invocation.command == Command::Import && invocation.output == kStandardStream);
+                        ((invocation.command == Command::Import || invocation.command == Command::Pull) &&
+                         invocation.output == kStandardStream);
     if (binary && IsTerminal(out))
         throw ToolError{QStringLiteral("ostrivan-dat: refusing to write binary data to a terminal; use -o FILE"),
                         ExitCode::Usage};
@@ -252,6 +266,18 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
         case Command::Import:
             if (!invocation.from->read) return ImportRows(invocation, out, err);
             ImportWhole(invocation, out, err);
+            break;
+        case Command::Push: {
+            const QString summary =
+                PushToServer(invocation.file, invocation.server, invocation.name, invocation.ifRevision);
+            if (!invocation.quiet) WriteLine(out, summary);
+            break;
+        }
+        case Command::Pull:
+            Pull(invocation, out, err);
+            break;
+        case Command::Inventories:
+            WriteAll(out, kStandardOutput, ServerInventories(invocation.server).toUtf8());
             break;
     }
     return ExitCode::Success;

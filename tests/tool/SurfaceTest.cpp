@@ -240,6 +240,9 @@ TEST(ToolSurface, TheHelpListsTheExitStatusesOfItsCommand)
         {Command::Check,  "0 1 2 3"},
         {Command::Export, "0 1 2 3"},
         {Command::Import, "0 1 2 3"},
+        {Command::Push,   "0 2 3"},
+        {Command::Pull,   "0 2 3"},
+        {Command::Inventories, "0 2 3"},
         {Command::Help,   "0 1 2 3"},
     };
     // clang-format on

@@ -1,0 +1,263 @@
+#include "exchange/PostgresConnection.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstdlib>
+#include <libpq-fe.h>
+
+namespace {
+
+// libpq's reasons run over several lines (a hint indented below); a
+// message is one line.
+QString OneLine(const char* reason)
+{
+    QString text = QString::fromUtf8(reason).trimmed();
+    text.replace(QStringLiteral("\n\t"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\n'), QStringLiteral("; "));
+    return text;
+}
+
+bool IsUri(const QString& conninfo)
+{
+    return conninfo.startsWith(QLatin1String("postgresql://")) || conninfo.startsWith(QLatin1String("postgres://"));
+}
+
+const QString kMask = QStringLiteral("***");
+
+// The connection string as shown, and the passwords it holds as given.
+struct Masked {
+    QString shown;
+    QStringList passwords;
+};
+
+// A URI's password is in its user info (user:password@) or its query
+// (?password=...&...).
+Masked MaskedUri(QString uri)
+{
+    QStringList passwords;
+    const qsizetype authority = uri.indexOf(QLatin1String("://")) + 3;
+    qsizetype authorityEnd = authority;
+    while (authorityEnd < uri.size() && uri[authorityEnd] != QLatin1Char('/') && uri[authorityEnd] != QLatin1Char('?'))
+        ++authorityEnd;
+    const qsizetype at = uri.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+    if (at >= authority) {
+        const qsizetype colon = uri.indexOf(QLatin1Char(':'), authority);
+        if (colon >= 0 && colon < at) {
+            passwords.append(uri.mid(colon + 1, at - colon - 1));
+            uri.replace(colon + 1, at - colon - 1, kMask);
+        }
+    }
+    const qsizetype query = uri.indexOf(QLatin1Char('?'));
+    if (query < 0) return {uri, passwords};
+    QStringList pairs = uri.mid(query + 1).split(QLatin1Char('&'));
+    const QString key = QStringLiteral("password=");
+    for (QString& pair : pairs)
+        if (pair.startsWith(key)) {
+            passwords.append(pair.mid(key.size()));
+            pair = key + kMask;
+        }
+    return {uri.left(query + 1) + pairs.join(QLatin1Char('&')), passwords};
+}
+
+// key = value pairs, a value quoted in '' with \ escapes or bare up to the
+// next space. Past a fault in the syntax nothing more is shown, so that a
+// password there cannot leak.
+Masked MaskedPairs(const QString& conninfo)
+{
+    QString shown;
+    QStringList passwords;
+    qsizetype i = 0;
+    const qsizetype size = conninfo.size();
+    auto skipSpace = [&] {
+        while (i < size && conninfo[i].isSpace()) shown += conninfo[i++];
+    };
+    while (true) {
+        skipSpace();
+        if (i == size) return {shown, passwords};
+        const qsizetype keyStart = i;
+        while (i < size && conninfo[i] != QLatin1Char('=') && !conninfo[i].isSpace()) ++i;
+        const QString key = conninfo.mid(keyStart, i - keyStart);
+        shown += key;
+        skipSpace();
+        if (i == size || conninfo[i] != QLatin1Char('=')) return {shown + QStringLiteral("…"), passwords};
+        shown += conninfo[i++];
+        skipSpace();
+        const qsizetype valueStart = i;
+        if (i < size && conninfo[i] == QLatin1Char('\'')) {
+            for (++i; i < size && conninfo[i] != QLatin1Char('\''); ++i)
+                if (conninfo[i] == QLatin1Char('\\')) ++i;
+            if (i >= size) return {shown + QStringLiteral("…"), passwords};
+            ++i;
+        } else {
+            for (; i < size && !conninfo[i].isSpace(); ++i)
+                if (conninfo[i] == QLatin1Char('\\')) ++i;
+            i = std::min(i, size);
+        }
+        const QString value = conninfo.mid(valueStart, i - valueStart);
+        if (key == QLatin1String("password")) passwords.append(value);
+        shown += key == QLatin1String("password") ? kMask : value;
+    }
+}
+
+Masked Mask(const QString& conninfo)
+{
+    if (IsUri(conninfo)) return MaskedUri(conninfo);
+    // Without an = it is only a database's name.
+    return conninfo.contains(QLatin1Char('=')) ? MaskedPairs(conninfo) : Masked{conninfo, {}};
+}
+
+}  // namespace
+
+QString MaskedConnection(const QString& conninfo) { return Mask(conninfo).shown; }
+
+PostgresConnection::PostgresConnection(const QString& conninfo) : name_(MaskedConnection(conninfo))
+{
+    // Later entries win over what the connection string says, earlier ones
+    // give way to it: a wait for a silent host, or on a connection whose
+    // host went away, ends unless the user asks for longer; texts are
+    // always UTF-8.
+    const QByteArray utf8 = conninfo.toUtf8();
+    std::vector<const char*> keywords, values;
+    if (!std::getenv("PGCONNECT_TIMEOUT")) keywords.push_back("connect_timeout"), values.push_back("10");
+    keywords.insert(keywords.end(), {"keepalives_idle", "keepalives_interval", "keepalives_count",
+                                     "fallback_application_name", "dbname", "client_encoding", nullptr});
+    values.insert(values.end(), {"10", "5", "3", "ostrivan-dat", utf8.constData(), "UTF8", nullptr});
+    connection_ = PQconnectdbParams(keywords.data(), values.data(), /*expand_dbname*/ 1);
+    if (!connection_) throw std::bad_alloc();
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        // libpq quotes the faulty part of a connection string it cannot
+        // read, which may be the password.
+        QString reason = OneLine(PQerrorMessage(connection_));
+        for (const QString& password : Mask(conninfo).passwords)
+            if (!password.isEmpty()) reason.replace(password, kMask);
+        PQfinish(connection_);
+        throw PostgresError{QStringLiteral("%1: cannot connect: %2").arg(name_, reason)};
+    }
+    // The server's notices are not the user's business; its errors are.
+    PQsetNoticeProcessor(
+        connection_, [](void*, const char*) {}, nullptr);
+}
+
+PostgresConnection::~PostgresConnection()
+{
+    PQfreemem(copyBuffer_);
+    PQfinish(connection_);
+}
+
+void PostgresConnection::Fail(const QString& doing) const
+{
+    throw PostgresError{QStringLiteral("%1: %2: %3").arg(name_, doing, OneLine(PQerrorMessage(connection_)))};
+}
+
+namespace {
+
+struct ClearResult {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ClearResult>;
+
+}  // namespace
+
+void PostgresConnection::CheckResult(PGresult* result, const QString& doing) const
+{
+    if (!result) Fail(doing);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR) {
+        // The server's own words without its "ERROR:" label; libpq's where
+        // the server sent none.
+        const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        const char* code = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        const QString reason = OneLine(primary ? primary : PQresultErrorMessage(result));
+        throw PostgresError{QStringLiteral("%1: %2: %3").arg(name_, doing, reason), code ? code : ""};
+    }
+}
+
+PostgresConnection::Rows PostgresConnection::Execute(const char* sql, const std::vector<std::string>& parameters)
+{
+    std::vector<const char*> values;
+    for (const std::string& parameter : parameters) values.push_back(parameter.c_str());
+    const Result result(PQexecParams(connection_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr,
+                                     /*text results*/ 0));
+    CheckResult(result.get(), QStringLiteral("the server"));
+    Rows rows(size_t(PQntuples(result.get())));
+    const int columns = PQnfields(result.get());
+    for (size_t row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < columns; ++column)
+            rows[row].emplace_back(PQgetvalue(result.get(), int(row), column),
+                                   size_t(PQgetlength(result.get(), int(row), column)));
+    return rows;
+}
+
+void PostgresConnection::ExecuteScript(const char* sql)
+{
+    const Result result(PQexec(connection_, sql));
+    CheckResult(result.get(), QStringLiteral("the server"));
+}
+
+void PostgresConnection::StartCopy(const std::string& sql, int expected)
+{
+    const Result result(PQexec(connection_, sql.c_str()));
+    CheckResult(result.get(), QStringLiteral("the server"));
+    if (PQresultStatus(result.get()) != (expected == 0 ? PGRES_COPY_IN : PGRES_COPY_OUT))
+        throw PostgresError{QStringLiteral("%1: the server did not start the copy").arg(name_)};
+}
+
+void PostgresConnection::SendCopyData(std::string_view block)
+{
+    if (PQputCopyData(connection_, block.data(), int(block.size())) != 1) Fail(QStringLiteral("sending rows"));
+}
+
+void PostgresConnection::EndCopyIn()
+{
+    if (PQputCopyEnd(connection_, nullptr) != 1) Fail(QStringLiteral("sending rows"));
+    // The verdict, then the end of the results.
+    for (Result result(PQgetResult(connection_)); result; result.reset(PQgetResult(connection_)))
+        CheckResult(result.get(), QStringLiteral("the server"));
+}
+
+std::string_view PostgresConnection::NextCopyData()
+{
+    PQfreemem(copyBuffer_);
+    copyBuffer_ = nullptr;
+    const int length = PQgetCopyData(connection_, &copyBuffer_, /*wait*/ 0);
+    if (length == -2) Fail(QStringLiteral("receiving rows"));
+    if (length < 0) return {};
+    return {copyBuffer_, size_t(length)};
+}
+
+void PostgresConnection::EndCopyOut()
+{
+    for (Result result(PQgetResult(connection_)); result; result.reset(PQgetResult(connection_)))
+        CheckResult(result.get(), QStringLiteral("the server"));
+}
+
+void PostgresConnection::RollBack()
+{
+    // A copy cut short ends first, or the server takes no statement.
+    while (PGresult* result = PQgetResult(connection_)) {
+        const ExecStatusType status = PQresultStatus(result);
+        PQclear(result);
+        if (PQstatus(connection_) == CONNECTION_BAD) return;
+        if (status == PGRES_COPY_IN) PQputCopyEnd(connection_, "cancelled");
+        if (status == PGRES_COPY_OUT)
+            for (char* rows = nullptr; PQgetCopyData(connection_, &rows, /*wait*/ 0) > 0; rows = nullptr)
+                PQfreemem(rows);
+    }
+    if (PQstatus(connection_) == CONNECTION_OK) PQclear(PQexec(connection_, "ROLLBACK"));
+}
+
+PostgresTransaction::PostgresTransaction(PostgresConnection& connection, const char* begin) : connection_(connection)
+{
+    connection_.Execute(begin);
+}
+
+PostgresTransaction::~PostgresTransaction()
+{
+    if (open_) connection_.RollBack();
+}
+
+void PostgresTransaction::Commit()
+{
+    connection_.Execute("COMMIT");
+    open_ = false;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+// A failure on the way to or at the server: one line for the user, with
+// libpq's or the server's reason, the connection named with its password
+// masked. The server has rolled back whatever the failed work had begun.
+struct PostgresError {
+    QString message;
+    std::string sqlState = {};  // the server's code for the error, if it sent one
+};
+
+// The connection string as messages show it: the same text with the value
+// of any password (key=value, a URI's user info or its query) as ***.
+QString MaskedConnection(const QString& conninfo);
+
+// One session with the server, opened from a libpq connection string or
+// URI; the PG* environment and ~/.pgpass apply as with psql. Texts travel
+// as UTF-8 whatever the environment says.
+class PostgresConnection {
+public:
+    // Throws PostgresError when the server cannot be reached or refuses us.
+    explicit PostgresConnection(const QString& conninfo);
+    ~PostgresConnection();
+    PostgresConnection(const PostgresConnection&) = delete;
+    PostgresConnection& operator=(const PostgresConnection&) = delete;
+
+    // The connection as messages name it.
+    const QString& Name() const { return name_; }
+
+    // Runs one statement with its values as text parameters (never spliced
+    // into the SQL). Returns the rows' fields as text, row by row; a NULL
+    // is an empty string. Throws PostgresError with the server's reason.
+    using Rows = std::vector<std::vector<std::string>>;
+    Rows Execute(const char* sql, const std::vector<std::string>& parameters = {});
+    // Runs statements that take no values, several at once.
+    void ExecuteScript(const char* sql);
+
+    // COPY ... FROM STDIN: `sql` starts it, then `write` is called with a
+    // function that sends one block of rows; the server's verdict ends it.
+    template <typename Write>
+    void CopyIn(const std::string& sql, Write write);
+    // COPY ... TO STDOUT: `take` receives each message of rows as it comes.
+    template <typename Take>
+    void CopyOut(const std::string& sql, Take take);
+
+    // Ends a transaction that failed half-way, quietly: when the
+    // connection is lost the server has rolled it back already.
+    void RollBack();
+
+    // A failure worded with the connection's name and libpq's last reason.
+    [[noreturn]] void Fail(const QString& doing) const;
+
+private:
+    void StartCopy(const std::string& sql, int expected);
+    void SendCopyData(std::string_view block);
+    void EndCopyIn();
+    // The next message of a COPY TO as a view into libpq's buffer, valid
+    // until the next call; empty at the end.
+    std::string_view NextCopyData();
+    void EndCopyOut();
+    void CheckResult(pg_result* result, const QString& doing) const;
+
+    pg_conn* connection_ = nullptr;
+    QString name_;
+    char* copyBuffer_ = nullptr;
+};
+
+// A transaction on a connection: begun with `begin`, rolled back when it
+// goes uncommitted (a failure on the way), so the connection stays usable.
+class PostgresTransaction {
+public:
+    PostgresTransaction(PostgresConnection& connection, const char* begin = "BEGIN");
+    ~PostgresTransaction();
+    PostgresTransaction(const PostgresTransaction&) = delete;
+    PostgresTransaction& operator=(const PostgresTransaction&) = delete;
+    void Commit();
+
+private:
+    PostgresConnection& connection_;
+    bool open_ = true;
+};
+
+template <typename Write>
+void PostgresConnection::CopyIn(const std::string& sql, Write write)
+{
+    StartCopy(sql, /*copy in*/ 0);
+    write([this](std::string_view block) { SendCopyData(block); });
+    EndCopyIn();
+}
+
+template <typename Take>
+void PostgresConnection::CopyOut(const std::string& sql, Take take)
+{
+    StartCopy(sql, /*copy out*/ 1);
+    for (std::string_view message = NextCopyData(); !message.empty(); message = NextCopyData()) take(message);
+    EndCopyOut();
+}

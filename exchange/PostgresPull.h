@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "data/Database.h"
+#include "exchange/PostgresConnection.h"
+
+// An inventory as the server holds it, and the revision read.
+struct PulledInventory {
+    Database db;
+    int64_t revision = 0;
+};
+
+// Reads the inventory `name` in one snapshot (a push at the same time is
+// either all in it or not at all) and rebuilds it with the checks of the
+// JSON and SQLite imports: a row that breaks a limit of a loadable file
+// throws FormatError naming its table, inventory, position and column.
+// Throws PostgresError when the server fails or has no such inventory.
+PulledInventory PullInventory(PostgresConnection& connection, const QString& name);
+
+// One inventory on the server, as the listing shows it.
+struct InventorySummary {
+    QString name;
+    int64_t revision = 0;
+    QString pushedAt;  // in UTC, as YYYY-MM-DD HH:MM:SS
+    QString pushedBy;  // the role that pushed it
+    int64_t cars = 0;
+};
+
+// Every inventory on the server, by name; none before the first push.
+std::vector<InventorySummary> ListInventories(PostgresConnection& connection);

@@ -1,0 +1,133 @@
+#include "exchange/PostgresPush.h"
+
+#include <string>
+
+#include "exchange/PostgresCopy.h"
+#include "exchange/PostgresSchema.h"
+#include "exchange/UnholdableText.h"
+
+namespace {
+
+// PostgreSQL text holds neither a lone surrogate (UTF-8 cannot carry one)
+// nor the character U+0000.
+const char* UnholdableInPostgres(std::u16string_view text)
+{
+    if (text.find(u'\0') != std::u16string_view::npos) return "a NUL character";
+    return LoneSurrogateIn(text);
+}
+
+[[noreturn]] void RefuseRevision(const PostgresConnection& connection, const QString& name, int64_t revision,
+                                 int64_t expected)
+{
+    const QString at = revision == 0 ? QStringLiteral(
+                                           "%1 is not on the server, not at revision %2: someone removed it since "
+                                           "you pulled")
+                                           .arg(Quoted(name))
+                                           .arg(expected)
+                                     : QStringLiteral(
+                                           "%1 is at revision %2 on the server, not %3: someone pushed since you "
+                                           "pulled")
+                                           .arg(Quoted(name))
+                                           .arg(revision)
+                                           .arg(expected);
+    throw PostgresError{QStringLiteral("%1: %2").arg(connection.Name(), at)};
+}
+
+// Locks the inventory's row for this push and returns its revision. A
+// first push makes a row at revision 0 to lock; two pushes of one name
+// then wait for each other here, and the later one sees the earlier one's
+// revision.
+int64_t LockedRevision(PostgresConnection& connection, const QString& name, const std::string& nameValue,
+                       std::chrono::milliseconds patience)
+{
+    connection.Execute("SELECT set_config('lock_timeout', $1, true)", {std::to_string(patience.count())});
+    try {
+        connection.Execute(
+            "INSERT INTO ostrivan.inventories (name, revision, next_brand_id, next_model_id, next_car_id, "
+            "pushed_at, pushed_by) VALUES ($1, 0, 0, 0, 0, now(), session_user) ON CONFLICT (name) DO NOTHING",
+            {nameValue});
+        const PostgresConnection::Rows rows =
+            connection.Execute("SELECT revision FROM ostrivan.inventories WHERE name = $1 FOR UPDATE", {nameValue});
+        connection.Execute("SET LOCAL lock_timeout = DEFAULT");
+        return std::stoll(rows[0][0]);
+    } catch (const PostgresError& error) {
+        if (error.sqlState != "55P03") throw;  // lock_not_available
+        throw PostgresError{QStringLiteral("%1: %2 stayed locked by another session for %3 seconds")
+                                .arg(connection.Name(), Quoted(name))
+                                .arg(patience.count() / 1000.0)};
+    }
+}
+
+void CopyRows(PostgresConnection& connection, const Database& db, const std::string& key)
+{
+    const int32_t inventory = std::stoi(key);
+    connection.CopyIn("COPY ostrivan.brands (inventory, position, id, name) FROM STDIN (FORMAT binary)",
+                      [&](const CopyWriter::Send& send) {
+                          CopyWriter rows(send);
+                          for (size_t i = 0; i < db.brands.size(); ++i) {
+                              rows.BeginRow(4);
+                              rows.Integer(inventory);
+                              rows.Integer(int32_t(i));
+                              rows.Integer(db.brands[i]->id);
+                              rows.Text(db.brands[i]->name);
+                          }
+                          rows.Finish();
+                      });
+    connection.CopyIn(
+        "COPY ostrivan.models (inventory, position, id, brand_id, name, door_count) FROM STDIN (FORMAT binary)",
+        [&](const CopyWriter::Send& send) {
+            CopyWriter rows(send);
+            for (size_t i = 0; i < db.models.size(); ++i) {
+                const CarModel& model = *db.models[i];
+                rows.BeginRow(6);
+                rows.Integer(inventory);
+                rows.Integer(int32_t(i));
+                rows.Integer(model.id);
+                rows.Integer(model.brand->id);
+                rows.Text(model.name);
+                rows.Integer(model.doorCount);
+            }
+            rows.Finish();
+        });
+    connection.CopyIn("COPY ostrivan.cars (inventory, position, id, model_id, plate, year) FROM STDIN (FORMAT binary)",
+                      [&](const CopyWriter::Send& send) {
+                          CopyWriter rows(send);
+                          for (size_t i = 0; i < db.cars.size(); ++i) {
+                              const Car& car = *db.cars[i];
+                              rows.BeginRow(6);
+                              rows.Integer(inventory);
+                              rows.Integer(int32_t(i));
+                              rows.Integer(car.id);
+                              rows.Integer(car.model->id);
+                              rows.Text(car.plate);
+                              rows.Integer(car.year);
+                          }
+                          rows.Finish();
+                      });
+}
+
+}  // namespace
+
+int64_t PushInventory(PostgresConnection& connection, const QString& name, const Database& db,
+                      std::optional<int64_t> ifRevision, std::chrono::milliseconds patience)
+{
+    RefuseUnholdableTexts(db, "PostgreSQL", UnholdableInPostgres);
+    const std::string nameValue = InventoryNameValue(name);
+
+    // Whatever fails before the commit leaves the server as it was.
+    PostgresTransaction transaction(connection);
+    EnsurePostgresSchema(connection);
+    const int64_t revision = LockedRevision(connection, name, nameValue, patience);
+    if (ifRevision && *ifRevision != revision) RefuseRevision(connection, name, revision, *ifRevision);
+
+    const std::string key = connection.Execute("SELECT nextval('ostrivan.inventory_keys')")[0][0];
+    CopyRows(connection, db, key);
+    const std::string pushed = connection.Execute(
+        "UPDATE ostrivan.inventories SET key = $2, revision = revision + 1, next_brand_id = $3, "
+        "next_model_id = $4, next_car_id = $5, pushed_at = now(), pushed_by = session_user "
+        "WHERE name = $1 RETURNING revision",
+        {nameValue, key, std::to_string(db.nextBrandId), std::to_string(db.nextModelId),
+         std::to_string(db.nextCarId)})[0][0];
+    transaction.Commit();
+    return std::stoll(pushed);
+}

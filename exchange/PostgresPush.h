@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "data/Database.h"
+#include "exchange/PostgresConnection.h"
+
+// Replaces the inventory `name` on the server by `db` in one transaction,
+// making the schema on the first push: a pull at the same time reads the
+// old inventory or the new one, never a mix. Returns the revision it now
+// has, one above the one it had (0 when it was not there).
+//
+// With `ifRevision`, the push is refused unless the inventory is at that
+// revision on the server (0: not there yet). Throws FormatError naming the
+// record when a text cannot be held by PostgreSQL text (a lone surrogate,
+// a NUL character), before anything is sent; PostgresError on any failure
+// or refusal at the server, which then keeps what it had. A push waits for
+// another one of the same inventory to end, up to `patience`, as long as
+// the program waits for a locked file.
+constexpr std::chrono::milliseconds kPushPatience{30000};
+int64_t PushInventory(PostgresConnection& connection, const QString& name, const Database& db,
+                      std::optional<int64_t> ifRevision = std::nullopt,
+                      std::chrono::milliseconds patience = kPushPatience);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "exchange/PostgresConnection.h"
+
+// The schema ostrivan on a server: the inventories by name, and the rows of
+// their brands, models and cars, each with its inventory's key and its
+// position in its list. A push gives an inventory a new key, so its new
+// rows never meet the old ones in an index; the old rows go with the old
+// key (a trigger), as do all of them when the inventory is deleted.
+
+// The version of the schema this release writes and reads.
+constexpr int kPostgresSchemaVersion = 1;
+
+// Whether the schema is there (false: nothing was ever pushed); throws
+// PostgresError when it is of a newer version than this release knows.
+bool PostgresSchemaPresent(PostgresConnection& connection);
+
+// Makes the schema unless it is there, inside the caller's transaction;
+// two first pushes at once make it once. Throws PostgresError as above.
+void EnsurePostgresSchema(PostgresConnection& connection);
+
+// The name of an inventory as a statement's value: not empty and without
+// control characters, so a listing shows it on one line. Throws
+// PostgresError otherwise.
+std::string InventoryNameValue(const QString& name);
+
+// How messages quote an inventory's name: “NAME”.
+QString Quoted(const QString& name);

@@ -1,0 +1,155 @@
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "tests/support/PostgresServer.h"
+#include "tests/support/SampleInventory.h"
+#include "tests/tool/ToolTestSupport.h"
+
+// push, pull and inventories as a user runs them, against a server of the
+// test's own.
+namespace {
+
+class ServerCommands : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestServer().Query("DROP SCHEMA IF EXISTS ostrivan CASCADE");
+        FillSampleInventory(sample);
+        dat = dir.WriteInventory("sample.dat", sample);
+    }
+
+    static QString Server(const std::string& user = PostgresServer::kSuperuser)
+    {
+        return QString::fromStdString(TestServer().ConnInfo(user));
+    }
+
+    QtScratchFolder dir;
+    Database sample;
+    QString dat;
+};
+
+TEST_F(ServerCommands, APulledInventoryIsTheFileThatWasPushed)
+{
+    const ToolRun pushed = RunTool({"push", dat, "--to", Server(), "--as", "north"});
+    EXPECT_EQ(pushed.exitCode, 0) << pushed.err.toStdString();
+    EXPECT_EQ(pushed.out, Server() + ": \u201Cnorth\u201D at revision 1: 3 brands, 2 models, 3 cars\n");
+    EXPECT_EQ(pushed.err, "");
+
+    const QString copy = dir.Path("copy.dat");
+    const ToolRun pulled = RunTool({"pull", Server(), "--as", "north", "-o", copy});
+    EXPECT_EQ(pulled.exitCode, 0) << pulled.err.toStdString();
+    EXPECT_EQ(pulled.out, "");
+    EXPECT_EQ(pulled.err,
+              copy + ": \u201Cnorth\u201D at revision 1 from " + Server() + ": 3 brands, 2 models, 3 cars\n");
+    EXPECT_EQ(dir.Read("copy.dat"), dir.Read("sample.dat"));
+
+    const ToolRun toStandardOutput = RunToolProcess({"pull", Server(), "--as", "north", "-o", "-", "-q"});
+    EXPECT_EQ(toStandardOutput.exitCode, 0) << toStandardOutput.err.toStdString();
+    EXPECT_EQ(toStandardOutput.out, dir.Read("sample.dat"));
+    EXPECT_EQ(toStandardOutput.err, "");
+}
+
+TEST_F(ServerCommands, AStaleRevisionIsRefusedWithExitStatus3)
+{
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(RunTool({"push", dat, "--to", Server(), "--as", "north", "-q"}).exitCode, 0);
+    const ToolRun refused = RunTool({"push", dat, "--to", Server(), "--as", "north", "--if-revision", "7"});
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, Server() +
+                               ": \u201Cnorth\u201D is at revision 8 on the server, not 7: someone pushed since "
+                               "you pulled\n");
+    const ToolRun taken = RunTool({"push", dat, "--to", Server(), "--as", "north", "--if-revision", "8"});
+    EXPECT_EQ(taken.exitCode, 0) << taken.err.toStdString();
+}
+
+TEST_F(ServerCommands, InventoriesListsNamesRevisionsAndCarCounts)
+{
+    const ToolRun empty = RunTool({"inventories", Server()});
+    EXPECT_EQ(empty.exitCode, 0) << empty.err.toStdString();
+    EXPECT_EQ(empty.out, "Inventory  Revision  Pushed (UTC)  By  Cars\n");
+    RunTool({"push", dat, "--to", Server(), "--as", "north", "-q"});
+    RunTool({"push", dat, "--to", Server(), "--as", "north", "-q"});
+    Database none;
+    RunTool({"push", dir.WriteInventory("none.dat", none), "--to", Server(), "--as", "\u0160umperk", "-q"});
+    const ToolRun listed = RunTool({"inventories", Server()});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const QStringList lines = QString::fromUtf8(listed.out).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "Inventory  Revision  Pushed (UTC)         By        Cars");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^north      2         \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  "
+                                                  "ostrivan  3$"))
+                    .match(lines[1])
+                    .hasMatch())
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\u0160umperk    1  "))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("  ostrivan  0"))) << lines[2].toStdString();
+}
+
+TEST_F(ServerCommands, FailuresWriteNothingAndExitWithStatus3)
+{
+    const QString copy = dir.Path("copy.dat");
+    struct Case {
+        QStringList arguments;
+        QString error;  // the start of the one line on standard error
+    };
+    const Case cases[] = {
+        {{"pull", Server(), "--as", "absent", "-o", copy},
+         Server() + ": \u201C"
+                    "absent\u201D is not on the server"},
+        {{"pull", Server(PostgresServer::kPasswordUser) + " password=wrong", "--as", "north", "-o", copy},
+         Server(PostgresServer::kPasswordUser) + " password=***: cannot connect: "},
+        {{"pull", "host=/nonexistent dbname=x", "--as", "north", "-o", copy},
+         "host=/nonexistent dbname=x: cannot connect: "},
+        {{"push", dat, "--to", "host=/nonexistent dbname=x", "--as", "north"},
+         "host=/nonexistent dbname=x: cannot connect: "},
+        {{"inventories",
+          "postgresql://desk:wrong@/ostrivan_test?host=" + QString::fromStdString(TestServer().SocketFolder())},
+         "postgresql://desk:***@/ostrivan_test?host="},
+        {{"push", dir.Path("missing.dat"), "--to", Server(), "--as", "north"}, dir.Path("missing.dat") + ": "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.out, "");
+        const QString err = QString::fromUtf8(run.err);
+        EXPECT_TRUE(err.startsWith(c.error)) << err.toStdString();
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+        EXPECT_FALSE(err.contains(QLatin1String("wrong")));
+        EXPECT_FALSE(QFile::exists(copy));
+    }
+}
+
+TEST_F(ServerCommands, TheConnectionComesFromThePostgresEnvironmentAsWithPsql)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PGHOST", QString::fromStdString(TestServer().SocketFolder()));
+    environment.insert("PGUSER", PostgresServer::kPasswordUser);
+    environment.insert("PGPASSWORD", PostgresServer::kPassword);
+    const ToolRun run = RunToolProcess({"push", dat, "--to", "dbname=ostrivan_test", "--as", "from-env"},
+                                       [&](QProcess& process) { process.setProcessEnvironment(environment); });
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(TestServer().Query("SELECT pushed_by FROM ostrivan.inventories WHERE name = 'from-env'"),
+              PostgresServer::kPasswordUser);
+}
+
+TEST_F(ServerCommands, UsageErrors)
+{
+    const QStringList cases[] = {
+        {"push", dat, "--as", "north"},
+        {"push", dat, "--to", Server()},
+        {"push", dat, "--to", Server(), "--as", "north", "--if-revision", "seven"},
+        {"push", dat, "--to", Server(), "--as", "north", "--if-revision", "-1"},
+        {"pull", Server(), "--as", "north"},
+        {"pull", Server(), "-o", "x.dat"},
+        {"inventories"},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(RunTool(arguments).exitCode, 2);
+    }
+}
+
+}  // namespace
