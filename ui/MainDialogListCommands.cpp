@@ -40,7 +40,7 @@ void MainDialog::SetUpListCommands()
     connect(copyAction_, &QAction::triggered, this, &MainDialog::OnCopyCars);
     auto* list = static_cast<CarListView*>(carList);
     connect(menuKey, &QAction::triggered, this, [list] {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, {});
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, {}, {});
         QCoreApplication::sendEvent(list, &event);
     });
     connect(list, &CarListView::menuRequested, this, &MainDialog::ShowCarListMenu);

@@ -83,7 +83,9 @@ TEST_F(HostileNamesTest, LinkSwappedInDuringTheSaveCarriesNoWrite)
         SCOPED_TRACE(linked ? "in place" : "rename");
         const QString file = Shared("cars.dat");
         WriteFile(file, kOld);
-        if (linked) ASSERT_EQ(::link(Local(file).c_str(), Local(Shared("alias.dat")).c_str()), 0);
+        if (linked) {
+            ASSERT_EQ(::link(Local(file).c_str(), Local(Shared("alias.dat")).c_str()), 0);
+        }
         try {
             Save(file, [&] {
                 ASSERT_EQ(::rename(Local(file).c_str(), Local(Shared("moved.dat")).c_str()), 0);

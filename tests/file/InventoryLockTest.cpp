@@ -129,7 +129,9 @@ TEST_F(InventoryLockTest, LockIsBesideTheFileTheSaveWrites)
         EXPECT_TRUE(written.isFile() && !written.isSymLink());
         EXPECT_EQ(InventoryLock::LockFilePath(Path(c.name)),
                   written.absoluteDir().filePath(u'.' + written.fileName() + QStringLiteral(".lock")));
-        if (QString(c.name) != c.written) EXPECT_TRUE(QFileInfo(Path(c.name)).isSymLink()) << "the link was replaced";
+        if (QString(c.name) != c.written) {
+            EXPECT_TRUE(QFileInfo(Path(c.name)).isSymLink()) << "the link was replaced";
+        }
     }
 }
 

@@ -107,10 +107,11 @@ TEST(KilledSaves, AKilledImportLeavesTheOldOrTheNewInventory)
         const auto reset = [&] {
             dir.Write("cars.dat", old);
             QFile::remove(dir.Path("alias.dat"));
-            if (linked)
+            if (linked) {
                 ASSERT_EQ(
                     ::link(QFile::encodeName(dat).constData(), QFile::encodeName(dir.Path("alias.dat")).constData()),
                     0);
+            }
         };
         for (const char* call : kCalls) {
             reset();
@@ -126,7 +127,9 @@ TEST(KilledSaves, AKilledImportLeavesTheOldOrTheNewInventory)
                 restored += check.err.contains(kRestored);
                 const size_t cars = CarsIn(dat);
                 EXPECT_TRUE(cars == 1 || cars == 2) << cars;
-                if (linked) EXPECT_EQ(dir.Read("alias.dat"), dir.Read("cars.dat"));
+                if (linked) {
+                    EXPECT_EQ(dir.Read("alias.dat"), dir.Read("cars.dat"));
+                }
                 EXPECT_EQ(Hidden(dir), "") << "left by the load";
 
                 const ToolRun next = RunToolProcess({"import", more, "--into", dat});
@@ -139,7 +142,9 @@ TEST(KilledSaves, AKilledImportLeavesTheOldOrTheNewInventory)
         RecordProperty(linked ? "restored_in_place" : "restored_rename", restored);
         EXPECT_GT(killed, 20);
         // A save in place killed while it overwrote the file is rolled back.
-        if (linked) EXPECT_GT(restored, 0);
+        if (linked) {
+            EXPECT_GT(restored, 0);
+        }
     }
 }
 

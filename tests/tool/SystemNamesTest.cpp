@@ -89,7 +89,9 @@ TEST(SystemNames, BytesSurviveTheWayThroughText)
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.toHex().toStdString());
         EXPECT_EQ(SystemPath(FromSystemPath(bytes)), bytes);
-        if (QString::fromUtf8(bytes).toUtf8() == bytes) EXPECT_EQ(FromSystemPath(bytes), QString::fromUtf8(bytes));
+        if (QString::fromUtf8(bytes).toUtf8() == bytes) {
+            EXPECT_EQ(FromSystemPath(bytes), QString::fromUtf8(bytes));
+        }
     }
     EXPECT_EQ(ShownWithEscapes(FromSystemPath("out\xFF.dat")), QStringLiteral("out\\xff.dat"));
 }

@@ -55,7 +55,7 @@ void ChooseFromMenuSoon(const QString& choice, SeenMenu* seen)
 void PressMenuKey(MainDialog& window)
 {
     QTest::keyClick(window.windowHandle(), Qt::Key_Menu);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, {});
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, {}, {});
     QApplication::sendEvent(QApplication::focusWidget(), &event);
 }
 
