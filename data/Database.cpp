@@ -1,8 +1,34 @@
 #include "data/Database.h"
 
+#include <memory>
+#include <vector>
+
 Database theDatabase;
 
-Database::~Database() { Clear(); }
+namespace {
+// The inventories kept until the process ends, and room for a few more,
+// made before they are needed: a destructor must not allocate.
+std::vector<Database>* keptUntilExit = nullptr;
+constexpr size_t kKeptAtMost = 8;
+}  // namespace
+
+void Database::KeepMemoryUntilExit()
+{
+    if (keptUntilExit != nullptr) return;
+    auto kept = std::make_unique<std::vector<Database>>();
+    kept->reserve(kKeptAtMost);
+    keptUntilExit = kept.release();
+}
+
+Database::~Database()
+{
+    const bool holdsRecords = !cars.empty() || !models.empty() || !brands.empty();
+    if (holdsRecords && keptUntilExit != nullptr && keptUntilExit->size() < keptUntilExit->capacity()) {
+        keptUntilExit->push_back(std::move(*this));  // no allocation: the room is there
+        return;
+    }
+    Clear();
+}
 
 void Database::Clear()
 {

@@ -41,6 +41,14 @@ public:
     // Destroys every record and resets the three id counters to 0.
     void Clear();
 
+    // For a process that is about to end, called once by its main (not
+    // thread-safe): from then on an inventory that ends is not taken apart
+    // record by record, which a large one takes long to do for nothing: its
+    // records and lists are kept, still reachable, for the system to take
+    // back with the rest of the process. A few are kept; any more end as
+    // usual. May throw std::bad_alloc, and then changes nothing.
+    static void KeepMemoryUntilExit();
+
     // Stores the inventory, or replaces it by the one the archive holds,
     // depending on the archive's direction. Failures throw ArchiveError.
     void Serialize(Archive& ar);

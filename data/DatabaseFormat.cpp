@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/RoomForOne.h"
 #include "data/IdTable.h"
+#include "data/Prefetch.h"
 
 namespace {
 
@@ -83,12 +84,23 @@ ArchiveError Named(const ArchiveError& error, const char* field)
     }
 }
 
-int32_t ReadInt(Archive& ar, const char* field)
+// Rethrows the exception being handled, an ArchiveError named for `field`.
+// Kept out of line, so that the readers below stay small enough to inline.
+[[noreturn]] void RethrowNamed(const char* field)
+{
+    try {
+        throw;
+    } catch (const ArchiveError& error) {
+        throw Named(error, field);
+    }
+}
+
+inline int32_t ReadInt(Archive& ar, const char* field)
 {
     try {
         return ar.ReadInt32();
-    } catch (const ArchiveError& error) {
-        throw Named(error, field);
+    } catch (...) {
+        RethrowNamed(field);
     }
 }
 
@@ -97,8 +109,8 @@ void ReadText(Archive& ar, Into& text, const char* field)
 {
     try {
         ar.ReadString(text);
-    } catch (const ArchiveError& error) {
-        throw Named(error, field);
+    } catch (...) {
+        RethrowNamed(field);
     }
 }
 
@@ -126,23 +138,32 @@ int32_t ReadId(Archive& ar, const IdTable<Record, kSlots>& table, const char* fi
     return id;
 }
 
-// The position of the parent record in its owning list.
+[[noreturn]] void ThrowParentOutOfRange(const char* child, const char* parent, int32_t id, int32_t counter, uint64_t at)
+{
+    ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) +
+                       ", outside the range of " + parent + " ids (the " + parent + " counter is " +
+                       std::to_string(counter) + ")",
+                   at);
+}
+
+[[noreturn]] void ThrowParentNotBefore(const char* child, const char* parent, int32_t id, uint64_t at)
+{
+    ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) + ", but no " +
+                       parent + " with that id comes before it",
+                   at);
+}
+
+// The position of the parent record in its owning list. Read once per
+// record: the faults are worded out of line.
 template <class Record, IdSlots kSlots>
-uint32_t ReadParent(Archive& ar, const IdTable<Record, kSlots>& table, const char* field, const char* child,
-                    const char* parent, int32_t counter)
+inline uint32_t ReadParent(Archive& ar, const IdTable<Record, kSlots>& table, const char* field, const char* child,
+                           const char* parent, int32_t counter)
 {
     const uint64_t at = ar.Position();
     const int32_t id = ReadInt(ar, field);
-    if (!table.Contains(id))
-        ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) +
-                           ", outside the range of " + parent + " ids (the " + parent + " counter is " +
-                           std::to_string(counter) + ")",
-                       at);
+    if (!table.Contains(id)) ThrowParentOutOfRange(child, parent, id, counter, at);
     const std::optional<uint32_t> found = table.Find(id);
-    if (!found)
-        ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) + ", but no " +
-                           parent + " with that id comes before it",
-                       at);
+    if (!found) ThrowParentNotBefore(child, parent, id, at);
     return *found;
 }
 
@@ -214,9 +235,15 @@ bool LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
     } catch (const std::bad_alloc&) {
         if (next.size() != modelCount) made = 0;
     }
+    // The lists take their cars at random: each place is asked for some
+    // cars ahead, so that the writes do not wait for memory one by one.
+    constexpr size_t kAhead = 16;
     size_t linked = 0;
-    for (; linked < modelOfCar.size() && modelOfCar[linked] < made; ++linked)
+    for (; linked < modelOfCar.size() && modelOfCar[linked] < made; ++linked) {
+        if (linked + kAhead < modelOfCar.size() && modelOfCar[linked + kAhead] < made)
+            PrefetchForWrite(next[modelOfCar[linked + kAhead]]);
         *next[modelOfCar[linked]]++ = db.cars[linked].get();
+    }
     if (linked == db.cars.size()) return true;
     // No allocation below: lists and cars only shrink.
     db.cars.resize(linked);
