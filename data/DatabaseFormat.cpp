@@ -218,14 +218,15 @@ void LoadModels(Database& db, Archive& ar, const IdTable<Brand>& brandTable, Mod
 // of memory; the cars from the first one whose list could not be made are
 // then discarded, so that the inventory holds a linked prefix of the file,
 // as after any other failure. Returns whether every car was linked.
-bool LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
+template <class Position>
+bool LinkCars(Database& db, const std::vector<Position>& modelOfCar)
 {
     const size_t modelCount = db.models.size();
     size_t made = 0;  // models whose list is there
     std::vector<Car**> next;
     try {
         std::vector<uint32_t> counts(modelCount, 0);
-        for (uint32_t model : modelOfCar) ++counts[model];
+        for (Position model : modelOfCar) ++counts[model];
         next.resize(modelCount);
         for (; made < modelCount; ++made) {
             auto& list = db.models[made]->cars;
@@ -254,14 +255,12 @@ bool LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
     return false;
 }
 
-void LoadCars(Database& db, Archive& ar, const ModelTable& modelTable)
+// Reads `count` cars, keeping each one's model position as a Position
+// until they are linked.
+template <class Position>
+void ReadCars(Database& db, Archive& ar, const ModelTable& modelTable, int32_t count, size_t expected)
 {
-    const uint64_t countAt = ar.Position();
-    const int32_t count = ReadInt(ar, "the car count");
-    CheckMemory(db, ar, count, kMinCarBytes, kCarMemory, countAt);
-    const size_t expected = ReserveFor(count, ar, kMinCarBytes);
-    Reserve(db.cars, expected);
-    std::vector<uint32_t> modelOfCar;  // position in db.models, per car
+    std::vector<Position> modelOfCar;  // position in db.models, per car
     Reserve(modelOfCar, expected);
     try {
         for (int32_t i = 0; i < count; ++i) {
@@ -275,7 +274,7 @@ void LoadCars(Database& db, Archive& ar, const ModelTable& modelTable)
             MakeRoomForOne(db.cars);
             MakeRoomForOne(modelOfCar);
             db.cars.push_back(std::move(car));
-            modelOfCar.push_back(model);
+            modelOfCar.push_back(static_cast<Position>(model));
         }
     } catch (...) {
         // The cars completed before the fault stay, linked.
@@ -283,6 +282,21 @@ void LoadCars(Database& db, Archive& ar, const ModelTable& modelTable)
         throw;
     }
     if (!LinkCars(db, modelOfCar)) throw std::bad_alloc();
+}
+
+void LoadCars(Database& db, Archive& ar, const ModelTable& modelTable)
+{
+    const uint64_t countAt = ar.Position();
+    const int32_t count = ReadInt(ar, "the car count");
+    CheckMemory(db, ar, count, kMinCarBytes, kCarMemory, countAt);
+    const size_t expected = ReserveFor(count, ar, kMinCarBytes);
+    Reserve(db.cars, expected);
+    // The positions kept per car are fresh memory the load pays for page
+    // by page: two bytes each wherever the models allow.
+    if (db.models.size() <= size_t{UINT16_MAX} + 1)
+        ReadCars<uint16_t>(db, ar, modelTable, count, expected);
+    else
+        ReadCars<uint32_t>(db, ar, modelTable, count, expected);
 }
 
 void Load(Database& db, Archive& ar)
