@@ -212,21 +212,19 @@ void LoadModels(Database& db, Archive& ar, const IdTable<Brand>& brandTable, Mod
 }
 
 // Puts every car read into its model's list, in file order, each list
-// made at its exact size first. The cars are visited in file order and
+// made at its exact size (`counts`, per model) first. The cars are visited in file order and
 // their models at random, so each model's next free place is kept in one
 // small array rather than read from the model. Making a list can run out
 // of memory; the cars from the first one whose list could not be made are
 // then discarded, so that the inventory holds a linked prefix of the file,
 // as after any other failure. Returns whether every car was linked.
 template <class Position>
-bool LinkCars(Database& db, const std::vector<Position>& modelOfCar)
+bool LinkCars(Database& db, const std::vector<Position>& modelOfCar, const std::vector<uint32_t>& counts)
 {
     const size_t modelCount = db.models.size();
     size_t made = 0;  // models whose list is there
     std::vector<Car**> next;
     try {
-        std::vector<uint32_t> counts(modelCount, 0);
-        for (Position model : modelOfCar) ++counts[model];
         next.resize(modelCount);
         for (; made < modelCount; ++made) {
             auto& list = db.models[made]->cars;
@@ -262,6 +260,8 @@ void ReadCars(Database& db, Archive& ar, const ModelTable& modelTable, int32_t c
 {
     std::vector<Position> modelOfCar;  // position in db.models, per car
     Reserve(modelOfCar, expected);
+    // Counted as they are read: a pass over modelOfCar less.
+    std::vector<uint32_t> carsOfModel(db.models.size(), 0);
     try {
         for (int32_t i = 0; i < count; ++i) {
             auto car = db.NewCar();
@@ -275,13 +275,14 @@ void ReadCars(Database& db, Archive& ar, const ModelTable& modelTable, int32_t c
             MakeRoomForOne(modelOfCar);
             db.cars.push_back(std::move(car));
             modelOfCar.push_back(static_cast<Position>(model));
+            ++carsOfModel[model];
         }
     } catch (...) {
         // The cars completed before the fault stay, linked.
-        LinkCars(db, modelOfCar);
+        LinkCars(db, modelOfCar, carsOfModel);
         throw;
     }
-    if (!LinkCars(db, modelOfCar)) throw std::bad_alloc();
+    if (!LinkCars(db, modelOfCar, carsOfModel)) throw std::bad_alloc();
 }
 
 void LoadCars(Database& db, Archive& ar, const ModelTable& modelTable)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/Records.h"
+#include "data/RoomForOne.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define OSTRIVAN_POISON_FREE_RECORDS 1
@@ -111,7 +112,7 @@ private:
         if (block_ == blocks_.size()) {
             const size_t count = blocks_.empty() ? kFirstBlock : std::min(kLargestBlock, 2 * blocks_.back().count);
             std::unique_ptr<Slot[]> records(new Slot[count]);
-            blocks_.reserve(blocks_.size() + 1);
+            MakeRoomForOne(blocks_);
             blocks_.push_back(Block{std::move(records), count});
             OSTRIVAN_POISON(blocks_.back().records.get(), count * sizeof(Slot));
             used_ = 0;
