@@ -222,6 +222,12 @@ Text Archive::ReadCharacters(uint64_t prefixAt, uint64_t length, int charSize)
     // holds 2^29 - 1 code units): refused before its bytes are read. From a
     // device of unknown size the bytes come first, as for the end of file.
     if (left && length > text.max_size()) throw tooLong();
+    // Nor is one read that would not fit the memory budget.
+    const uint64_t memory = length * sizeof(char16_t);
+    if (memoryBudget_ && memory > *memoryBudget_) throw ArchiveError::NotEnoughMemory(memory, *memoryBudget_, prefixAt);
+    // Where the file holds it all, the text is sized once: grown slice by
+    // slice it would take up to twice its size on the way.
+    if (left) text.reserve(static_cast<size_t>(length));
     std::vector<uint8_t> slice(std::min(bytes, kTextSlice));
     for (size_t remaining = bytes; remaining > 0;) {
         const size_t step = std::min(remaining, slice.size());

@@ -70,6 +70,20 @@ void CheckMemory(const Database& db, const Archive& ar, int32_t count, uint64_t 
     if (needed > *budget) throw ArchiveError::NotEnoughMemory(needed, *budget, countAt);
 }
 
+// From a device of unknown size (a pipe) records are weighed as they
+// arrive instead, every this many, so that a stream that claims more than
+// it could ever send is refused once what it sent would not fit.
+constexpr int32_t kWeighEvery = 4096;
+
+void WeighArriving(const Database& db, const Archive& ar, int32_t index, uint64_t recordMemory)
+{
+    const std::optional<uint64_t> budget = ar.MemoryBudget();
+    if (!budget || index % kWeighEvery != 0 || ar.BytesLeft()) return;
+    const uint64_t needed = db.brands.size() * kBrandMemory + db.models.size() * kModelMemory +
+                            db.cars.size() * kCarMemory + kWeighEvery * recordMemory;
+    if (needed > *budget) throw ArchiveError::NotEnoughMemory(needed, *budget, ar.Position());
+}
+
 // The archive knows only that a number or a text was cut short; the user
 // needs to hear which field of which record it was.
 ArchiveError Named(const ArchiveError& error, const char* field)
@@ -176,6 +190,7 @@ void LoadBrands(Database& db, Archive& ar, IdTable<Brand>& brandTable)
     brandTable = IdTable<Brand>(db.nextBrandId);
     Reserve(db.brands, ReserveFor(count, ar, kMinBrandBytes));
     for (int32_t i = 0; i < count; ++i) {
+        WeighArriving(db, ar, i, kBrandMemory);
         auto brand = db.NewBrand();
         brand->id = ReadId(ar, brandTable, "a brand's id", "brand", db.nextBrandId);
         ReadText(ar, brand->name, "a brand's name");
@@ -194,6 +209,7 @@ void LoadModels(Database& db, Archive& ar, const IdTable<Brand>& brandTable, Mod
     modelTable = ModelTable(db.nextModelId);
     Reserve(db.models, ReserveFor(count, ar, kMinModelBytes));
     for (int32_t i = 0; i < count; ++i) {
+        WeighArriving(db, ar, i, kModelMemory);
         auto model = db.NewModel();
         model->id = ReadId(ar, modelTable, "a model's id", "model", db.nextModelId);
         Brand* brand =
@@ -264,6 +280,7 @@ void ReadCars(Database& db, Archive& ar, const ModelTable& modelTable, int32_t c
     std::vector<uint32_t> carsOfModel(db.models.size(), 0);
     try {
         for (int32_t i = 0; i < count; ++i) {
+            WeighArriving(db, ar, i, kCarMemory);
             auto car = db.NewCar();
             car->id = ReadInt(ar, "a car's id");
             const uint32_t model = ReadParent(ar, modelTable, "a car's model id", "car", "model", db.nextModelId);

@@ -4,11 +4,13 @@
 #include <QFile>
 
 #include "data/Archive.h"
-#include "file/AvailableMemory.h"
-#include "file/FileReplacement.h"
 #include "file/InventoryLock.h"
 #include "file/QtByteDevice.h"
-#include "file/RegularFile.h"
+#include "file/WholeFiles.h"
+#include "file/internal/AvailableMemory.h"
+#include "file/internal/RegularFile.h"
+#include "file/internal/RollBack.h"
+#include "file/SystemPaths.h"
 
 Database LoadDatabase(ByteDevice& device)
 {
@@ -22,6 +24,7 @@ Database LoadDatabase(ByteDevice& device)
 
 Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileIdentity* identity)
 {
+    RollBackKilledSaveOf(path);
     QFile file;
     // Unbuffered: the archive reads in blocks of its own; a second buffer
     // would only copy.
@@ -32,24 +35,38 @@ Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileI
     return loaded;
 }
 
-FileChangedError::FileChangedError(const QString& path)
-    : std::runtime_error(QStringLiteral("\u201c%1\u201d was changed by another program.")
-                             .arg(QDir::toNativeSeparators(path))
-                             .toStdString())
+QByteArray ReadInventoryFile(const QString& path, FileIdentity* identity)
 {
+    RollBackKilledSaveOf(path);
+    return ReadWholeFile(path, identity);
+}
+
+FileChangedError::FileChangedError(const QString& path)
+    : std::runtime_error(
+          QStringLiteral("\u201c%1\u201d was changed by another program.").arg(ShownPath(path)).toStdString())
+{
+}
+
+FileIdentity ReplaceInventoryFile(const QString& path, const std::function<void(QIODevice& file)>& write,
+                                  const std::optional<FileIdentity>& unchangedSince)
+{
+    const InventoryLock lock(path);
+    if (ChangedSince(path, unchangedSince)) throw FileChangedError(path);
+    return ReplaceFileContents(path, write);
 }
 
 FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter,
                               const std::optional<FileIdentity>& unchangedSince)
 {
-    const InventoryLock lock(path);
-    if (ChangedSince(path, unchangedSince)) throw FileChangedError(path);
     // The device is unbuffered: the archive buffers already, and a write
     // that fails must fail here rather than in a last flush.
-    return ReplaceFileContents(path, [&](QIODevice& file) {
-        QtByteDevice device(file);
-        Archive archive(filter ? filter(device) : device, Archive::Direction::Store);
-        database.Serialize(archive);
-        archive.Close();
-    });
+    return ReplaceInventoryFile(
+        path,
+        [&](QIODevice& file) {
+            QtByteDevice device(file);
+            Archive archive(filter ? filter(device) : device, Archive::Direction::Store);
+            database.Serialize(archive);
+            archive.Close();
+        },
+        unchangedSince);
 }

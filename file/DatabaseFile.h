@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include <QIODevice>
 #include <QString>
 
 #include "data/ByteDevice.h"
@@ -28,12 +29,26 @@ Database LoadDatabase(ByteDevice& device);
 // where it is when it is damaged.
 Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter = {}, FileIdentity* identity = nullptr);
 
+// The whole of the inventory file at `path` as it is stored in another
+// format (JSON, SQLite), read as LoadDatabaseFile reads a database file: a
+// killed save of it rolled back first, `identity` given the identity of
+// the file read. Throws FileAccessError.
+QByteArray ReadInventoryFile(const QString& path, FileIdentity* identity = nullptr);
+
 // Thrown by SaveDatabaseFile when the file is no longer the one the caller
 // last read or wrote; nothing was written.
 class FileChangedError : public std::runtime_error {
 public:
     explicit FileChangedError(const QString& path);
 };
+
+// Gives the inventory file at `path` what `write` writes to the device it is
+// handed, as SaveDatabaseFile saves a database file: under the inventory's
+// lock, after the check against `unchangedSince`, replacing the old file
+// only once the new one is complete. Returns the identity of the file
+// written. Throws FileChangedError, FileAccessError or what `write` throws.
+FileIdentity ReplaceInventoryFile(const QString& path, const std::function<void(QIODevice& file)>& write,
+                                  const std::optional<FileIdentity>& unchangedSince = std::nullopt);
 
 // Writes `database` to `path` so that the file there is either the old one,
 // byte for byte, or the complete new one, and keeps the file what it was

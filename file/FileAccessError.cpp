@@ -1,20 +1,28 @@
 #include "file/FileAccessError.h"
 
-#include <QDir>
+#include "file/SystemPaths.h"
 
 namespace {
 QString Sentence(const QString& path, FileAccessError::Step step, const QString& reason)
 {
-    const QString name = QDir::toNativeSeparators(path);
+    const QString name = ShownPath(path);
     switch (step) {
         case FileAccessError::Step::NotRegular:
             return QStringLiteral("\u201c%1\u201d is not a regular file.").arg(name);
         case FileAccessError::Step::Lock:
             return QStringLiteral("\u201c%1\u201d is in use: %2.").arg(name, reason);
+        case FileAccessError::Step::UntrustedLink:
+            return QStringLiteral(
+                       "\u201c%1\u201d is a symbolic link that another user made in a shared folder; "
+                       "it is not followed.")
+                .arg(name);
+        case FileAccessError::Step::Replaced:
+            return QStringLiteral("\u201c%1\u201d was replaced while it was being saved; nothing was written.")
+                .arg(name);
         default:
             break;
     }
-    static const char* const kCannot[] = {"opened", "created", "written"};
+    static const char* const kCannot[] = {"opened", "created", "written", "read"};
     return QStringLiteral("\u201c%1\u201d cannot be %2: %3.")
         .arg(name, QLatin1String(kCannot[static_cast<int>(step)]), reason);
 }

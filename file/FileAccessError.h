@@ -4,12 +4,14 @@
 
 #include <QString>
 
-// A file that cannot be opened, created, completed or locked, or that is no
-// regular file. what() is a sentence for a message box; the parts let a
-// command line word it its own way.
+// A file that cannot be opened, created, completed, read or locked, that is
+// no regular file, that is reached through another user's link in a shared
+// folder, or that another name took the place of while it was saved.
+// what() is a sentence for a message box; the parts let a command line word
+// it its own way.
 class FileAccessError : public std::runtime_error {
 public:
-    enum class Step { Open, Create, Commit, NotRegular, Lock };
+    enum class Step { Open, Create, Commit, Read, NotRegular, Lock, UntrustedLink, Replaced };
 
     FileAccessError(const QString& path, Step step, const QString& reason = {});
 

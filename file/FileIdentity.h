@@ -24,3 +24,7 @@ std::optional<FileIdentity> IdentityOfFile(const QString& path);
 // identity `known`. With nothing known, or no file there any more, nothing
 // would be overwritten, so that is no change.
 bool ChangedSince(const QString& path, const std::optional<FileIdentity>& known);
+
+// Whether `a` and `b` both name one existing file: the same path, a
+// symbolic link to it, or another hard link of it.
+bool SameExistingFile(const QString& a, const QString& b);

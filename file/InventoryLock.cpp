@@ -2,102 +2,160 @@
 
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include "file/FileAccessError.h"
+#include "file/LockWait.h"
+#include "file/internal/LockFile.h"
+#include "file/internal/RealFile.h"
+#include "file/SystemPaths.h"
 
 namespace {
 
-// The lock files this process holds.
+using Clock = std::chrono::steady_clock;
+
+// How often a waiter tries again.
+constexpr std::chrono::milliseconds kPoll{20};
+
+// The lock files and files this process holds.
 std::mutex heldMutex;
 std::set<QString> held;
 
-bool Enter(const QString& lockPath)
+bool Enter(const QString& key)
 {
     std::lock_guard guard(heldMutex);
-    return held.insert(lockPath).second;
+    return held.insert(key).second;
 }
 
-void Leave(const QString& lockPath)
+void Leave(const QString& key)
 {
     std::lock_guard guard(heldMutex);
-    held.erase(lockPath);
+    held.erase(key);
 }
 
-// QLockFile also makes "<lock>.rmlock" while it removes a stale lock, so the
-// lock's name leaves room for that within the 255 bytes a name may have.
+// The lock's name stays within the 255 bytes a name may have, with room to
+// spare for a program of another kind that adds to it as QLockFile does.
 constexpr qsizetype kMaxLockName = 255 - 7;
 
 QString LockFileName(const QString& fileName)
 {
     const QString plain = u'.' + fileName + QStringLiteral(".lock");
-    if (QFile::encodeName(plain).size() <= kMaxLockName) return plain;
+    if (SystemPath(plain).size() <= kMaxLockName) return plain;
     // Shortened, with a hash of the whole name so that two long names that
     // begin alike keep apart; every process computes the same name.
-    const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(QFile::encodeName(fileName), QCryptographicHash::Sha1).toHex().left(12));
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(SystemPath(fileName), QCryptographicHash::Sha1).toHex().left(12));
     QString shortened = fileName;
-    while (QFile::encodeName(u'.' + shortened + u'~' + hash + QStringLiteral(".lock")).size() > kMaxLockName)
+    while (SystemPath(u'.' + shortened + u'~' + hash + QStringLiteral(".lock")).size() > kMaxLockName)
         shortened.chop(shortened.size() > 1 && shortened.back().isLowSurrogate() ? 2 : 1);
     return u'.' + shortened + u'~' + hash + QStringLiteral(".lock");
 }
 
-QString Holder(QLockFile& lock)
+QString LockFileOf(const QString& realPath)
 {
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (!lock.getLockInfo(&pid, &host, &application)) return QStringLiteral("another program");
-    if (application.isEmpty()) application = QStringLiteral("a program");
-    return QStringLiteral("%1 (process %2 on %3)").arg(application).arg(pid).arg(host);
+    const QFileInfo file(realPath);
+    return file.dir().filePath(LockFileName(file.fileName()));
+}
+
+QString Seconds(std::chrono::milliseconds patience) { return QString::number(patience.count() / 1000.0); }
+
+LockWaitHandler& Handler()
+{
+    static LockWaitHandler handler;
+    return handler;
+}
+
+// Tries `attempt` until it succeeds or `deadline` passes, telling the
+// handler how the wait goes; returns whether it succeeded. Throws
+// LockWaitCancelled when the handler gives up.
+template <class Attempt, class Holder>
+bool TryUntil(const QString& path, Clock::time_point deadline, Attempt attempt, Holder holder)
+{
+    if (attempt()) return true;
+    const Clock::time_point started = Clock::now();
+    LockWaitState state{path, holder(), {}, false};
+    const struct Over {
+        LockWaitState& state;
+        ~Over()
+        {
+            state.over = true;
+            if (Handler()) Handler()(state);
+        }
+    } over{state};
+    for (;;) {
+        if (Clock::now() >= deadline) return false;
+        state.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+        if (Handler() && !Handler()(state)) throw LockWaitCancelled(path);
+        std::this_thread::sleep_for(kPoll);
+        if (attempt()) return true;
+    }
 }
 
 }  // namespace
 
-QString InventoryLock::LockFilePath(const QString& path)
+void SetLockWaitHandler(LockWaitHandler handler) { Handler() = std::move(handler); }
+
+LockWaitCancelled::LockWaitCancelled(const QString& path)
+    : std::runtime_error(QStringLiteral("The wait for \u201c%1\u201d was cancelled; nothing was written.")
+                             .arg(ShownPath(path))
+                             .toStdString())
 {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    const QFileInfo file(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
-    return file.dir().filePath(LockFileName(file.fileName()));
 }
 
-InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds patience) : lockPath_(LockFilePath(path))
-{
-    if (!Enter(lockPath_)) {
-        lockPath_.clear();  // held already, by an outer lock of this process
-        return;
-    }
-    lock_ = std::make_unique<QLockFile>(lockPath_);
-    // Only a holder that is gone makes a lock stale, never its age: a long
-    // import must not lose its lock to a second one.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(static_cast<int>(patience.count()))) return;
+QString InventoryLock::LockFilePath(const QString& path) { return LockFileOf(RealFilePath(path)); }
 
-    if (lock_->error() != QLockFile::LockFailedError) {
+InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds patience)
+{
+    const Clock::time_point deadline = Clock::now() + patience;
+    const QString real = RealFilePath(path);
+    const QString lockPath = LockFileOf(real);
+    if (!Enter(lockPath)) return;  // held already, by an outer lock of this process
+    lockPath_ = lockPath;
+    try {
+        lockFile_ = std::make_unique<LockFile>(lockPath_);
+        LockFile::Attempt attempt = LockFile::Attempt::Held;
+        TryUntil(
+            path, deadline, [&] { return (attempt = lockFile_->TryLock()) != LockFile::Attempt::Held; },
+            [&] { return lockFile_->Holder(); });
+        if (attempt == LockFile::Attempt::Held)
+            throw FileAccessError(path, FileAccessError::Step::Lock,
+                                  QStringLiteral("%1 has held its lock \u201c%2\u201d for longer than %3 seconds")
+                                      .arg(lockFile_->Holder(), ShownPath(lockPath_), Seconds(patience)));
         // No lock file can be made here (no folder, no right to make a file
         // in it, no space): then no save can make its new file there either,
         // so there is no second writer to keep apart from, and the save
         // itself names the system's reason.
-        lock_.reset();
-        return;
+        if (attempt == LockFile::Attempt::Unusable) lockFile_.reset();
+
+        fileLock_ = std::make_unique<FileItselfLock>(real);
+        if (fileLock_->key().isEmpty() || !Enter(fileLock_->key())) {
+            fileLock_.reset();
+            return;
+        }
+        fileKey_ = fileLock_->key();
+        if (!TryUntil(
+                path, deadline, [&] { return fileLock_->TryLock(); }, [] { return QStringLiteral("another program"); }))
+            throw FileAccessError(path, FileAccessError::Step::Lock,
+                                  QStringLiteral("another program has held it, through another of its names, for "
+                                                 "longer than %1 seconds")
+                                      .arg(Seconds(patience)));
+    } catch (...) {
+        Release();
+        throw;
     }
-    const QString reason =
-        QStringLiteral("%1 has held its lock \u201c%2\u201d for longer than %3 seconds")
-            .arg(Holder(*lock_), QDir::toNativeSeparators(lockPath_), QString::number(patience.count() / 1000.0));
-    lock_.reset();
-    Leave(lockPath_);
-    throw FileAccessError(path, FileAccessError::Step::Lock, reason);
 }
 
-InventoryLock::~InventoryLock()
+InventoryLock::~InventoryLock() { Release(); }
+
+void InventoryLock::Release()
 {
-    if (lockPath_.isEmpty()) return;
-    lock_.reset();
-    Leave(lockPath_);
+    fileLock_.reset();
+    if (!fileKey_.isEmpty()) Leave(fileKey_);
+    lockFile_.reset();
+    if (!lockPath_.isEmpty()) Leave(lockPath_);
 }

@@ -5,29 +5,41 @@
 
 #include <QString>
 
-class QLockFile;
+class LockFile;
+class FileItselfLock;
 
-// The lock file beside an inventory, held while this object lives, so that
-// two writers (the program's Save, the tool's import) take turns instead of
-// one undoing the other's work. A lock left by a process that died is taken
-// over. Within one process it is re-entrant: a lock on a file this process
-// already holds adds nothing, so a save inside an import just goes on.
+// The lock of an inventory, held while this object lives, so that two
+// writers (the program's Save, the tool's import) take turns instead of one
+// undoing the other's work. It is an advisory lock held on the open lock
+// file beside the inventory, and one on the inventory file itself, so that
+// every name of the file (hard links, symbolic links) meets the same lock.
+// A process that dies lets go of it at once; what it left in the lock file
+// does not matter. Within one process it is re-entrant: a lock on a file
+// this process already holds adds nothing, so a save inside an import just
+// goes on.
 class InventoryLock {
 public:
     static constexpr std::chrono::milliseconds kPatience{30000};
 
     // Waits up to `patience` for the lock of the inventory at `path`. Throws
-    // FileAccessError Lock, naming who holds it, when the wait runs out.
+    // FileAccessError Lock, naming who holds it, when the wait runs out;
+    // NotRegular, naming the lock file, at once when something other than a
+    // regular file is at its name; UntrustedLink (see RealFilePath).
     explicit InventoryLock(const QString& path, std::chrono::milliseconds patience = kPatience);
     ~InventoryLock();
     InventoryLock(const InventoryLock&) = delete;
     InventoryLock& operator=(const InventoryLock&) = delete;
 
     // The lock file of the inventory at `path`: ".<name>.lock" in the folder
-    // of the file (of its target, for a symbolic link).
+    // of the file a save writes (the end of a chain of symbolic links, see
+    // RealFilePath).
     static QString LockFilePath(const QString& path);
 
 private:
-    QString lockPath_;
-    std::unique_ptr<QLockFile> lock_;  // none when re-entered or when no lock file can be made
+    void Release();
+
+    QString lockPath_;                    // empty when re-entered
+    QString fileKey_;                     // empty when re-entered through another name, or when there is no file yet
+    std::unique_ptr<LockFile> lockFile_;  // none when no lock file can be made
+    std::unique_ptr<FileItselfLock> fileLock_;
 };

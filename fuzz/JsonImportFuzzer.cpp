@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tool/ImportedInventory.h"
-#include "tool/JsonExport.h"
-#include "tool/JsonImport.h"
+#include "exchange/FormatError.h"
+#include "exchange/JsonExport.h"
+#include "exchange/JsonImport.h"
 
 namespace {
 QByteArray Exported(const Database& db)

@@ -4,7 +4,7 @@
 # files. Further arguments go to libFuzzer, e.g. -jobs=4 -workers=4.
 # A finding is saved in build/fuzz/findings/; copy it to
 # tests/data/fixtures/ so that the normal tests load it from then on.
-# fuzz/run.sh imports [SECONDS] fuzzes the tool's JSON and SQLite imports
+# fuzz/run.sh imports [SECONDS] fuzzes the JSON and SQLite imports
 # instead, SECONDS each, seeded with the exports of the same files.
 set -euo pipefail
 cd "$(dirname "$0")/.."

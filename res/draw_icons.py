@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the program's pictures into icons/*.png: the 256 x 256 application
-icon and the four 16 x 16 button images, these also at twice the size
-(name@2x.png) for screens scaled to 200 %, and the application icon for the
-desktop's icon theme, icons/hicolor/, at 16 to 256 pixels and as SVG, all
-from the same shapes. Standard library only, so anyone can redraw them:
-python3 res/draw_icons.py"""
+"""Draws the program's pictures: the four 16 x 16 button images into
+icons/*.png, these also at twice the size (name@2x.png) for screens scaled
+to 200 %, and the application icon in the layout of the desktop's icon
+theme, icons/hicolor/, at 16 to 256 pixels and as SVG, all from the same
+shapes (the program's window takes every size of it). Standard library
+only, so anyone can redraw them: python3 res/draw_icons.py"""
 
 import math
 import os
@@ -189,7 +189,6 @@ def application_icon():
 
 
 PICTURES = {
-    "ostrivan.png": (256, application_icon),
     "new.png": (16, blank_page),
     "open.png": (16, open_folder),
     "save.png": (16, floppy),
@@ -199,10 +198,9 @@ PICTURES = {
 # Drawn again at twice the size; Qt picks "name@2x.png" on a scaled screen.
 DOUBLED = ("new.png", "open.png", "save.png", "save-as.png")
 
-# The icon theme's further sizes of the application icon (the theme asks for
-# 48 at least; the others keep small and large views sharp). Its 256 pixels
-# are ostrivan.png itself.
-THEME_SIZES = (16, 32, 48, 64, 128)
+# The sizes of the application icon (the theme asks for 48 at least; the
+# others keep small and large views sharp).
+THEME_SIZES = (16, 32, 48, 64, 128, 256)
 
 if __name__ == "__main__":
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "icons")

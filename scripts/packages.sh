@@ -3,12 +3,18 @@
 # libsqlite3-dev: the SQLite export and import.
 BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core rapidjson-dev libsqlite3-dev)
 # clang-format-14: the source check formats with Debian 12's, whatever else is installed.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang-format-14)
+# xvfb, x11-utils: the program started as a file manager starts it, its captions read with xwininfo.
+# python3-pyatspi (with at-spi2-core, the accessibility bus) and dbus-daemon
+# (the session bus it starts on): the accessibility check reads the windows
+# as a screen reader does.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils clang-format-14 python3-pyatspi dbus-daemon)
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The data core's tests for 32-bit x86 (g++-multilib) and for Windows
 # (mingw-w64, run under wine64), GoogleTest built from its sources for both.
 PORTABILITY_PACKAGES=(g++-multilib g++-mingw-w64-x86-64 googletest wine64)
-# The Debian package and its checks: dpkg-shlibdeps computes its
-# dependencies; the validators of AppStream metadata, desktop entries and
-# man pages check what it installs.
-PACKAGE_PACKAGES=(dpkg-dev appstream desktop-file-utils man-db)
+# The Debian package: dpkg-buildflags gives Debian's hardening flags,
+# dpkg-shlibdeps computes its dependencies.
+PACKAGE_PACKAGES=(dpkg-dev)
+# Its checks: Debian's own (lintian), and the validators of AppStream
+# metadata, desktop entries and man pages on what it installs.
+PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils man-db)

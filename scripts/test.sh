@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${PORTABILITY_PACKAGES[@]}" \
-    "${PACKAGE_PACKAGES[@]}"
+    "${PACKAGE_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 
 # Formatting and the layers' includes, before anything is built.
@@ -14,8 +14,10 @@ cmake --preset default
 cmake --build --preset default --parallel "$(nproc)"
 ctest --preset default --parallel "$(nproc)"
 
-# The Debian package of the Release build, and what it holds.
-scripts/check-package.sh build/release
+# The Debian package, built as scripts/package.sh builds it, and what it
+# holds; it is installed and removed again.
+scripts/package.sh
+scripts/check-package.sh build/package
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
 # the first report fails it.

@@ -2,61 +2,74 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 
-#include "tool/CsvLayout.h"
+#include "exchange/CsvLayout.h"
+#include "file/FileIdentity.h"
 #include "tool/FileFormats.h"
 #include "tool/ToolError.h"
 
 namespace {
+
+// clang-format off
+const ToolOption kOptions[] = {
+    {"output", 'o', "FILE", "the file to write; - is standard output. Files are replaced only once the new "
+                            "contents are complete",
+     CommandsOf({Command::Export, Command::Import})},
+    {"format", 'f', "FORMAT", "the format to write: %L", CommandsOf({Command::Export})},
+    {"from", '\0', "FORMAT", "the format of FILE: %L. By default the ending of its name tells it (%E), and any "
+                             "other name, or -, is read as CSV",
+     CommandsOf({Command::Import})},
+    {"into", '\0', "FILE", "the inventory to add the CSV rows to, locked while they are added (a lock file beside "
+                           "it), so two imports into it take turns",
+     CommandsOf({Command::Import})},
+    {"strict", '\0', nullptr, "refuse a row whose door count or year is not a plain decimal number within 32 bits, "
+                              "rather than reading it as the dialogs do",
+     CommandsOf({Command::Import})},
+    {"quiet", 'q', nullptr, "no summary line", CommandsOf({Command::Check, Command::Import})},
+    {"help", 'h', nullptr, "show this help",
+     CommandsOf({Command::Help, Command::Show, Command::Check, Command::Export, Command::Import})},
+    {"version", '\0', nullptr, "show the version", CommandsOf({Command::Help})},
+};
+// clang-format on
 
 struct CommandHelp {
     Command command;
     const char* name;
     const char* usage;        // the lines after the name, "%F" standing for the formats
     const char* description;  // indented under the usage
-    const char* options;      // the option lines that apply
 };
 
-// One entry per command: its name, synopsis, what it does and its options.
+// One entry per command: its name, synopsis and what it does.
 const CommandHelp kCommands[] = {
     {Command::Show, "show", "show FILE.dat",
      "List the cars (%C)\n"
      "in file order, then the counts of brands, models\n"
-     "and cars.",
-     ""},
+     "and cars."},
     {Command::Check, "check", "check FILE.dat [-q]",
      "Load the file and say whether it is sound, or what\n"
-     "is wrong with it and at which byte offset.",
-     "  -q, --quiet          Say nothing when the file is sound.\n"},
+     "is wrong with it and at which byte offset."},
     {Command::Export, "export", "export FILE.dat [-f %F] [-o OUT]",
      "Write the whole inventory in one of the formats\n"
-     "below (%D by default) to standard output or OUT.",
-     "  -f, --format FORMAT  %L.\n"
-     "  -o, --output FILE    The file to write; - is standard output.\n"},
+     "below (%D by default) to standard output or OUT."},
     {Command::Import, "import", "import FILE -o OUT.dat\nimport FILE.csv --into INVENTORY.dat [-o OUT.dat]",
      "Build a new inventory from FILE: the rows of a CSV\n"
      "file, or the whole inventory of a %W\n"
      "export, rebuilt exactly. With --into, add the CSV\n"
      "rows to an existing inventory, written back to\n"
-     "INVENTORY.dat unless -o names another file.",
-     "  --from FORMAT        The format of FILE: %L. By default the ending\n"
-     "                       of its name tells it (%E),\n"
-     "                       and any other name, or -, is read as CSV.\n"
-     "  -o, --output FILE    The file to write; - is standard output.\n"
-     "  --into FILE          The inventory to add the CSV rows to, locked while\n"
-     "                       they are added, so two imports into it take turns.\n"
-     "  --strict             Refuse a row whose door count or year is not a plain\n"
-     "                       decimal number within 32 bits, rather than reading it\n"
-     "                       as the dialogs do.\n"
-     "  -q, --quiet          No summary line.\n"},
+     "INVENTORY.dat unless -o names another file."},
 };
+
+// Where the descriptions of options begin in the help, and where lines end.
+constexpr int kOptionColumn = 23;
+constexpr int kLineWidth = 80;
 
 [[noreturn]] void UsageError(const QString& reason)
 {
     throw ToolError{QStringLiteral("ostrivan-dat: %1 (see ostrivan-dat --help)").arg(reason), ExitCode::Usage};
 }
 
-const CommandHelp* CommandNamed(const QString& name)
+const CommandHelp* CommandHelpNamed(const QString& name)
 {
     for (const CommandHelp& command : kCommands)
         if (name == QLatin1String(command.name)) return &command;
@@ -70,16 +83,64 @@ const CommandHelp& HelpOf(Command command)
     return kCommands[0];
 }
 
-// Two paths name one file when both exist and are the same file, or when
-// neither exists and they are the same path.
+// The option of a long or one-letter name as the parser reports it.
+const ToolOption* OptionNamed(QStringView name)
+{
+    for (const ToolOption& option : kOptions)
+        if (name == QLatin1String(option.name) || (name.size() == 1 && name.front() == QLatin1Char(option.shortName)))
+            return &option;
+    return nullptr;
+}
+
+QString Dashed(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
+
+// The parser reports unknown names without their dashes, so "--x" and "-x"
+// both come as "x": the arguments tell which was written.
+QString AsWritten(const QString& name, const QStringList& arguments)
+{
+    const QString long_ = QStringLiteral("--") + name;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == u"--") break;
+        if (argument == long_ || argument.startsWith(long_ + u'=')) return name.isEmpty() ? argument : long_;
+    }
+    return u'-' + name;
+}
+
+// QCommandLineParser's own messages, in the words and style of the others.
+QString ParserError(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        unknown.removeDuplicates();
+        QStringList written;
+        for (const QString& name : unknown) written << u'\'' + AsWritten(name, arguments) + u'\'';
+        return (written.size() == 1 ? QStringLiteral("unknown option %1") : QStringLiteral("unknown options %1"))
+            .arg(written.join(QStringLiteral(", ")));
+    }
+    static const QRegularExpression missing(QStringLiteral("^Missing value after '(-+)(.*)'\\.$"));
+    static const QRegularExpression unexpected(QStringLiteral("^Unexpected value after '(.*)'\\.$"));
+    const QString text = parser.errorText();
+    if (const QRegularExpressionMatch match = missing.match(text); match.hasMatch()) {
+        const ToolOption* option = OptionNamed(match.captured(2));
+        return QStringLiteral("missing %1 after '%2%3'")
+            .arg(option ? QLatin1String(option->valueName) : QLatin1String("value"), match.captured(1),
+                 match.captured(2));
+    }
+    if (const QRegularExpressionMatch match = unexpected.match(text); match.hasMatch())
+        return QStringLiteral("'%1' takes no value").arg(match.captured(1));
+    return text;  // none other is known; Qt's sentence is still better than none
+}
+
+// Two paths name one file when both exist and are the same file (also
+// through a link), or when neither exists and they are the same path.
 bool SameFile(const QString& a, const QString& b)
 {
     const QFileInfo x(a), y(b);
-    if (x.exists() && y.exists()) return x == y;
+    if (IdentityOfFile(a) && IdentityOfFile(b)) return SameExistingFile(a, b);
     return x.absoluteFilePath() == y.absoluteFilePath();
 }
 
-const FileFormat* ParseFormat(const QCommandLineParser& parser, const QCommandLineOption& option)
+const FileFormat* ParseFormat(const QCommandLineParser& parser, const QString& option)
 {
     if (!parser.isSet(option)) return nullptr;
     const FileFormat* format = FormatNamed(parser.value(option));
@@ -112,6 +173,48 @@ QString CommandSynopsis(const CommandHelp& command)
     return Filled(text + Indented(QString::fromLatin1(command.description), 32));
 }
 
+// The heading, then the text in the lines beside it, broken between words.
+QString OptionLines(const ToolOption& option, const QString& text)
+{
+    const QString indent(kOptionColumn - 1, u' ');
+    QString lines = (QStringLiteral("  ") + OptionHeading(option)).leftJustified(indent.size());
+    qsizetype lineLength = lines.size();
+    for (const QString& word : text.split(u' ')) {
+        if (lineLength > indent.size() && lineLength + 1 + word.size() > kLineWidth) {
+            lines += u'\n' + indent;
+            lineLength = indent.size();
+        }
+        lines += u' ' + word;
+        lineLength += 1 + word.size();
+    }
+    return lines + u'\n';
+}
+
+QString Sentence(const QString& text) { return text.front().toUpper() + text.mid(1) + u'.'; }
+
+// The options of one command, described for it alone.
+QString OptionsOf(Command command)
+{
+    QString options;
+    for (const ToolOption& option : kOptions)
+        if (Takes(option, command)) options += OptionLines(option, Sentence(DescriptionOf(option)));
+    return options;
+}
+
+// Every option, with the commands that take it where it is not for all.
+QString AllOptions()
+{
+    QString options;
+    for (const ToolOption& option : kOptions) {
+        const QString description = DescriptionOf(option);
+        options +=
+            OptionLines(option, Takes(option, Command::Help) ? Sentence(description)
+                                                             : CommandsTaking(option).join(QStringLiteral(", ")) +
+                                                                   QStringLiteral(": ") + description + u'.');
+    }
+    return options;
+}
+
 const char* const kExitStatus =
     "Exit status:\n"
     "  0  Done; on import, every row was taken.\n"
@@ -135,50 +238,79 @@ QString FormatsSection()
 
 }  // namespace
 
+std::span<const ToolOption> ToolOptions() { return kOptions; }
+
+bool Takes(const ToolOption& option, Command command) { return (option.commands & CommandsOf({command})) != 0; }
+
+QString OptionHeading(const ToolOption& option)
+{
+    QString heading;
+    if (option.shortName) heading += u'-' + QString(QLatin1Char(option.shortName)) + QStringLiteral(", ");
+    heading += QStringLiteral("--") + QLatin1String(option.name);
+    if (option.valueName) heading += u' ' + QLatin1String(option.valueName);
+    return heading;
+}
+
+QString DescriptionOf(const ToolOption& option) { return Filled(QString::fromLatin1(option.description)); }
+
+QStringList CommandsTaking(const ToolOption& option)
+{
+    QStringList names;
+    for (const CommandHelp& command : kCommands)
+        if (Takes(option, command.command)) names << QLatin1String(command.name);
+    return names;
+}
+
+QStringList CommandNames()
+{
+    QStringList names;
+    for (const CommandHelp& command : kCommands) names << QLatin1String(command.name);
+    return names << QStringLiteral("help");
+}
+
+std::optional<Command> CommandNamed(const QString& name)
+{
+    if (name == u"help") return Command::Help;
+    if (const CommandHelp* command = CommandHelpNamed(name)) return command->command;
+    return std::nullopt;
+}
+
 Invocation ParseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     // getopt's way: -fcsv and -oOUT carry their values; long options take --.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    const QCommandLineOption help({"h", "help"}, QString());
-    const QCommandLineOption version("version", QString());
-    const QCommandLineOption output({"o", "output"}, QString(), "file");
-    const QCommandLineOption format({"f", "format"}, QString(), "format");
-    const QCommandLineOption from("from", QString(), "format");
-    const QCommandLineOption into("into", QString(), "file");
-    const QCommandLineOption quiet({"q", "quiet"}, QString());
-    const QCommandLineOption strict("strict", QString());
-    parser.addOptions({help, version, output, format, from, into, quiet, strict});
-    if (!parser.parse(arguments)) {
-        QString reason = parser.errorText();  // Qt's sentence ends with a full stop
-        if (reason.endsWith(u'.')) reason.chop(1);
-        UsageError(reason);
+    for (const ToolOption& option : kOptions) {
+        QStringList names{QLatin1String(option.name)};
+        if (option.shortName) names.prepend(QString(QLatin1Char(option.shortName)));
+        parser.addOption(QCommandLineOption(names, QString(), QLatin1String(option.valueName)));
     }
+    if (!parser.parse(arguments)) UsageError(ParserError(parser, arguments));
 
     Invocation invocation;
     QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty() && positional.front() == u"help") {
         if (positional.size() > 2) UsageError(QStringLiteral("help: one command only"));
         if (positional.size() == 2) {
-            const CommandHelp* topic = CommandNamed(positional[1]);
+            const CommandHelp* topic = CommandHelpNamed(positional[1]);
             if (!topic) UsageError(QStringLiteral("help: unknown command \"%1\"").arg(positional[1]));
             invocation.helpTopic = topic->command;
         }
         return invocation;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(QStringLiteral("help"))) {
         if (!positional.isEmpty())
-            if (const CommandHelp* topic = CommandNamed(positional.front())) invocation.helpTopic = topic->command;
+            if (const CommandHelp* topic = CommandHelpNamed(positional.front())) invocation.helpTopic = topic->command;
         return invocation;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(QStringLiteral("version"))) {
         invocation.command = Command::Version;
         return invocation;
     }
 
     if (positional.isEmpty()) UsageError(QStringLiteral("no command given"));
     const QString& name = positional.front();
-    const CommandHelp* command = CommandNamed(name);
+    const CommandHelp* command = CommandHelpNamed(name);
     if (!command) UsageError(QStringLiteral("unknown command \"%1\"").arg(name));
     invocation.command = command->command;
     if (positional.size() < 2) UsageError(QStringLiteral("%1: no file given").arg(name));
@@ -186,26 +318,20 @@ Invocation ParseCommandLine(const QStringList& arguments)
         UsageError(QStringLiteral("%1: one file only, not also \"%2\"").arg(name, positional[2]));
     invocation.file = positional[1];
 
-    const bool exporting = invocation.command == Command::Export;
-    const bool importing = invocation.command == Command::Import;
-    if (parser.isSet(output) && !exporting && !importing) UsageError(QStringLiteral("%1 takes no -o").arg(name));
-    if (parser.isSet(format) && !exporting) UsageError(QStringLiteral("%1 takes no --format").arg(name));
-    if (parser.isSet(from) && !importing) UsageError(QStringLiteral("%1 takes no --from").arg(name));
-    if (parser.isSet(into) && !importing) UsageError(QStringLiteral("%1 takes no --into").arg(name));
-    if (parser.isSet(strict) && !importing) UsageError(QStringLiteral("%1 takes no --strict").arg(name));
-    if (parser.isSet(quiet) && !importing && invocation.command != Command::Check)
-        UsageError(QStringLiteral("%1 takes no --quiet").arg(name));
-    invocation.output = parser.value(output);
-    invocation.into = parser.value(into);
-    invocation.quiet = parser.isSet(quiet);
-    invocation.strict = parser.isSet(strict);
+    for (const QString& given : parser.optionNames())
+        if (!Takes(*OptionNamed(given), invocation.command))
+            UsageError(QStringLiteral("%1 takes no %2").arg(name, Dashed(given)));
+    invocation.output = parser.value(QStringLiteral("output"));
+    invocation.into = parser.value(QStringLiteral("into"));
+    invocation.quiet = parser.isSet(QStringLiteral("quiet"));
+    invocation.strict = parser.isSet(QStringLiteral("strict"));
 
-    if (exporting) {
-        invocation.format = ParseFormat(parser, format);
+    if (invocation.command == Command::Export) {
+        invocation.format = ParseFormat(parser, QStringLiteral("format"));
         if (!invocation.format) invocation.format = &FileFormats().front();
     }
-    if (importing) {
-        invocation.from = ParseFormat(parser, from);
+    if (invocation.command == Command::Import) {
+        invocation.from = ParseFormat(parser, QStringLiteral("from"));
         // CSV, as import always read, unless the name or --from says otherwise.
         if (!invocation.from && invocation.file != kStandardStream) invocation.from = FormatOfFile(invocation.file);
         if (!invocation.from) invocation.from = FormatNamed(u"csv");
@@ -228,7 +354,7 @@ QString HelpText(Command topic)
     if (topic != Command::Help) {
         const CommandHelp& command = HelpOf(topic);
         QString text = QStringLiteral("Usage:\n") + CommandSynopsis(command);
-        if (*command.options) text += QStringLiteral("\nOptions:\n") + Filled(QString::fromLatin1(command.options));
+        text += QStringLiteral("\nOptions:\n") + OptionsOf(topic);
         if (topic == Command::Export || topic == Command::Import) text += u'\n' + FormatsSection();
         return text + u'\n' + QString::fromLatin1(kExitStatus);
     }
@@ -244,18 +370,7 @@ QString HelpText(Command topic)
                "%1"
                "\n"
                "Options:\n"
-               "  -o, --output FILE    The file to write; - is standard output. Files are\n"
-               "                       replaced only once the new contents are complete.\n"
-               "  -f, --format FORMAT  export: %2.\n"
-               "  --from FORMAT        import: the input's format, where its name does not\n"
-               "                       tell it (any other name, or -, is read as CSV).\n"
-               "  --into FILE          import: the inventory to add the CSV rows to. It is\n"
-               "                       locked while the rows are added (a lock file beside\n"
-               "                       it), so two imports into one inventory take turns.\n"
-               "  --strict             import: refuse numbers that are not plain decimals.\n"
-               "  -q, --quiet          check, import: no summary line.\n"
-               "  -h, --help           Show this help.\n"
-               "  --version            Show the version.\n"
+               "%2"
                "\n"
                "%3"
                "\n"
@@ -275,7 +390,7 @@ QString HelpText(Command topic)
                "place, names every such car on standard error and ends with status 1; SQLite\n"
                "refuses it, naming the record, and writes nothing.\n"
                "\n")
-               .arg(commands, FormatList(), FormatsSection(), QString::fromStdU16String(Joined(kCarColumns, u",")),
+               .arg(commands, AllOptions(), FormatsSection(), QString::fromStdU16String(Joined(kCarColumns, u",")),
                     QStringView(kIdColumn).toString(), WholeInventoryFormats()) +
            QString::fromLatin1(kExitStatus);
 }

@@ -2,12 +2,15 @@
 
 #include <exception>
 
+#include "exchange/CsvExport.h"
+#include "exchange/CsvImport.h"
+#include "exchange/CsvReader.h"
+#include "exchange/FormatError.h"
+#include "exchange/OutputBuffer.h"
+#include "file/RestoredSaves.h"
+#include "file/SystemPaths.h"
 #include "tool/CommandLine.h"
-#include "tool/CsvExport.h"
-#include "tool/CsvImport.h"
-#include "tool/CsvReader.h"
 #include "tool/FileFormats.h"
-#include "tool/ImportedInventory.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
 #include "tool/ToolError.h"
@@ -18,10 +21,10 @@ namespace {
 const QString kStandardOutput = QStringLiteral("standard output");
 const QString kStandardError = QStringLiteral("standard error");
 
-void WriteLine(QIODevice& device, const QString& name, const QString& line)
-{
-    WriteAll(device, name, (line + u'\n').toUtf8());
-}
+// A line for a person; a file name's bytes that are no UTF-8 are shown as \xNN.
+QByteArray Line(const QString& text) { return (ShownWithEscapes(text) + u'\n').toUtf8(); }
+
+void WriteLine(QIODevice& device, const QString& name, const QString& line) { WriteAll(device, name, Line(line)); }
 void WriteLine(QIODevice& out, const QString& line) { WriteLine(out, kStandardOutput, line); }
 
 // The last word of a failed run. When standard error itself fails there is
@@ -29,8 +32,8 @@ void WriteLine(QIODevice& out, const QString& line) { WriteLine(out, kStandardOu
 void ReportError(QIODevice& err, const QString& line)
 {
     try {
-        WriteAll(err, kStandardError, (line + u'\n').toUtf8());
-    } catch (const ToolError&) {
+        WriteAll(err, kStandardError, Line(line));
+    } catch (const WriteError&) {
     }
 }
 
@@ -76,11 +79,10 @@ ExitCode Export(const Invocation& invocation, QIODevice& out, QIODevice& err)
     }
     QByteArray report;
     for (const InexactCell& cell : inexact)
-        report += QStringLiteral("%1: car %2: %3 holds a lone UTF-16 surrogate, written as U+FFFD\n")
-                      .arg(NameOf(invocation.file))
-                      .arg(cell.carId)
-                      .arg(QStringView(cell.column))
-                      .toUtf8();
+        report += Line(QStringLiteral("%1: car %2: %3 holds a lone UTF-16 surrogate, written as U+FFFD")
+                           .arg(NameOf(invocation.file))
+                           .arg(cell.carId)
+                           .arg(QStringView(cell.column)));
     WriteAll(err, kStandardError, report);
     return inexact.empty() ? ExitCode::Success : ExitCode::Faults;
 }
@@ -140,7 +142,7 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
     }
     QByteArray report;
     for (const RejectedRow& row : result.rejected)
-        report += QStringLiteral("%1:%2: %3\n").arg(name).arg(row.line).arg(row.message).toUtf8();
+        report += Line(QStringLiteral("%1:%2: %3").arg(name).arg(row.line).arg(row.message));
     WriteAll(err, kStandardError, report);
 
     Save(db, target, out);
@@ -181,7 +183,8 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
             WriteAll(out, kStandardOutput, HelpText(invocation.helpTopic).toUtf8());
             break;
         case Command::Version:
-            WriteLine(out, QStringLiteral("ostrivan-dat ") + QLatin1String(kOstrivanVersion));
+            WriteLine(out, QStringLiteral("ostrivan-dat %1 (%2)")
+                               .arg(QLatin1String(kOstrivanVersion), QLatin1String(kOstrivanReleaseDate)));
             break;
         case Command::Show:
             Show(invocation, out);
@@ -199,12 +202,28 @@ ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
     return ExitCode::Success;
 }
 
+// A write that standard output, standard error or an output file refused
+// ends the command as a file error.
+ExitCode RunWorded(const QStringList& arguments, QIODevice& out, QIODevice& err)
+{
+    try {
+        return Run(ParseCommandLine(arguments), out, err);
+    } catch (const WriteError& error) {
+        throw ToolError{error.message, ExitCode::FileError};
+    }
+}
+
 }  // namespace
 
 int RunOstrivanDat(const QStringList& arguments, QIODevice& out, QIODevice& err)
 {
+    // A file rolled back from a killed save is said on standard error, once.
+    SetRestoredSaveNotice([&err](const QString& sentence) { ReportError(err, sentence); });
+    const struct Unset {
+        ~Unset() { SetRestoredSaveNotice({}); }
+    } unset;
     try {
-        return static_cast<int>(Run(ParseCommandLine(arguments), out, err));
+        return static_cast<int>(RunWorded(arguments, out, err));
     } catch (const ToolError& error) {
         ReportError(err, error.message);
         return static_cast<int>(error.exitCode);

@@ -2,10 +2,12 @@
 
 #include <QStringList>
 
-#include "tool/CsvExport.h"
-#include "tool/JsonExport.h"
-#include "tool/JsonImport.h"
-#include "tool/SqliteFormat.h"
+#include "exchange/CsvExport.h"
+#include "exchange/JsonExport.h"
+#include "exchange/JsonImport.h"
+#include "exchange/SqliteExport.h"
+#include "exchange/SqliteImport.h"
+#include "tool/CommandLine.h"
 
 namespace {
 
@@ -31,7 +33,9 @@ constexpr FileFormat kFormats[] = {
      "the whole inventory as SQLite tables, with the view car_list",
      {".sqlite", ".sqlite3", ".db"},
      Exactly<WriteSqlite>,
-     ReadSqlite},
+     [](QByteArray& bytes, const QString& path) {
+         return ReadSqlite(bytes, path == kStandardStream ? QString() : path);
+     }},
 };
 
 QStringList Names()

@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "tool/CsvExport.h"
 #include "data/Database.h"
-#include "tool/OutputBuffer.h"
+#include "exchange/CsvExport.h"
+#include "exchange/OutputBuffer.h"
 
 // A format the tool writes an inventory in, and reads one from. Adding one
 // is one entry in the table of FileFormats() with its writer and reader:

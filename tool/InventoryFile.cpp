@@ -5,13 +5,12 @@
 
 #include "data/Archive.h"
 #include "data/ArchiveError.h"
-#include "tool/CommandLine.h"
-#include "file/DatabaseFile.h"
-#include "file/FileReplacement.h"
 #include "data/MemoryDevice.h"
-#include "tool/OutputBuffer.h"
+#include "exchange/OutputBuffer.h"
+#include "file/DatabaseFile.h"
 #include "file/QtByteDevice.h"
-#include "file/RegularFile.h"
+#include "file/WholeFiles.h"
+#include "tool/CommandLine.h"
 
 namespace {
 // The program's file layer words its errors for a message box; a command
@@ -23,7 +22,13 @@ ToolError Worded(const FileAccessError& error)
         return ToolError{QStringLiteral("%1: is not a regular file").arg(error.path())};
     if (error.step() == Step::Lock)
         return ToolError{QStringLiteral("%1: in use: %2").arg(error.path(), error.reason())};
-    static const char* const kCannot[] = {"open", "create", "save"};
+    if (error.step() == Step::UntrustedLink)
+        return ToolError{
+            QStringLiteral("%1: is another user's symbolic link in a shared folder; not followed").arg(error.path())};
+    if (error.step() == Step::Replaced)
+        return ToolError{
+            QStringLiteral("%1: was replaced while it was being saved; nothing was written").arg(error.path())};
+    static const char* const kCannot[] = {"open", "create", "save", "read"};
     return ToolError{QStringLiteral("%1: cannot %2: %3")
                          .arg(error.path(), QLatin1String(kCannot[static_cast<int>(error.step())]), error.reason())};
 }
@@ -74,11 +79,9 @@ std::unique_ptr<InventoryLock> LockInventory(const QString& path)
 
 QByteArray ReadInputFile(const QString& path)
 {
+    if (path != kStandardStream) return Worded([&] { return ReadWholeFile(path); });
     QFile file;
-    if (path == kStandardStream)
-        file.open(fileno(stdin), QIODevice::ReadOnly);
-    else
-        Worded([&] { return OpenRegularFile(file, path); });
+    file.open(fileno(stdin), QIODevice::ReadOnly);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ToolError{QStringLiteral("%1: cannot read: %2").arg(NameOf(path), file.errorString())};

@@ -35,7 +35,7 @@ std::unique_ptr<InventoryLock> LockInventory(const QString& path);
 // The whole of the regular file at `path`, or of standard input.
 QByteArray ReadInputFile(const QString& path);
 
-// Stores `db` to `out` (standard output). Throws ToolError when it fails.
+// Stores `db` to `out` (standard output). Throws WriteError when it fails.
 void WriteInventory(Database& db, QIODevice& out);
 
 // Gives the file at `path` what `write` writes, as a save would: the old

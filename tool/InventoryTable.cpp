@@ -4,7 +4,7 @@
 #include <array>
 
 #include "data/CarColumns.h"
-#include "tool/Utf8.h"
+#include "exchange/Utf8.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/Database.h"
-#include "tool/OutputBuffer.h"
+#include "exchange/OutputBuffer.h"
 
 // "2 brands, 1 model, 0 cars": the counts that show and check report.
 std::string InventoryCounts(const Database& db);

@@ -1,10 +1,11 @@
 #include <QCoreApplication>
-#include <QFile>
 #include <cstdio>
 
 #include "data/Database.h"
-#include "tool/Commands.h"
 #include "file/FileSizeLimit.h"
+#include "file/SystemPaths.h"
+#include "tool/Commands.h"
+#include "tool/StandardStream.h"
 
 int main(int argc, char* argv[])
 {
@@ -12,12 +13,14 @@ int main(int argc, char* argv[])
     // The process ends after one command: the inventories it loaded need
     // not be taken apart first.
     Database::KeepMemoryUntilExit();
+    // Before anything opens a file that could take a closed stream's number.
+    const std::unique_ptr<QIODevice> out = OpenStandardStream(fileno(stdout));
+    const std::unique_ptr<QIODevice> err = OpenStandardStream(fileno(stderr));
     QCoreApplication app(argc, argv);
     // On the descriptors, not on stdout and stderr: through the C library's
     // buffer a failed write would only show at exit, unchecked.
-    QFile out;
-    QFile err;
-    out.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
-    err.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return RunOstrivanDat(QCoreApplication::arguments(), out, err);
+    // File names as the system's bytes: Qt's own list would replace those that are no UTF-8.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << FromSystemPath(argv[i]);
+    return RunOstrivanDat(arguments, *out, *err);
 }

@@ -8,10 +8,9 @@
 
 #include "data/Database.h"
 #include "data/EditMessages.h"
-#include "ui/EditOutcome.h"
 #include "ui/platform/RecordCombo.h"
 
-AddCarDialog::AddCarDialog(QWidget* parent) : TemplateDialog(parent, QStringLiteral("Add car"), 125, 100)
+AddCarDialog::AddCarDialog(QWidget* parent) : EditDialog(parent, QStringLiteral("Add car"), 125, 100)
 {
     QPushButton* okButton = AddOkButton(68, 80, 50, 14);
     AddCancelButton(14, 80, 50, 14);
@@ -50,11 +49,14 @@ void AddCarDialog::OnCbnSelchangeBrand() { RefreshModelCombo(); }
 
 void AddCarDialog::OnBnClickedOk()
 {
+    // A car is added whole or not at all.
     ApplyEdit(
-        *this,
-        [this] {
-            return theDatabase.AddCar(PickedRecord<Brand>(*brandCombo), PickedRecord<CarModel>(*modelCombo),
-                                      yearEdit->text().toStdU16String(), plateEdit->text().toStdU16String());
+        [this](bool& changed) {
+            const AddResult result =
+                theDatabase.AddCar(PickedRecord<Brand>(*brandCombo), PickedRecord<CarModel>(*modelCombo),
+                                   yearEdit->text().toStdU16String(), plateEdit->text().toStdU16String());
+            changed = result == AddResult::Added;
+            return result;
         },
         kDuplicatePlateMessage);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/platform/TemplateDialog.h"
+#include "ui/EditDialog.h"
 
 class QComboBox;
 class QLineEdit;
 
 // Enters a car of an existing model: brand and model picked from chained
 // lists, production year and plate number typed.
-class AddCarDialog : public TemplateDialog {
+class AddCarDialog : public EditDialog {
     Q_OBJECT
 
 public:

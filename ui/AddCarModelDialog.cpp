@@ -4,14 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "data/Database.h"
 #include "data/EditMessages.h"
-#include "ui/EditOutcome.h"
 #include "ui/platform/RecordCombo.h"
 
-AddCarModelDialog::AddCarModelDialog(QWidget* parent)
-    : TemplateDialog(parent, QStringLiteral("Add car model"), 124, 100)
+AddCarModelDialog::AddCarModelDialog(QWidget* parent) : EditDialog(parent, QStringLiteral("Add car model"), 124, 100)
 {
     QPushButton* okButton = AddOkButton(66, 78, 50, 14);
     AddCancelButton(12, 78, 50, 14);
@@ -34,8 +33,11 @@ void AddCarModelDialog::OnBnClickedOk()
 {
     // The field's text names the brand, whether picked or typed.
     ApplyEdit(
-        *this,
-        [this] {
+        [this](bool& changed) {
+            // A brand made for the model stays when the model is then
+            // refused, or fails.
+            const auto records = [] { return theDatabase.brands.size() + theDatabase.models.size(); };
+            const auto noteNewRecords = qScopeGuard([&, before = records()] { changed = records() != before; });
             return theDatabase.AddModel(brandCombo->currentText().toStdU16String(),
                                         doorCountEdit->text().toStdU16String(), nameEdit->text().toStdU16String());
         },

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/platform/TemplateDialog.h"
+#include "ui/EditDialog.h"
 
 class QComboBox;
 class QLineEdit;
 
 // Enters a car model: its brand, picked from the existing ones or typed as a
 // new name, its name and its door count.
-class AddCarModelDialog : public TemplateDialog {
+class AddCarModelDialog : public EditDialog {
     Q_OBJECT
 
 public:

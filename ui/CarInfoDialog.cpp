@@ -6,11 +6,10 @@
 #include "ui/CarDeletion.h"
 #include "data/Database.h"
 #include "data/EditMessages.h"
-#include "ui/EditOutcome.h"
 #include "ui/platform/QtText.h"
 
 CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
-    : TemplateDialog(parent, QStringLiteral("Car Info"), 241, 122), car(&shownCar)
+    : EditDialog(parent, QStringLiteral("Car Info"), 241, 122), car(&shownCar)
 {
     QPushButton* okButton = AddOkButton(183, 101, 50, 14);
     AddCancelButton(129, 101, 50, 14);
@@ -48,9 +47,14 @@ CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
 void CarInfoDialog::OnBnClickedOk()
 {
     ApplyEdit(
-        *this,
-        [this] {
-            return theDatabase.UpdateCar(*car, plateEdit->text().toStdU16String(), yearEdit->text().toStdU16String());
+        [this](bool& changed) {
+            // OK on the values the car has changes nothing.
+            const Text plate = car->plate;
+            const int32_t year = car->year;
+            const AddResult result =
+                theDatabase.UpdateCar(*car, plateEdit->text().toStdU16String(), yearEdit->text().toStdU16String());
+            changed = car->plate != plate || car->year != year;
+            return result;
         },
         kDuplicatePlateMessage);
 }
@@ -58,6 +62,7 @@ void CarInfoDialog::OnBnClickedOk()
 void CarInfoDialog::OnBnClickedDelete()
 {
     if (!DeleteCarAfterAsking(this, car)) return;
+    NoteChange();
     car = nullptr;
     accept();
 }

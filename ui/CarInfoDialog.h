@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/platform/TemplateDialog.h"
+#include "ui/EditDialog.h"
 
 struct Car;
 class QLineEdit;
 
 // Shows one car with its model and brand; changes its plate number and
 // production year, or deletes it.
-class CarInfoDialog : public TemplateDialog {
+class CarInfoDialog : public EditDialog {
     Q_OBJECT
 
 public:

@@ -14,14 +14,22 @@ FindBar::FindBar(QWidget* parent)
     findEdit->setAccessibleName(QStringLiteral("Find"));
     findEdit->setPlaceholderText(QStringLiteral("Find"));
     findEdit->setClearButtonEnabled(true);
+    // The field's clear button shows only a picture: name it for the tooltip
+    // and for screen readers.
+    if (auto* clearButton = findEdit->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString clear = QStringLiteral("Clear");
+        clearButton->setToolTip(clear);
+        clearButton->setAccessibleName(clear);
+    }
     // A file dropped here opens like one dropped anywhere on the window.
     findEdit->setAcceptDrops(false);
     countLabel->setObjectName(QStringLiteral("countLabel"));
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     closeButton->setAutoRaise(true);
-    closeButton->setToolTip(QStringLiteral("Close"));
-    closeButton->setAccessibleName(QStringLiteral("Close"));
+    const QString close = QStringLiteral("Close");
+    closeButton->setToolTip(close);
+    closeButton->setAccessibleName(close);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

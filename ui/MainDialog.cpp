@@ -1,6 +1,7 @@
 #include "ui/MainDialog.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -11,6 +12,7 @@
 #include "data/Database.h"
 #include "ui/DisplayName.h"
 #include "ui/FindBar.h"
+#include "ui/ProgramIcon.h"
 #include "ui/ProgramName.h"
 #include "ui/platform/ButtonImage.h"
 #include "ui/platform/CellWidth.h"
@@ -34,7 +36,7 @@ QPushButton* MakeButton(QWidget* parent, const DialogUnits& units, const QString
 
 MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
 {
-    windowIcon = QIcon(QStringLiteral(":/icons/ostrivan.png"));
+    windowIcon = ProgramIcon();
     setWindowIcon(windowIcon);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
@@ -61,12 +63,12 @@ void MainDialog::CreateControls()
     carList = new QTableView(this);
     carList->setAccessibleName(QStringLiteral("Cars"));
     carList->setGeometry(listTemplate_);
-    addCarButton = MakeButton(this, units, QStringLiteral("Add car"), {78, 3, 50, 14});
-    addModelButton = MakeButton(this, units, QStringLiteral("Add model"), {132, 3, 50, 14});
-    newButton = MakeButton(this, units, {}, {4, 2, 16, 16});
-    openButton = MakeButton(this, units, {}, {22, 2, 16, 16});
-    saveButton = MakeButton(this, units, {}, {40, 2, 16, 16});
-    saveAsButton = MakeButton(this, units, {}, {58, 2, 16, 16});
+    addCarButton_ = MakeButton(this, units, QStringLiteral("&Add car"), {78, 3, 50, 14});
+    addModelButton_ = MakeButton(this, units, QStringLiteral("Add &model"), {132, 3, 50, 14});
+    newButton_ = MakeButton(this, units, {}, {4, 2, 16, 16});
+    openButton_ = MakeButton(this, units, {}, {22, 2, 16, 16});
+    saveButton_ = MakeButton(this, units, {}, {40, 2, 16, 16});
+    saveAsButton_ = MakeButton(this, units, {}, {58, 2, 16, 16});
 }
 
 void MainDialog::SetUpCarList()
@@ -120,10 +122,10 @@ void MainDialog::SetUpFileButtons()
         const char* name;
         QKeySequence shortcut;
     } commands[] = {
-        {newButton, ":/icons/new.png", "New", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {openButton, ":/icons/open.png", "Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {saveButton, ":/icons/save.png", "Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {saveAsButton, ":/icons/save-as.png", "Save As", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {newButton_, ":/icons/new.png", "New", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {openButton_, ":/icons/open.png", "Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {saveButton_, ":/icons/save.png", "Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {saveAsButton_, ":/icons/save-as.png", "Save As", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
     };
     for (const auto& command : commands) {
         SetButtonImage(command.button, QString::fromLatin1(command.picture));
@@ -132,10 +134,10 @@ void MainDialog::SetUpFileButtons()
         command.button->setAccessibleName(name);
         command.button->setShortcut(command.shortcut);
     }
-    connect(newButton, &QPushButton::clicked, this, &MainDialog::OnNewDatabase);
-    connect(openButton, &QPushButton::clicked, this, &MainDialog::OnOpenDatabase);
-    connect(saveButton, &QPushButton::clicked, this, &MainDialog::OnSaveDatabase);
-    connect(saveAsButton, &QPushButton::clicked, this, &MainDialog::OnSaveDatabaseAs);
+    connect(newButton_, &QPushButton::clicked, this, &MainDialog::OnNewDatabase);
+    connect(openButton_, &QPushButton::clicked, this, &MainDialog::OnOpenDatabase);
+    connect(saveButton_, &QPushButton::clicked, this, &MainDialog::OnSaveDatabase);
+    connect(saveAsButton_, &QPushButton::clicked, this, &MainDialog::OnSaveDatabaseAs);
 }
 
 void MainDialog::OnGetMinMaxInfo()
@@ -185,10 +187,10 @@ void MainDialog::LayOutList()
     // The list takes the whole change of the window's size; the buttons stay.
     const QSize growth = size() - templateSize_;
     QRect list = listTemplate_.adjusted(0, 0, growth.width(), growth.height());
-    if (!findBar->isHidden()) {
-        const int height = findBar->sizeHint().height();
+    if (!findBar_->isHidden()) {
+        const int height = findBar_->sizeHint().height();
         const int gap = DialogUnits(this).ToPixelsY(3);
-        findBar->setGeometry(list.left(), list.bottom() + 1 - height, list.width(), height);
+        findBar_->setGeometry(list.left(), list.bottom() + 1 - height, list.width(), height);
         list.setBottom(list.bottom() - height - gap);
     }
     carList->setGeometry(list);

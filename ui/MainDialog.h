@@ -27,25 +27,6 @@ class MainDialog : public QDialog {
 public:
     explicit MainDialog(QWidget* parent = nullptr);
 
-    QIcon windowIcon;               // the application icon
-    QTableView* carList = nullptr;  // IDC_CAR_LIST
-    QString currentPath;            // the current database file; empty: none yet
-    // That file as it was when this window opened or saved it, so Save
-    // notices another program's change; none: nothing to compare with.
-    std::optional<FileIdentity> fileIdentity;
-
-    QPushButton* addCarButton = nullptr;    // IDC_ADD_CAR
-    QPushButton* addModelButton = nullptr;  // IDC_ADD_MODEL
-    QPushButton* newButton = nullptr;       // IDC_NEW
-    QPushButton* openButton = nullptr;      // IDC_OPEN
-    QPushButton* saveButton = nullptr;      // IDC_SAVE
-    QPushButton* saveAsButton = nullptr;    // IDC_SAVE_AS
-    FindBar* findBar = nullptr;             // hidden until Ctrl+F
-    // The commands on the list's rows, in its context menu and on its keys.
-    QAction* detailsAction = nullptr;  // Enter
-    QAction* deleteAction = nullptr;   // Del
-    QAction* copyAction = nullptr;     // Ctrl+C
-
     // The car that row `row` of the list shows, or nullptr.
     Car* CarOfRow(int row) const;
 
@@ -53,26 +34,15 @@ public:
     // find bar filters, the i-th car that matches), nothing is selected and
     // the first row is in view.
     void RefreshCarList();
-    // Sets the caption from currentPath: "<display name> - Ostrivan", with
-    // "*" after the name while there are unsaved changes.
-    void UpdateTitle();
 
     // Whether theDatabase holds changes that no Save has written yet. Edits
     // through the window set it; New, a completed Open and a completed Save
     // clear it.
     bool IsModified() const { return modified_; }
-    void SetModified(bool modified);
-    // Before something discards the inventory: with unsaved changes, asks
-    // whether to save them and saves on Yes. Returns whether the inventory
-    // may be discarded now (no changes, No, or Yes and saved).
-    bool SaveChangesFirst();
 
     // What Open does once the user has chosen `path`: loads it whole, or
     // shows why not and changes nothing. Returns whether it was loaded.
     bool OpenDatabaseFile(const QString& path);
-    // A file dropped on the window: Open without the dialog, unsaved
-    // changes offered for saving first.
-    void OpenDroppedFile(const QString& path);
 
 public slots:
     void OnNewDatabase();
@@ -104,6 +74,28 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The tests' driver reaches the widgets and the state through here.
+    friend class MainWindowDriver;
+
+    // The window now stands for the file at `path` (empty: none yet), as it
+    // was read or written with `identity`; the caption names it.
+    void SetCurrentFile(const QString& path, std::optional<FileIdentity> identity);
+    // Sets or clears the unsaved mark, and the caption's "*" with it.
+    void SetModified(bool modified);
+    // Sets the caption from currentPath: "<display name> - Ostrivan", with
+    // "*" after the name while there are unsaved changes.
+    void UpdateTitle();
+    // Before something discards the inventory: with unsaved changes, asks
+    // whether to save them and saves on Yes. Returns whether the inventory
+    // may be discarded now (no changes, No, or Yes and saved).
+    bool SaveChangesFirst();
+    // The inventory just loaded or made fresh, for `path` as it was read
+    // with `identity`: nothing unsaved, every car in the list.
+    void ShowNewInventory(const QString& path, std::optional<FileIdentity> identity);
+    // A file dropped on the window: Open without the dialog, unsaved
+    // changes offered for saving first.
+    void OpenDroppedFile(const QString& path);
+
     void OnGetMinMaxInfo();
     void CreateControls();
     void SetUpCarList();
@@ -121,9 +113,28 @@ private:
     // ids that fit, it keeps its usual width, or the one the user gave it.
     void FitIdColumn();
 
+    QIcon windowIcon;                        // the application icon, at every drawn size
+    QTableView* carList = nullptr;           // IDC_CAR_LIST
+    QPushButton* addCarButton_ = nullptr;    // IDC_ADD_CAR
+    QPushButton* addModelButton_ = nullptr;  // IDC_ADD_MODEL
+    QPushButton* newButton_ = nullptr;       // IDC_NEW
+    QPushButton* openButton_ = nullptr;      // IDC_OPEN
+    QPushButton* saveButton_ = nullptr;      // IDC_SAVE
+    QPushButton* saveAsButton_ = nullptr;    // IDC_SAVE_AS
+    FindBar* findBar_ = nullptr;             // hidden until Ctrl+F
+    // The commands on the list's rows, in its context menu and on its keys.
+    QAction* detailsAction_ = nullptr;  // Enter
+    QAction* deleteAction_ = nullptr;   // Del
+    QAction* copyAction_ = nullptr;     // Ctrl+C
+
+    QString currentPath;  // the current database file; empty: none yet
+    // That file as it was when this window opened or saved it, so Save
+    // notices another program's change; none: nothing to compare with.
+    std::optional<FileIdentity> fileIdentity_;
+    bool modified_ = false;
+
     CarListModel* carListModel_ = nullptr;
     CarFinder carFinder_;
-    bool modified_ = false;
     QSize templateSize_;                // the window as the template lays it out
     QRect listTemplate_;                // the list's place in that layout
     int idColumnUsualWidth_ = 0;        // the ID column's width for short ids

@@ -1,19 +1,23 @@
+#include <algorithm>
+#include <vector>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include "data/Database.h"
 #include "file/DatabaseFile.h"
+#include "ui/CsvTable.h"
 #include "ui/DisplayName.h"
+#include "ui/InventoryFiles.h"
+#include "ui/InventoryFormat.h"
 #include "ui/MainDialog.h"
+#include "ui/ProgramName.h"
 #include "ui/platform/FailureReport.h"
 #include "ui/platform/FileDialog.h"
 #include "ui/platform/MessageBox.h"
 
 namespace {
-const QString kFilter = QStringLiteral("Inventory data files (*.dat)|*.dat|");
-const QString kDefaultExtension = QStringLiteral("dat");
-
 // Where the file dialogs start: the current file's folder; for an inventory
 // without a file the user's documents, or home while there is no such folder.
 QString StartFolder(const QString& currentPath)
@@ -27,19 +31,14 @@ QString StartFolder(const QString& currentPath)
 void MainDialog::OnNewDatabase()
 {
     if (!SaveChangesFirst()) return;
-    currentPath.clear();
-    fileIdentity.reset();
     theDatabase.Clear();
-    modified_ = false;
-    CloseFindBar();
-    UpdateTitle();
-    RefreshCarList();
+    ShowNewInventory({}, std::nullopt);
 }
 
 void MainDialog::OnOpenDatabase()
 {
     if (!SaveChangesFirst()) return;
-    const QString path = ShowOpenFileDialog(this, kFilter, StartFolder(currentPath));
+    const QString path = ShowOpenFileDialog(this, OpenFilter(), StartFolder(currentPath));
     if (!path.isEmpty()) OpenDatabaseFile(path);
 }
 
@@ -47,17 +46,45 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
 {
     // Read into a fresh inventory: a damaged file leaves the current one,
     // the path, the caption and the list as they were.
+    const InventoryFormat format = FormatOfFile(path);
     FileIdentity identity;
-    const bool loaded = RunReportingFailure(this, QStringLiteral("Failed to load database"),
-                                            [&] { theDatabase = LoadDatabaseFile(path, {}, &identity); });
+    ImportResult tableRows;
+    const bool loaded = RunReportingFailure(this, QStringLiteral("Failed to load database"), [&] {
+        if (format != InventoryFormat::Csv) {
+            theDatabase = LoadInventoryFile(path, format, &identity);
+            return;
+        }
+        ImportedTable table = ImportCsvTable(path);
+        theDatabase = std::move(table.db);
+        tableRows = std::move(table.rows);
+    });
     if (!loaded) return false;
-    currentPath = path;
-    fileIdentity = identity;
-    modified_ = false;
-    CloseFindBar();
-    UpdateTitle();
-    RefreshCarList();
+    if (format != InventoryFormat::Csv) {
+        ShowNewInventory(path, identity);
+        return true;
+    }
+    // The table's rows are a new inventory that no file holds yet: Save
+    // asks where to put it, and closing asks whether to save it first.
+    ShowNewInventory({}, std::nullopt);
+    SetModified(true);
+    if (!tableRows.rejected.empty())
+        ShowMessageBox(this, RowsNotTaken(path, tableRows), ProgramName(), MessageBoxType::ExclamationOk);
     return true;
+}
+
+void MainDialog::ShowNewInventory(const QString& path, std::optional<FileIdentity> identity)
+{
+    SetCurrentFile(path, identity);
+    SetModified(false);
+    CloseFindBar();
+    RefreshCarList();
+}
+
+void MainDialog::SetCurrentFile(const QString& path, std::optional<FileIdentity> identity)
+{
+    currentPath = path;
+    fileIdentity_ = identity;
+    UpdateTitle();
 }
 
 bool MainDialog::OnSaveDatabase()
@@ -69,13 +96,13 @@ bool MainDialog::OnSaveDatabase()
     const auto save = [&](std::optional<FileIdentity> unchangedSince) {
         return RunReportingFailure(this, QStringLiteral("Failed to save database"), [&] {
             try {
-                fileIdentity = SaveDatabaseFile(currentPath, theDatabase, {}, unchangedSince);
+                fileIdentity_ = SaveInventoryFile(currentPath, FormatOfFile(currentPath), theDatabase, unchangedSince);
             } catch (const FileChangedError&) {
                 changed = true;
             }
         });
     };
-    bool saved = save(fileIdentity);
+    bool saved = save(fileIdentity_);
     if (changed) {
         if (ShowMessageBox(this,
                            QStringLiteral("\u201c%1\u201d has been changed by another program since it was opened or "
@@ -91,18 +118,22 @@ bool MainDialog::OnSaveDatabase()
 
 bool MainDialog::OnSaveDatabaseAs()
 {
-    const QString path =
-        ShowSaveFileDialog(this, kFilter, kDefaultExtension, StartFolder(currentPath), DisplayName(currentPath));
-    if (path.isEmpty()) return false;
+    // The type of the current file is offered first, and its name.
+    const std::vector<InventoryFormat> formats = SavableFormats();
+    const auto current = std::find(formats.begin(), formats.end(), FormatOfFile(currentPath));
+    int type = current == formats.end() ? 0 : static_cast<int>(current - formats.begin());
+    const QString chosen =
+        ShowSaveFileDialog(this, SaveFilter(), StartFolder(currentPath), DisplayName(currentPath), &type);
+    if (chosen.isEmpty()) return false;
+    const QString path = SavePathOf(chosen, formats[type]);
     if (QFileInfo::exists(path) &&
         ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),
                        QStringLiteral("File already exists"),
                        MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
         return false;
     // The window names the new file from here on, whatever the write's
-    // outcome; overwriting it was the user's own choice just now.
-    currentPath = path;
-    fileIdentity.reset();
-    UpdateTitle();
+    // outcome; overwriting it was the user's own choice just now. Save
+    // writes it in the format its name tells.
+    SetCurrentFile(path, std::nullopt);
     return OnSaveDatabase();
 }

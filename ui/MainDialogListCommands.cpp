@@ -24,17 +24,17 @@ QAction* AddListAction(QTableView* list, const QString& text, const QList<QKeySe
 
 void MainDialog::SetUpListCommands()
 {
-    detailsAction = AddListAction(
+    detailsAction_ = AddListAction(
         carList, QStringLiteral("Details…"),
         {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)});
-    deleteAction = AddListAction(carList, QStringLiteral("Delete"), {QKeySequence(QKeySequence::Delete)});
-    copyAction = AddListAction(carList, QStringLiteral("Copy"), {QKeySequence(QKeySequence::Copy)});
+    deleteAction_ = AddListAction(carList, QStringLiteral("Delete"), {QKeySequence(QKeySequence::Delete)});
+    copyAction_ = AddListAction(carList, QStringLiteral("Copy"), {QKeySequence(QKeySequence::Copy)});
     QAction* menuKeys =
         AddListAction(carList, QString(), {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
 
-    connect(detailsAction, &QAction::triggered, this, [this] { OnCarListDoubleClick(carList->currentIndex()); });
-    connect(deleteAction, &QAction::triggered, this, &MainDialog::OnDeleteCar);
-    connect(copyAction, &QAction::triggered, this, &MainDialog::OnCopyCars);
+    connect(detailsAction_, &QAction::triggered, this, [this] { OnCarListDoubleClick(carList->currentIndex()); });
+    connect(deleteAction_, &QAction::triggered, this, &MainDialog::OnDeleteCar);
+    connect(copyAction_, &QAction::triggered, this, &MainDialog::OnCopyCars);
     connect(menuKeys, &QAction::triggered, this, [this] {
         const QRect row = carList->visualRect(carList->currentIndex());
         if (row.isValid()) ShowCarListMenu(row.bottomLeft());
@@ -51,11 +51,11 @@ void MainDialog::ShowCarListMenu(QPoint inViewport)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("carListMenu"));
-    menu.addAction(detailsAction);
-    menu.addAction(deleteAction);
+    menu.addAction(detailsAction_);
+    menu.addAction(deleteAction_);
     menu.addSeparator();
-    menu.addAction(copyAction);
-    menu.setDefaultAction(detailsAction);
+    menu.addAction(copyAction_);
+    menu.setDefaultAction(detailsAction_);
     menu.exec(carList->viewport()->mapToGlobal(inViewport));
 }
 

@@ -3,19 +3,27 @@
 #include <QApplication>
 
 #include "ui/MainDialog.h"
+#include "ui/ProgramIcon.h"
 #include "ui/ProgramName.h"
 #include "version/Version.h"
 
 COstrivanApp theApp;
 
-bool COstrivanApp::InitInstance(int& argc, char** argv)
+bool COstrivanApp::InitInstance(int& argc, char** argv, const QString& fileToOpen)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(ProgramName());
     QApplication::setApplicationVersion(QLatin1String(kOstrivanVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrivan.Ostrivan"));
+    // Every window the program opens (the main one, its dialogs and
+    // message boxes) shows it.
+    QApplication::setWindowIcon(ProgramIcon());
 
     MainDialog dialog;
+    // Once the window shows, so that a message about the file comes over it.
+    if (!fileToOpen.isEmpty())
+        QMetaObject::invokeMethod(
+            &dialog, [&] { dialog.OpenDatabaseFile(fileToOpen); }, Qt::QueuedConnection);
     dialog.exec();
     return false;
 }

@@ -1,10 +1,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QApplication>
 #include <QtGlobal>
 
 #include "file/FileSizeLimit.h"
+#include "file/LockWait.h"
+#include "file/RestoredSaves.h"
+#include "ui/LockWaitWindow.h"
 #include "ui/OstrivanApp.h"
+#include "ui/ProgramArguments.h"
+#include "ui/ProgramName.h"
+#include "ui/platform/MessageBox.h"
+#include "version/Version.h"
 
 namespace {
 // Without a display Qt would abort with a terse message; say what to do.
@@ -20,10 +28,32 @@ bool HasDisplay()
     return true;
 #endif
 }
+
+bool Print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    return std::fwrite(bytes.constData(), 1, bytes.size(), stream) == size_t(bytes.size()) && std::fflush(stream) == 0;
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // Answered before looking for a display, so they work anywhere.
+    const ProgramArguments arguments = ReadProgramArguments(argc, argv);
+    switch (arguments.action) {
+        case ProgramArguments::Action::PrintHelp:
+            return Print(stdout, ProgramHelp()) ? EXIT_SUCCESS : EXIT_FAILURE;
+        case ProgramArguments::Action::PrintVersion:
+            return Print(stdout, QStringLiteral("ostrivan %1 (%2)\n")
+                                     .arg(QLatin1String(kOstrivanVersion), QLatin1String(kOstrivanReleaseDate)))
+                       ? EXIT_SUCCESS
+                       : EXIT_FAILURE;
+        case ProgramArguments::Action::UsageError:
+            Print(stderr, arguments.error + u'\n');
+            return 2;
+        case ProgramArguments::Action::ShowWindow:
+            break;
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "ostrivan: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
@@ -33,6 +63,13 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     FailWritesPastTheFileSizeLimit();
-    theApp.InitInstance(argc, argv);
+    SetRestoredSaveNotice([](const QString& sentence) {
+        ShowMessageBox(QApplication::activeWindow(), sentence, ProgramName(), MessageBoxType::ExclamationOk);
+    });
+    SetLockWaitHandler(ShowLockWait);
+    // Qt sees the program's name only: every argument has been read above,
+    // and a file name must not be taken for one of Qt's options.
+    int qtArgc = 1;
+    theApp.InitInstance(qtArgc, argv, arguments.file);
     return EXIT_SUCCESS;
 }

@@ -5,13 +5,13 @@
 #include <QBuffer>
 #include <benchmark/benchmark.h>
 
-#include "tool/Commands.h"
-#include "tool/CsvExport.h"
-#include "tool/CsvImport.h"
-#include "tool/InventoryFile.h"
+#include "exchange/CsvExport.h"
+#include "exchange/CsvImport.h"
+#include "exchange/JsonExport.h"
 #include "tests/support/InventoryGenerator.h"
-#include "tool/JsonExport.h"
 #include "tests/support/QtScratchFolder.h"
+#include "tool/Commands.h"
+#include "tool/InventoryFile.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "ui/FindBar.h"
 #include "tests/support/InventoryGenerator.h"
 #include "ui/MainDialog.h"
+#include "tests/support/MainWindowDriver.h"
 
 namespace {
 constexpr int32_t kCars = 1'000'000;
@@ -41,7 +42,7 @@ void BM_FindKeystroke(benchmark::State& state)
     BigWindow big;
     MainDialog& window = big.window;
     window.ShowFindBar();  // builds the index once, as Ctrl+F does
-    QLineEdit* field = window.findBar->findEdit;
+    QLineEdit* field = FindBarOf(window)->findEdit;
     const QString plate = QString::fromStdU16String(theDatabase.cars[777'777]->plate);
     int shown = 0;
     for (auto _ : state) {
@@ -50,9 +51,9 @@ void BM_FindKeystroke(benchmark::State& state)
         state.ResumeTiming();
         for (QChar character : plate) {
             field->insert(QString(character));
-            window.carList->viewport()->repaint();
+            CarList(window)->viewport()->repaint();
         }
-        shown = window.carList->model()->rowCount();
+        shown = CarList(window)->model()->rowCount();
     }
     if (shown < 1) state.SkipWithError("the typed plate found no car");
     state.counters["keystrokes"] = double(plate.size());
@@ -68,15 +69,15 @@ void BM_FindFirstKeystroke(benchmark::State& state)
     BigWindow big;
     MainDialog& window = big.window;
     window.ShowFindBar();
-    QLineEdit* field = window.findBar->findEdit;
+    QLineEdit* field = FindBarOf(window)->findEdit;
     for (auto _ : state) {
         state.PauseTiming();
         field->clear();
         state.ResumeTiming();
         field->insert(QStringLiteral("7"));
-        window.carList->viewport()->repaint();
+        CarList(window)->viewport()->repaint();
     }
-    state.counters["shown"] = double(window.carList->model()->rowCount());
+    state.counters["shown"] = double(CarList(window)->model()->rowCount());
 }
 BENCHMARK(BM_FindFirstKeystroke)->Unit(benchmark::kMillisecond);
 
@@ -100,7 +101,7 @@ void BM_CopyAllRows(benchmark::State& state)
 {
     BigWindow big;
     MainDialog& window = big.window;
-    window.carList->selectAll();
+    CarList(window)->selectAll();
     qsizetype copied = 0;
     for (auto _ : state) {
         window.OnCopyCars();

@@ -18,6 +18,7 @@
 #include "file/DatabaseFile.h"
 #include "tests/support/InventoryGenerator.h"
 #include "ui/MainDialog.h"
+#include "tests/support/MainWindowDriver.h"
 #include "tests/support/QtScratchFolder.h"
 
 namespace {
@@ -89,13 +90,14 @@ void BM_ScrollToLastRowAndRepaint(benchmark::State& state)
     ShowReady(window);
     if (!window.OpenDatabaseFile(BigFile())) state.SkipWithError("the file did not open");
     window.repaint();
-    QAbstractItemModel* rows = window.carList->model();
+    QTableView* list = CarList(window);
+    QAbstractItemModel* rows = list->model();
     bool toEnd = true;
     for (auto _ : state) {
         // Alternate ends, so every iteration really moves a million rows.
-        window.carList->scrollTo(rows->index(toEnd ? rows->rowCount() - 1 : 0, 0));
-        window.carList->viewport()->repaint();
-        benchmark::DoNotOptimize(window.carList->verticalScrollBar()->value());
+        list->scrollTo(rows->index(toEnd ? rows->rowCount() - 1 : 0, 0));
+        list->viewport()->repaint();
+        benchmark::DoNotOptimize(list->verticalScrollBar()->value());
         toEnd = !toEnd;
     }
     theDatabase.Clear();

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <new>
 #include <set>
 
 #include "tests/data/AllocationProbe.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
+#include "tests/support/ThrownArchiveError.h"
 
 namespace {
 
@@ -287,12 +289,7 @@ TEST(AllocationFailure, HostileCountsAndLengthsCostNoMemory)
             EXPECT_EQ(db.nextBrandId, max);
             EXPECT_EQ(db.nextModelId, max);
         } else {
-            try {
-                Load(db, c.bytes.data);
-                ADD_FAILURE() << "the load succeeded";
-            } catch (const ArchiveError& error) {
-                EXPECT_EQ(error.cause(), ArchiveCause::EndOfFile);
-            }
+            EXPECT_EQ(ArchiveErrorThrownBy([&] { Load(db, c.bytes.data); }).cause, ArchiveCause::EndOfFile);
         }
         EXPECT_LT(AllocationProbe::Largest(), 64u * 1024);
     }
@@ -317,17 +314,12 @@ TEST(AllocationFailure, AFileTooLargeForTheMemoryBudgetIsRefusedBeforeAnythingIs
         Archive ar(device, Archive::Direction::Load);
         ar.SetMemoryBudget(budget);
         AllocationProbe::Reset();
-        try {
-            db.Serialize(ar);
-            ADD_FAILURE() << "the load succeeded";
-        } catch (const ArchiveError& error) {
-            EXPECT_EQ(error.cause(), ArchiveCause::NotEnoughMemory);
-            EXPECT_EQ(error.offset(), 12u);
-            const std::string message = error.what();
-            EXPECT_EQ(message.rfind("This file would need about ", 0), 0u) << message;
-            EXPECT_NE(message.find(" MB of memory; " + std::to_string(budget >> 20) + " MB "), std::string::npos)
-                << message;
-        }
+        const ThrownArchiveError error = ArchiveErrorThrownBy([&] { db.Serialize(ar); });
+        EXPECT_EQ(error.cause, ArchiveCause::NotEnoughMemory);
+        EXPECT_EQ(error.offset, 12u);
+        EXPECT_EQ(error.message.rfind("This file would need about ", 0), 0u) << error.message;
+        EXPECT_NE(error.message.find(" MB of memory; " + std::to_string(budget >> 20) + " MB "), std::string::npos)
+            << error.message;
         EXPECT_LT(AllocationProbe::PeakGrowth(), 1024u);
         EXPECT_TRUE(db.brands.empty());
     }
@@ -335,6 +327,41 @@ TEST(AllocationFailure, AFileTooLargeForTheMemoryBudgetIsRefusedBeforeAnythingIs
     Database db;
     MemoryDevice device(bytes);
     Archive ar(device, Archive::Direction::Load);
+    ar.SetMemoryBudget(uint64_t{1} << 30);
+    db.Serialize(ar);
+    EXPECT_EQ(db.brands.size(), 100000u);
+}
+
+// A pipe does not tell its size, so its records are weighed as they come:
+// a stream of brands that claims two billion is refused once what it sent
+// would not fit, and a text is weighed before its characters are read.
+TEST(AllocationFailure, StreamsAndLongTextsAreWeighedAgainstTheBudget)
+{
+    constexpr uint64_t kBudget = uint64_t{1} << 20;
+    constexpr uint64_t kLength = 10000000;
+    std::vector<uint8_t> longName =
+        Bytes().Int(1).Int(0).Int(0).Int(1).Int(0).List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).Raw(kLength, 4).data;
+    const uint64_t longNameSize = longName.size() + 2 * kLength + 64;
+    TrickleDevice stream(EmptyBrands(std::numeric_limits<int32_t>::max() / 1000), 1 << 16);
+    ZeroTailDevice file(std::move(longName), longNameSize);
+    for (ByteDevice* device : std::initializer_list<ByteDevice*>{&stream, &file}) {
+        SCOPED_TRACE(device == &stream ? "stream" : "long text");
+        Database db;
+        Archive ar(*device, Archive::Direction::Load);
+        ar.SetMemoryBudget(kBudget);
+        AllocationProbe::Reset();
+        try {
+            db.Serialize(ar);
+            ADD_FAILURE() << "the load succeeded";
+        } catch (const ArchiveError& error) {
+            EXPECT_EQ(error.cause(), ArchiveCause::NotEnoughMemory) << error.what();
+        }
+        EXPECT_LT(AllocationProbe::PeakGrowth(), 4 * kBudget);
+    }
+    // With room enough a stream loads.
+    TrickleDevice enough(EmptyBrands(100000), 1 << 16);
+    Database db;
+    Archive ar(enough, Archive::Direction::Load);
     ar.SetMemoryBudget(uint64_t{1} << 30);
     db.Serialize(ar);
     EXPECT_EQ(db.brands.size(), 100000u);

@@ -2,6 +2,7 @@
 
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
+#include "tests/support/ThrownArchiveError.h"
 
 namespace {
 
@@ -105,13 +106,10 @@ TEST(ArchiveString, ALengthBeyondTheFileFailsAsEndOfFileWithoutWaiting)
         MemoryDevice memory(bytes);
         TrickleDevice pipe(bytes, 4096);
         Archive ar(sizeKnown ? static_cast<ByteDevice&>(memory) : pipe, Archive::Direction::Load);
-        try {
-            ar.ReadString();
-            FAIL() << "loaded a text the file does not hold";
-        } catch (const ArchiveError& error) {
-            EXPECT_EQ(error.cause(), ArchiveCause::EndOfFile);
-            EXPECT_EQ(error.offset(), bytes.size());
-        }
+        const ThrownArchiveError error = ArchiveErrorThrownBy([&] { ar.ReadString(); });
+        ASSERT_TRUE(error) << "loaded a text the file does not hold";
+        EXPECT_EQ(error.cause, ArchiveCause::EndOfFile);
+        EXPECT_EQ(error.offset, bytes.size());
     }
 }
 
@@ -121,13 +119,9 @@ TEST(ArchiveString, ALengthBeyondFourGigabytesIsAnOverflow)
     bytes.List({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}).Raw(uint64_t{1} << 40, 8);
     MemoryDevice device(bytes.data);
     Archive ar(device, Archive::Direction::Load);
-    try {
-        ar.ReadString();
-        FAIL();
-    } catch (const ArchiveError& error) {
-        EXPECT_EQ(error.cause(), ArchiveCause::Overflow);
-        EXPECT_EQ(error.offset(), 0u);
-    }
+    const ThrownArchiveError error = ArchiveErrorThrownBy([&] { ar.ReadString(); });
+    EXPECT_EQ(error.cause, ArchiveCause::Overflow);
+    EXPECT_EQ(error.offset, 0u);
 }
 
 TEST(ArchiveString, ALengthTheFileHoldsButATextCannotIsAnOverflow)
@@ -152,15 +146,12 @@ TEST(ArchiveString, ALengthTheFileHoldsButATextCannotIsAnOverflow)
         // limit stops it, before a byte of it is read.
         ZeroTailDevice file(c.prefix.data, c.prefix.data.size() + c.length * c.charSize);
         Archive ar(file, Archive::Direction::Load);
-        try {
-            ar.ReadString();
-            FAIL() << "loaded a text longer than a text can be";
-        } catch (const ArchiveError& error) {
-            EXPECT_EQ(error.cause(), ArchiveCause::Overflow);
-            EXPECT_EQ(error.what(),
-                      "Too large to be held: a text length of " + std::to_string(c.length) + " characters at byte 0.");
-            EXPECT_EQ(ar.Position(), c.prefix.data.size());
-        }
+        const ThrownArchiveError error = ArchiveErrorThrownBy([&] { ar.ReadString(); });
+        ASSERT_TRUE(error) << "loaded a text longer than a text can be";
+        EXPECT_EQ(error.cause, ArchiveCause::Overflow);
+        EXPECT_EQ(error.message,
+                  "Too large to be held: a text length of " + std::to_string(c.length) + " characters at byte 0.");
+        EXPECT_EQ(ar.Position(), c.prefix.data.size());
     }
 }
 
@@ -182,24 +173,18 @@ TEST(Archive, OffsetsPastFourGigabytesAreExact)
     }
     EXPECT_EQ(in.Position(), kFourGigabytes + 4);
     EXPECT_EQ(in.BytesLeft(), 2u);
-    try {
-        in.ReadInt32();
-        FAIL();
-    } catch (const ArchiveError& error) {
-        EXPECT_EQ(error.cause(), ArchiveCause::EndOfFile);
-        EXPECT_EQ(error.offset(), kFourGigabytes + 6);
-    }
+    const ThrownArchiveError cut = ArchiveErrorThrownBy([&] { in.ReadInt32(); });
+    EXPECT_EQ(cut.cause, ArchiveCause::EndOfFile);
+    EXPECT_EQ(cut.offset, kFourGigabytes + 6);
 
     FullDevice disk(kFourGigabytes + 6);
     Archive out(disk, Archive::Direction::Store, kBuffer);
-    try {
+    const ThrownArchiveError full = ArchiveErrorThrownBy([&] {
         for (uint64_t written = 0; written <= kFourGigabytes; written += kBuffer) out.Write(chunk.data(), kBuffer);
         out.Close();
-        FAIL();
-    } catch (const ArchiveError& error) {
-        EXPECT_EQ(error.cause(), ArchiveCause::DeviceError);
-        EXPECT_STREQ(error.what(), "The file could not be written (No space left on device) at byte 4294967296.");
-    }
+    });
+    EXPECT_EQ(full.cause, ArchiveCause::DeviceError);
+    EXPECT_EQ(full.message, "The file could not be written (No space left on device) at byte 4294967296.");
 }
 
 TEST(Archive, IntegersAreLittleEndianAndACutOneFails)
@@ -215,13 +200,9 @@ TEST(Archive, IntegersAreLittleEndianAndACutOneFails)
     TrickleDevice cut({1, 0, 0, 0, 5, 0}, 1);
     Archive in(cut, Archive::Direction::Load);
     EXPECT_EQ(in.ReadInt32(), 1);
-    try {
-        in.ReadInt32();
-        FAIL();
-    } catch (const ArchiveError& error) {
-        EXPECT_EQ(error.cause(), ArchiveCause::EndOfFile);
-        EXPECT_EQ(error.offset(), 6u);
-    }
+    const ThrownArchiveError error = ArchiveErrorThrownBy([&] { in.ReadInt32(); });
+    EXPECT_EQ(error.cause, ArchiveCause::EndOfFile);
+    EXPECT_EQ(error.offset, 6u);
 }
 
 TEST(Archive, RawReadReturnsWhatIsLeft)
@@ -240,25 +221,19 @@ TEST(Archive, DeviceFailuresCarryTheReasonAndTheOffset)
     FullDevice disk(4096);
     Archive out(disk, Archive::Direction::Store);
     for (int i = 0; i < 1024; ++i) out.WriteInt32(i);  // fills the buffer exactly
-    try {
+    const ThrownArchiveError writing = ArchiveErrorThrownBy([&] {
         out.WriteInt32(0);  // the first block goes out and fits; the next one will not
         out.Write(std::vector<uint8_t>(5000).data(), 5000);
         out.Close();
-        FAIL();
-    } catch (const ArchiveError& error) {
-        EXPECT_EQ(error.cause(), ArchiveCause::DeviceError);
-        EXPECT_EQ(error.offset(), 4096u);
-        EXPECT_STREQ(error.what(), "The file could not be written (No space left on device) at byte 4096.");
-    }
+    });
+    EXPECT_EQ(writing.cause, ArchiveCause::DeviceError);
+    EXPECT_EQ(writing.offset, 4096u);
+    EXPECT_EQ(writing.message, "The file could not be written (No space left on device) at byte 4096.");
 
     Archive in(disk, Archive::Direction::Load);
-    try {
-        in.ReadInt32();
-        FAIL();
-    } catch (const ArchiveError& error) {
-        EXPECT_EQ(error.cause(), ArchiveCause::DeviceError);
-        EXPECT_STREQ(error.what(), "The file could not be read (Input/output error) at byte 0.");
-    }
+    const ThrownArchiveError reading = ArchiveErrorThrownBy([&] { in.ReadInt32(); });
+    EXPECT_EQ(reading.cause, ArchiveCause::DeviceError);
+    EXPECT_EQ(reading.message, "The file could not be read (Input/output error) at byte 0.");
 }
 
 constexpr uint64_t kMB = uint64_t{1} << 20;

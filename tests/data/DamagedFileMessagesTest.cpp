@@ -5,6 +5,7 @@
 
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
+#include "tests/support/ThrownArchiveError.h"
 
 namespace {
 
@@ -70,18 +71,12 @@ struct Fault {
 std::string MessageFor(const Fault& fault, const std::vector<uint8_t>& bytes)
 {
     Database db;
-    try {
-        Load(db, bytes);
-    } catch (const ArchiveError& error) {
-        EXPECT_EQ(error.cause(), fault.cause);
-        EXPECT_EQ(error.offset(), fault.offset);
-        const std::string message = error.what();
-        EXPECT_NE(message.find(fault.subject), std::string::npos) << message;
-        EXPECT_NE(message.find(" at byte " + std::to_string(fault.offset) + "."), std::string::npos) << message;
-        return message;
-    }
-    ADD_FAILURE() << "the load succeeded";
-    return {};
+    const ThrownArchiveError error = ArchiveErrorThrownBy([&] { Load(db, bytes); });
+    EXPECT_EQ(error.cause, fault.cause) << "the load succeeded";
+    EXPECT_EQ(error.offset, fault.offset);
+    EXPECT_NE(error.message.find(fault.subject), std::string::npos) << error.message;
+    EXPECT_NE(error.message.find(" at byte " + std::to_string(fault.offset) + "."), std::string::npos) << error.message;
+    return error.message;
 }
 
 TEST(DamagedFileMessages, EachFaultIsNamedAndNoTwoFaultsShareAText)
@@ -160,22 +155,14 @@ TEST(DamagedFileMessages, DeviceFailuresSayWhichWayAndTheSystemsReason)
     FaultDevice failingRead(disk, FaultDevice::Fault::FailRead, 1);
     Archive reading(failingRead, Archive::Direction::Load);
     Database db;
-    try {
-        db.Serialize(reading);
-        ADD_FAILURE() << "the load succeeded";
-    } catch (const ArchiveError& error) {
-        EXPECT_STREQ(error.what(), "The file could not be read (Input/output error) at byte 0.");
-    }
+    EXPECT_EQ(ArchiveErrorThrownBy([&] { db.Serialize(reading); }).message,
+              "The file could not be read (Input/output error) at byte 0.");
 
     FullDevice full(10);
     Archive writing(full, Archive::Direction::Store);
     db.Serialize(writing);
-    try {
-        writing.Close();
-        ADD_FAILURE() << "the store succeeded";
-    } catch (const ArchiveError& error) {
-        EXPECT_STREQ(error.what(), "The file could not be written (No space left on device) at byte 0.");
-    }
+    EXPECT_EQ(ArchiveErrorThrownBy([&] { writing.Close(); }).message,
+              "The file could not be written (No space left on device) at byte 0.");
 }
 
 }  // namespace

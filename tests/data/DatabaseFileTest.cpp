@@ -5,6 +5,7 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
 #include "tests/support/SameInventory.h"
+#include "tests/support/ThrownArchiveError.h"
 
 namespace {
 
@@ -26,19 +27,15 @@ Database WorkedExample()
     return db;
 }
 
-ArchiveError LoadFailure(Database& db, ByteDevice& device)
+ThrownArchiveError LoadFailure(Database& db, ByteDevice& device)
 {
-    try {
+    return ArchiveErrorThrownBy([&] {
         Archive ar(device, Archive::Direction::Load);
         db.Serialize(ar);
-    } catch (const ArchiveError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "the load succeeded";
-    return ArchiveError(ArchiveCause::DeviceError, "", std::nullopt);
+    });
 }
 
-ArchiveError LoadFailure(Database& db, const std::vector<uint8_t>& bytes)
+ThrownArchiveError LoadFailure(Database& db, const std::vector<uint8_t>& bytes)
 {
     MemoryDevice device(bytes);
     return LoadFailure(db, device);
@@ -137,10 +134,10 @@ TEST(DatabaseFile, BrokenLimitsFailNamingWhatAndWhere)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Database db;
-        const ArchiveError error = LoadFailure(db, c.bytes.data);
-        EXPECT_EQ(error.cause(), ArchiveCause::BadFormat);
-        EXPECT_EQ(error.offset(), c.offset);
-        EXPECT_STREQ(error.what(), c.message);
+        const ThrownArchiveError error = LoadFailure(db, c.bytes.data);
+        EXPECT_EQ(error.cause, ArchiveCause::BadFormat);
+        EXPECT_EQ(error.offset, c.offset);
+        EXPECT_EQ(error.message, c.message);
         // What was complete before the fault stays, linked.
         EXPECT_EQ(db.brands.size(), c.brands);
         EXPECT_EQ(db.models.size(), c.models);
@@ -179,17 +176,12 @@ TEST(DatabaseFile, EveryCutOffFailsAsEndOfFileNamingTheField)
             Database db;
             MemoryDevice memory(part);
             TrickleDevice pipe(part, 3);
-            Archive ar(sizeKnown ? static_cast<ByteDevice&>(memory) : pipe, Archive::Direction::Load);
-            try {
-                db.Serialize(ar);
-                ADD_FAILURE() << "a cut-off file loaded";
-            } catch (const ArchiveError& error) {
-                EXPECT_EQ(error.cause(), ArchiveCause::EndOfFile);
-                EXPECT_EQ(error.offset(), cut);
-                if (auto field = fields.find(cut); field != fields.end()) {
-                    EXPECT_EQ(error.what(), "The file ends inside " + std::string(field->second) + " at byte " +
-                                                std::to_string(cut) + ".");
-                }
+            const ThrownArchiveError error = LoadFailure(db, sizeKnown ? static_cast<ByteDevice&>(memory) : pipe);
+            EXPECT_EQ(error.cause, ArchiveCause::EndOfFile) << "a cut-off file loaded";
+            EXPECT_EQ(error.offset, cut);
+            if (auto field = fields.find(cut); field != fields.end()) {
+                EXPECT_EQ(error.message, "The file ends inside " + std::string(field->second) + " at byte " +
+                                             std::to_string(cut) + ".");
             }
             EXPECT_EQ(db.brands.size(), cut >= 32 ? 1u : 0u);
             EXPECT_EQ(db.models.size(), cut >= 56 ? 1u : 0u);
@@ -221,10 +213,10 @@ TEST(DatabaseFile, HugeCountsInAHugeFileFailOnTheirFirstRecordNotOnTheReservatio
         SCOPED_TRACE(c.name);
         ZeroTailDevice file(c.head.data, uint64_t{8} << 30);
         Database db;
-        const ArchiveError error = LoadFailure(db, file);
-        EXPECT_EQ(error.cause(), ArchiveCause::BadFormat);
-        EXPECT_EQ(error.offset(), c.offset);
-        EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos) << error.what();
+        const ThrownArchiveError error = LoadFailure(db, file);
+        EXPECT_EQ(error.cause, ArchiveCause::BadFormat);
+        EXPECT_EQ(error.offset, c.offset);
+        EXPECT_NE(error.message.find(c.fault), std::string::npos) << error.message;
     }
 }
 
@@ -283,7 +275,7 @@ TEST(DatabaseFile, ALoadCutInsideACarKeepsTheCarsBeforeItLinked)
     bytes.resize(bytes.size() - 6);  // inside the second plate
 
     Database loaded;
-    EXPECT_EQ(LoadFailure(loaded, bytes).cause(), ArchiveCause::EndOfFile);
+    EXPECT_EQ(LoadFailure(loaded, bytes).cause, ArchiveCause::EndOfFile);
     ASSERT_EQ(loaded.cars.size(), 1u);
     EXPECT_EQ(loaded.cars[0]->plate, u"AB12345");
     EXPECT_EQ(loaded.models[0]->cars, std::vector<Car*>{loaded.cars[0].get()});

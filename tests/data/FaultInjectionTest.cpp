@@ -5,6 +5,7 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
 #include "tests/support/SameInventory.h"
+#include "tests/support/ThrownArchiveError.h"
 
 namespace {
 
@@ -55,18 +56,16 @@ TEST(FaultInjection, LoadFailsCleanlyAtEveryRead)
             FaultDevice device(disk, fault, k);
             Archive ar(device, Archive::Direction::Load, kSmallBuffer);
             Database db;
-            try {
-                db.Serialize(ar);
-            } catch (const ArchiveError& error) {
-                ASSERT_TRUE(device.struck()) << error.what();
+            if (const ThrownArchiveError error = ArchiveErrorThrownBy([&] { db.Serialize(ar); })) {
+                ASSERT_TRUE(device.struck()) << error.message;
                 ++points;
-                EXPECT_EQ(error.offset(), device.delivered());
+                EXPECT_EQ(error.offset, device.delivered());
                 if (fault == Fault::FailRead) {
-                    EXPECT_EQ(error.cause(), ArchiveCause::DeviceError);
-                    EXPECT_EQ(error.what(), "The file could not be read (" + std::string(FaultDevice::kReadReason) +
-                                                ") at byte " + std::to_string(device.delivered()) + ".");
+                    EXPECT_EQ(error.cause, ArchiveCause::DeviceError);
+                    EXPECT_EQ(error.message, "The file could not be read (" + std::string(FaultDevice::kReadReason) +
+                                                 ") at byte " + std::to_string(device.delivered()) + ".");
                 } else {
-                    EXPECT_EQ(error.cause(), ArchiveCause::EndOfFile);
+                    EXPECT_EQ(error.cause, ArchiveCause::EndOfFile);
                 }
                 ExpectLinked(db);
                 continue;
@@ -90,15 +89,16 @@ TEST(FaultInjection, StoreFailsCleanlyAtEveryWrite)
         MemoryDevice disk;
         FaultDevice device(disk, Fault::FailWrite, k);
         Archive ar(device, Archive::Direction::Store, kSmallBuffer);
-        try {
+        const ThrownArchiveError error = ArchiveErrorThrownBy([&] {
             sample.Serialize(ar);
             ar.Close();
-        } catch (const ArchiveError& error) {
+        });
+        if (error) {
             ++points;
-            EXPECT_EQ(error.cause(), ArchiveCause::DeviceError);
-            EXPECT_EQ(error.offset(), device.delivered());
-            EXPECT_EQ(error.what(), "The file could not be written (" + std::string(FaultDevice::kWriteReason) +
-                                        ") at byte " + std::to_string(device.delivered()) + ".");
+            EXPECT_EQ(error.cause, ArchiveCause::DeviceError);
+            EXPECT_EQ(error.offset, device.delivered());
+            EXPECT_EQ(error.message, "The file could not be written (" + std::string(FaultDevice::kWriteReason) +
+                                         ") at byte " + std::to_string(device.delivered()) + ".");
             // What reached the device is the start of the file, nothing else.
             EXPECT_TRUE(std::equal(disk.bytes().begin(), disk.bytes().end(), bytes.begin()));
             continue;

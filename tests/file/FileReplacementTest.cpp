@@ -17,40 +17,16 @@
 #include <gtest/gtest.h>
 
 #include "file/FileAccessError.h"
-#include "file/FileReplacement.h"
-#include "file/RegularFile.h"
+#include "file/WholeFiles.h"
+#include "file/internal/RegularFile.h"
 #include "tests/support/FileNodes.h"
+#include "tests/file/RealFiles.h"
 #include "tests/support/QtScratchFolder.h"
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kStaff = 50;  // a group nobody is not in
-
 const QByteArray kOld = "the old contents, which must never be lost";
 const QByteArray kNew = QByteArray("the new contents, longer than the old ones: ").repeated(3);
-
-std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
-}
-
-struct stat StatusOf(const QString& path)
-{
-    struct stat status {};
-    EXPECT_EQ(::stat(Local(path).c_str(), &status), 0) << path.toStdString();
-    return status;
-}
 
 std::map<std::string, std::string> Attributes(const QString& path)
 {
@@ -104,31 +80,7 @@ void Replace(const QString& path, const QByteArray& bytes)
 // write the file but is not in its group. Returns what went wrong, or "".
 std::string ReplaceAsNobody(const QString& path, const QByteArray& bytes)
 {
-    int channel[2];
-    if (::pipe(channel) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string failure;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            failure = "cannot become nobody";
-        } else {
-            try {
-                ReplaceFileContents(path, [&](QIODevice& file) { file.write(bytes); });
-            } catch (const std::exception& error) {
-                failure = error.what();
-            }
-        }
-        (void)!::write(channel[1], failure.data(), failure.size());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string failure;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, got);
-    ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
-    return failure;
+    return AsUser(kNobody, [&] { ReplaceFileContents(path, [&](QIODevice& file) { file.write(bytes); }); });
 }
 
 class FileReplacementTest : public ::testing::Test, protected QtScratchFolder {

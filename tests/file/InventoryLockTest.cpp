@@ -12,6 +12,7 @@
 
 #include "file/FileAccessError.h"
 #include "file/InventoryLock.h"
+#include "file/WholeFiles.h"
 #include "tests/support/QtScratchFolder.h"
 
 namespace {
@@ -80,6 +81,33 @@ TEST_F(InventoryLockTest, ReentrantWithinTheProcessAndSharedThroughLinks)
     const InventoryLock outer(inventory, 100ms);
     EXPECT_NO_THROW(InventoryLock(Path("link.dat"), 100ms));
     EXPECT_EQ(InventoryLock::LockFilePath(Path("link.dat")), InventoryLock::LockFilePath(inventory));
+}
+
+// The lock is beside the file a save writes, however the name reaches it:
+// a link, a chain of links, a relative link into another folder, a link to
+// a file that does not exist yet.
+TEST_F(InventoryLockTest, LockIsBesideTheFileTheSaveWrites)
+{
+    ASSERT_TRUE(QDir(Folder()).mkdir("elsewhere"));
+    ASSERT_TRUE(QFile::link(Path("real.dat"), Path("link.dat")));
+    ASSERT_TRUE(QFile::link(Path("link.dat"), Path("chain.dat")));
+    ASSERT_EQ(::symlink("elsewhere/missing.dat", QFile::encodeName(Path("dangling.dat")).constData()), 0);
+    const struct {
+        const char* name;
+        const char* written;
+    } cases[] = {{"real.dat", "real.dat"},
+                 {"link.dat", "real.dat"},
+                 {"chain.dat", "real.dat"},
+                 {"dangling.dat", "elsewhere/missing.dat"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplaceFileContents(Path(c.name), [](QIODevice& file) { file.write("contents"); });
+        const QFileInfo written(Path(c.written));
+        EXPECT_TRUE(written.isFile() && !written.isSymLink());
+        EXPECT_EQ(InventoryLock::LockFilePath(Path(c.name)),
+                  written.absoluteDir().filePath(u'.' + written.fileName() + QStringLiteral(".lock")));
+        if (QString(c.name) != c.written) EXPECT_TRUE(QFileInfo(Path(c.name)).isSymLink()) << "the link was replaced";
+    }
 }
 
 // Lock names fit the limit with room for QLockFile's ".rmlock", and two

@@ -5,19 +5,19 @@
 
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
+#include "tests/support/ThrownArchiveError.h"
 
 namespace {
 
 // The message of the load's failure, or nothing when it completed.
 std::optional<std::string> LoadReporting(Database& db, ByteDevice& device)
 {
-    try {
+    const ThrownArchiveError error = ArchiveErrorThrownBy([&] {
         Archive ar(device, Archive::Direction::Load);
         db.Serialize(ar);
-    } catch (const ArchiveError& error) {
-        return std::string(error.what());
-    }
-    return std::nullopt;
+    });
+    if (!error) return std::nullopt;
+    return error.message;
 }
 
 // No record points at one that is not in the inventory: also after a failed

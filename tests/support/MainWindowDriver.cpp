@@ -6,23 +6,50 @@
 #include "ui/CarListModel.h"
 #include "ui/MainDialog.h"
 
+// The one door to the window's private parts.
+class MainWindowDriver {
+public:
+    static QTableView* CarList(const MainDialog& window) { return window.carList; }
+    static FindBar* FindBarOf(const MainDialog& window) { return window.findBar_; }
+    static QPushButton* NewButton(const MainDialog& window) { return window.newButton_; }
+    static QPushButton* OpenButton(const MainDialog& window) { return window.openButton_; }
+    static QPushButton* SaveButton(const MainDialog& window) { return window.saveButton_; }
+    static QPushButton* SaveAsButton(const MainDialog& window) { return window.saveAsButton_; }
+    static QPushButton* AddCarButton(const MainDialog& window) { return window.addCarButton_; }
+    static QPushButton* AddModelButton(const MainDialog& window) { return window.addModelButton_; }
+    static QString CurrentPath(const MainDialog& window) { return window.currentPath; }
+    static void SetCurrentFile(MainDialog& window, const QString& path) { window.SetCurrentFile(path, std::nullopt); }
+    static void SetModified(MainDialog& window, bool modified) { window.SetModified(modified); }
+};
+
 std::unique_ptr<MainDialog> ShowMainWindow(const QString& path)
 {
     auto window = std::make_unique<MainDialog>();
-    window->currentPath = path;
-    window->UpdateTitle();
+    SetCurrentFile(*window, path);
     window->RefreshCarList();
     window->show();
     if (!QTest::qWaitForWindowActive(window.get())) qFatal("main window not active");
-    window->carList->setFocus();
+    CarList(*window)->setFocus();
     return window;
 }
 
 QStringList ShownPlates(const MainDialog& window)
 {
     QStringList plates;
-    const QAbstractItemModel* rows = window.carList->model();
+    const QAbstractItemModel* rows = CarList(window)->model();
     for (int row = 0; row < rows->rowCount(); ++row)
         plates << rows->index(row, CarListModel::PlateColumn).data().toString();
     return plates;
 }
+
+QTableView* CarList(const MainDialog& window) { return MainWindowDriver::CarList(window); }
+FindBar* FindBarOf(const MainDialog& window) { return MainWindowDriver::FindBarOf(window); }
+QPushButton* NewButton(const MainDialog& window) { return MainWindowDriver::NewButton(window); }
+QPushButton* OpenButton(const MainDialog& window) { return MainWindowDriver::OpenButton(window); }
+QPushButton* SaveButton(const MainDialog& window) { return MainWindowDriver::SaveButton(window); }
+QPushButton* SaveAsButton(const MainDialog& window) { return MainWindowDriver::SaveAsButton(window); }
+QPushButton* AddCarButton(const MainDialog& window) { return MainWindowDriver::AddCarButton(window); }
+QPushButton* AddModelButton(const MainDialog& window) { return MainWindowDriver::AddModelButton(window); }
+QString CurrentPath(const MainDialog& window) { return MainWindowDriver::CurrentPath(window); }
+void SetCurrentFile(MainDialog& window, const QString& path) { MainWindowDriver::SetCurrentFile(window, path); }
+void SetModified(MainDialog& window, bool modified) { MainWindowDriver::SetModified(window, modified); }

@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 #include "version/Version.h"
 
@@ -97,6 +100,10 @@ TEST_F(Commands, ExportThatCannotBeWrittenLeavesNoFile)
 
 TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
 {
+    const QString alias = dir.Path("alias.dat");
+    ASSERT_EQ(::link(QFile::encodeName(dat).constData(), QFile::encodeName(alias).constData()), 0);
+    const QString link = dir.Path("link.dat");
+    ASSERT_TRUE(QFile::link(dat, link));
     struct Case {
         QStringList arguments;
         QString reason;
@@ -113,19 +120,55 @@ TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
         {{"import", "a.csv", "--from", "xml", "-o", "x.dat"}, "unknown format \"xml\": json, csv or sqlite"},
         {{"export", dat, "--from", "csv"}, "export takes no --from"},
         {{"show", dat, "--strict"}, "show takes no --strict"},
-        {{"export", dat, "-q"}, "export takes no --quiet"},
+        {{"export", dat, "-q"}, "export takes no -q"},
+        {{"export", dat, "--quiet"}, "export takes no --quiet"},
         {{"import", "a.json", "--into", "x.dat"},
          "import --into takes CSV rows; a json file is a whole inventory: use -o"},
         {{"import", "a.json", "--strict", "-o", "x.dat"}, "import --strict applies to CSV rows only"},
         {{"help", "frobnicate"}, "help: unknown command \"frobnicate\""},
-        {{"export", dat, "--colour"}, "Unknown option 'colour'"},
-        {{"export", dat, "-o"}, "Missing value after '-o'"},
         {{"export", dat, "-o", dat}, "the output \"" + dat + "\" would replace the input file"},
+        {{"export", dat, "-o", alias}, "the output \"" + alias + "\" would replace the input file"},
+        {{"import", link, "-o", alias}, "the output \"" + alias + "\" would replace the input file"},
         {{"import", "a.csv"}, "import needs -o OUT.dat or --into EXISTING.dat"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.toStdString(), ("ostrivan-dat: " + c.reason + " (see ostrivan-dat --help)\n").toStdString());
+    }
+}
+
+// QCommandLineParser's own messages name options without their dashes and
+// begin with a capital; the tool rewords every one it can give.
+TEST_F(Commands, ParserMessagesAreInTheToolsWords)
+{
+    struct Case {
+        QStringList options;
+        QString reason;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{"--form"},           "unknown option '--form'"},
+        {{"-x"},               "unknown option '-x'"},
+        {{"--x"},              "unknown option '--x'"},
+        {{"---x"},             "unknown option '---x'"},
+        {{"--=x"},             "unknown option '--=x'"},
+        {{"-qz"},              "unknown option '-z'"},
+        {{"-zz"},              "unknown option '-z'"},
+        {{"-zy", "--colour"},  "unknown options '-z', '-y', '--colour'"},
+        {{"-z", "-o"},         "unknown option '-z'"},
+        {{"-o"},               "missing FILE after '-o'"},
+        {{"--output"},         "missing FILE after '--output'"},
+        {{"-f"},               "missing FORMAT after '-f'"},
+        {{"--quiet=yes"},      "'--quiet' takes no value"},
+        {{"-q=yes"},           "'-q' takes no value"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const ToolRun run = RunTool(QStringList{"export", dat} + c.options);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.toStdString(), ("ostrivan-dat: " + c.reason + " (see ostrivan-dat --help)\n").toStdString());
@@ -152,7 +195,8 @@ TEST_F(Commands, HelpAndVersion)
 
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.toStdString(), std::string("ostrivan-dat ") + kOstrivanVersion + "\n");
+    EXPECT_EQ(version.out.toStdString(),
+              std::string("ostrivan-dat ") + kOstrivanVersion + " (" + kOstrivanReleaseDate + ")\n");
 }
 
 TEST_F(Commands, ShortOptionsTakeTheirValuesAttached)

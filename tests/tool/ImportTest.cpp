@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tool/InventoryFile.h"
+#include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 
 namespace {

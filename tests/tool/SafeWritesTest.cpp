@@ -1,11 +1,17 @@
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <functional>
+#include <string>
+
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include "tool/InventoryFile.h"
 #include "tests/support/FileNodes.h"
+#include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 
 // What the tool writes, where it may not write, and two runs at once: the
@@ -35,30 +41,46 @@ protected:
     QString csv;
 };
 
-// Both imports read, change and write the same inventory; the lock makes
-// them take turns, so neither writes over the other's rows.
+// Both imports read, change and write the same inventory, through one
+// name or through two names of it; the lock makes them take turns, so
+// neither writes over the other's rows.
 TEST(SafeWrites, TwoImportsIntoOneFileAtOnceKeepEveryRow)
 {
     QtScratchFolder dir;
     const QString a = dir.Write("a.csv", CsvOfPlates("A", 400));
     const QString b = dir.Write("b.csv", CsvOfPlates("B", 400));
-    for (int round = 0; round < 5; ++round) {
-        SCOPED_TRACE(round);
-        Database empty;
-        const QString dat = dir.WriteInventory("inventory.dat", empty);
-        QProcess first;
-        QProcess second;
-        first.start(QStringLiteral(OSTRIVAN_DAT_PATH), {"import", a, "--into", dat});
-        second.start(QStringLiteral(OSTRIVAN_DAT_PATH), {"import", b, "--into", dat});
-        ASSERT_TRUE(first.waitForFinished(60000));
-        ASSERT_TRUE(second.waitForFinished(60000));
-        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
-        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    const QString dat = dir.Path("inventory.dat");
+    const QString second = dir.Path("second name.dat");
+    const struct {
+        const char* name;
+        std::function<bool()> makeSecondName;
+    } cases[] = {
+        {"one name", [] { return true; }},
+        {"hard link", [&] { return ::link(dat.toLocal8Bit().constData(), second.toLocal8Bit().constData()) == 0; }},
+        {"symbolic link", [&] { return QFile::link(dat, second); }},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(c.name + std::string(", round ") + std::to_string(round));
+            Database empty;
+            QFile::remove(second);
+            dir.WriteInventory("inventory.dat", empty);
+            ASSERT_TRUE(c.makeSecondName());
+            QProcess first;
+            QProcess other;
+            first.start(QStringLiteral(OSTRIVAN_DAT_PATH), {"import", a, "--into", dat});
+            other.start(QStringLiteral(OSTRIVAN_DAT_PATH),
+                        {"import", b, "--into", QFile::exists(second) ? second : dat});
+            ASSERT_TRUE(first.waitForFinished(60000));
+            ASSERT_TRUE(other.waitForFinished(60000));
+            EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+            EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
 
-        Database result;
-        LoadInventory(result, dat, ExitCode::FileError);
-        EXPECT_EQ(result.cars.size(), 800u);
-        EXPECT_EQ(result.models.size(), 1u);
+            Database result;
+            LoadInventory(result, dat, ExitCode::FileError);
+            EXPECT_EQ(result.cars.size(), 800u);
+            EXPECT_EQ(result.models.size(), 1u);
+        }
     }
 }
 
@@ -76,6 +98,44 @@ TEST_F(SafeWritesOfSample, AFullStandardOutputIsReportedWithStatus3)
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_EQ(run.err, "standard output: cannot write: No space left on device\n");
     }
+}
+
+// A tool started with its standard output closed says so as the system
+// does, and what it writes to a file by name goes to that file alone.
+TEST_F(SafeWritesOfSample, AClosedStandardOutputIsABadFileDescriptor)
+{
+    const auto closed = [](QProcess& process) { process.setChildProcessModifier([] { ::close(1); }); };
+    const ToolRun show = RunToolProcess({"show", dat}, closed);
+    EXPECT_EQ(show.exitCode, 3);
+    EXPECT_EQ(show.err, "standard output: cannot write: Bad file descriptor\n");
+
+    const QString json = dir.Path("out.json");
+    const ToolRun exported = RunToolProcess({"export", dat, "-o", json}, closed);
+    EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_EQ(dir.Read("out.json"), RunTool({"export", dat}).out);
+}
+
+// A link that another user planted in a sticky folder everyone may write
+// carries none of root's writes: refused with status 3, naming it.
+TEST_F(SafeWritesOfSample, AnotherUsersLinkInASharedFolderIsNotFollowed)
+{
+    if (!RunningAsRoot()) GTEST_SKIP() << "a link of another user needs root";
+    ASSERT_TRUE(QDir(dir.Folder()).mkdir("shared"));
+    ASSERT_EQ(::chmod(dir.Path("shared").toLocal8Bit().constData(), 01777), 0);
+    const QString link = dir.Path("shared/planted.dat");
+    const QString victim = dir.WriteInventory("victim.dat", sample);
+    ASSERT_TRUE(QFile::link(victim, link));
+    ASSERT_EQ(::lchown(link.toLocal8Bit().constData(), 65534, 65534), 0);
+    const QByteArray before = dir.Read("victim.dat");
+    for (const QStringList& arguments :
+         {QStringList{"export", dat, "-f", "csv", "-o", link}, QStringList{"import", csv, "--into", link}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ToolRun run = RunToolProcess(arguments);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err.toStdString(),
+                  (link + ": is another user's symbolic link in a shared folder; not followed\n").toStdString());
+    }
+    EXPECT_EQ(dir.Read("victim.dat"), before);
 }
 
 // Past the process's file size limit the tool reports a failed write and

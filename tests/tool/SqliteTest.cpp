@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "tool/InventoryFile.h"
+#include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 
 // The SQLite export as a user meets it in an SQL tool: its tables and view,

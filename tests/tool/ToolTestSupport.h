@@ -26,8 +26,3 @@ ToolRun RunToolProcess(const QStringList& arguments, const std::function<void(QP
 
 // The same with `input` on its standard input.
 ToolRun RunToolProcessWithInput(const QStringList& arguments, const QByteArray& input);
-
-// A small inventory built through the edit operations, with texts that
-// need quoting and escaping: a comma, quotes, a line break, text beyond
-// ASCII, a character outside the BMP, and a brand without models.
-void FillSampleInventory(Database& db);

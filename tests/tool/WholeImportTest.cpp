@@ -9,6 +9,7 @@
 #include "tool/InventoryFile.h"
 #include "tests/support/InventoryGenerator.h"
 #include "tests/support/SeedInventories.h"
+#include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 
 // Formats that carry a whole inventory: an export imports back to the very

@@ -12,6 +12,7 @@
 #include "tests/support/FileContents.h"
 #include "file/InventoryLock.h"
 #include "ui/MainDialog.h"
+#include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/FileNodes.h"
 #include "tests/support/TestInventory.h"
@@ -88,7 +89,7 @@ private slots:
         SeenMessageBox seen;
         {
             ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::No, &seen)});
-            Click(window.saveButton);
+            Click(SaveButton(window));
         }
         QCOMPARE(seen.caption, QStringLiteral("File changed"));
         QCOMPARE(seen.text, kChangedText);
@@ -96,16 +97,16 @@ private slots:
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(Contents(path), theirs);
         QCOMPARE(theDatabase.cars.size(), size_t(2));
-        QCOMPARE(window.currentPath, path);
+        QCOMPARE(CurrentPath(window), path);
 
         {
             ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Yes)});
-            Click(window.saveButton);
+            Click(SaveButton(window));
         }
         QCOMPARE(LoadDatabaseFile(path).cars.size(), size_t(2));
 
         ModalAnswerer none;
-        Click(window.saveButton);
+        Click(SaveButton(window));
     }
 
     // An import that holds the inventory's lock when Save starts and changes
@@ -132,7 +133,7 @@ private slots:
         SeenMessageBox seen;
         {
             ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::No, &seen)});
-            Click(window.saveButton);
+            Click(SaveButton(window));
         }
         import.join();
         QCOMPARE(importFailure, QString());
@@ -150,11 +151,11 @@ private slots:
         AddTestCar(theDatabase, u"Saab", u"900", 1985, u"S 900");
         {
             ModalAnswerer none;
-            Click(window.saveButton);
+            Click(SaveButton(window));
             QCOMPARE(LoadDatabaseFile(folder_->Path("cars.dat")).cars.size(), size_t(3));
 
             QVERIFY(QFile::remove(folder_->Path("cars.dat")));
-            Click(window.saveButton);
+            Click(SaveButton(window));
             QCOMPARE(LoadDatabaseFile(folder_->Path("cars.dat")).cars.size(), size_t(3));
         }
 
@@ -162,7 +163,7 @@ private slots:
         SeenMessageBox seen;
         ModalAnswerer answers(
             {ModalAnswerer::ChooseFile(folder_->Path("cars.dat")), ModalAnswerer::Press(QMessageBox::Yes, &seen)});
-        Click(window.saveAsButton);
+        Click(SaveAsButton(window));
         QCOMPARE(seen.caption, QStringLiteral("File already exists"));
         QCOMPARE(LoadDatabaseFile(folder_->Path("cars.dat")).cars.size(), size_t(3));
     }
@@ -192,7 +193,7 @@ private slots:
         QCOMPARE(seen.caption, QStringLiteral("Error"));
         QCOMPARE(seen.text, "Failed to load database\n\n\u201c" + node + "\u201d is not a regular file.");
         QCOMPARE(theDatabase.cars.size(), size_t(2));
-        QCOMPARE(window.currentPath, folder_->Path("cars.dat"));
+        QCOMPARE(CurrentPath(window), folder_->Path("cars.dat"));
         QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
     }
 
@@ -207,7 +208,7 @@ private slots:
         SeenMessageBox seen;
         ModalAnswerer answers({ModalAnswerer::ChooseFile(node), ModalAnswerer::Press(QMessageBox::Yes),
                                ModalAnswerer::Press(QMessageBox::Ok, &seen)});
-        Click(window.saveAsButton);
+        Click(SaveAsButton(window));
         QCOMPARE(seen.text, "Failed to save database\n\n\u201c" + node + "\u201d is not a regular file.");
         QCOMPARE(NodeType(node.toStdString()), mode_t(S_IFIFO));
         QCOMPARE(theDatabase.cars.size(), size_t(1));

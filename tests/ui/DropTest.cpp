@@ -10,8 +10,10 @@
 #include <QUrl>
 
 #include "data/Database.h"
+#include "exchange/JsonExport.h"
 #include "file/DatabaseFile.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/ExportedBytes.h"
 #include "ui/MainDialog.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
@@ -31,7 +33,7 @@ struct Dropped {
 Dropped DragAndDrop(MainDialog& window, QMimeData& data,
                     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
 {
-    const QPoint where = window.carList->geometry().center();
+    const QPoint where = CarList(window)->geometry().center();
     const auto modifiers = actions & Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier;
     QDragEnterEvent enter(where, actions, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(&window, &enter);
@@ -63,6 +65,10 @@ private slots:
         AddTestCar(two, u"Tatra", u"603", 1962, u"T 603");
         AddTestCar(two, u"Lada", u"Niva", 1977, u"L 1977");
         SaveDatabaseFile(folder_->Path("cars.dat"), two);
+        folder_->Write("cars.json", ExportedBytes(two, WriteJson));
+        folder_->Write("cars.csv",
+                       "Brand,Model,Door count,Year,Plate no.\r\nTatra,603,4,1962,T 603\r\n"
+                       "Lada,Niva,3,1977,L 1977\r\n");
         QFile damaged(folder_->Path("damaged.dat"));
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write(QByteArray("\x03\x00\x00", 3));
@@ -80,6 +86,10 @@ private slots:
         QTest::addColumn<int>("cars");
         QTest::newRow("good file") << "cars.dat" << false << ""
                                    << "cars.dat - Ostrivan" << 2;
+        QTest::newRow("a JSON inventory") << "cars.json" << false << ""
+                                          << "cars.json - Ostrivan" << 2;
+        QTest::newRow("a CSV table: its rows, a new inventory") << "cars.csv" << false << ""
+                                                                << "Untitled* - Ostrivan" << 2;
         QTest::newRow("damaged file: error, nothing changes") << "damaged.dat" << false << ""
                                                               << "mine.dat - Ostrivan" << 1;
         QTest::newRow("unsaved changes, No") << "cars.dat" << true << "no"
@@ -100,7 +110,7 @@ private slots:
         // first one up its parents that takes drops: none but the window.
         for (QWidget* child : window.findChildren<QWidget*>())
             QVERIFY2(!child->acceptDrops(), qPrintable(child->objectName()));
-        if (unsaved) window.SetModified(true);
+        if (unsaved) SetModified(window, true);
 
         SeenMessageBox question;
         SeenMessageBox error;
@@ -123,7 +133,7 @@ private slots:
             QCOMPARE(error.caption, QStringLiteral("Error"));
             QVERIFY2(error.text.startsWith("Failed to load database\n\n"), qPrintable(error.text));
         }
-        QCOMPARE(window.carList->model()->rowCount(), cars);
+        QCOMPARE(CarList(window)->model()->rowCount(), cars);
         QCOMPARE(int(theDatabase.cars.size()), cars);
     }
 

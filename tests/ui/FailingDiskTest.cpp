@@ -7,15 +7,16 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "data/ArchiveError.h"
 #include "data/Database.h"
 #include "file/DatabaseFile.h"
 #include "tests/support/Devices.h"
 #include "tests/support/FileContents.h"
 #include "ui/MainDialog.h"
+#include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/TestInventory.h"
+#include "tests/support/ThrownArchiveError.h"
 
 namespace {
 using Fault = FaultDevice::Fault;
@@ -57,7 +58,7 @@ private:
         SeenMessageBox box;
         {
             ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
-            QTest::mouseClick(window.saveButton, Qt::LeftButton);
+            QTest::mouseClick(SaveButton(window), Qt::LeftButton);
         }
         return box.text;
     }
@@ -89,14 +90,13 @@ private slots:
                 const DeviceFilter filter = [&](ByteDevice& file) -> ByteDevice& {
                     return device.emplace(file, fault, k);
                 };
-                try {
-                    theDatabase = LoadDatabaseFile(path, filter);
-                } catch (const ArchiveError& error) {
+                if (const ThrownArchiveError error =
+                        ArchiveErrorThrownBy([&] { theDatabase = LoadDatabaseFile(path, filter); })) {
                     ++points;
                     QVERIFY(device->struck());
-                    QCOMPARE(error.cause(),
-                             fault == Fault::FailRead ? ArchiveCause::DeviceError : ArchiveCause::EndOfFile);
-                    QCOMPARE(error.offset(), std::optional<uint64_t>(device->delivered()));
+                    QCOMPARE(error.cause, std::optional(fault == Fault::FailRead ? ArchiveCause::DeviceError
+                                                                                 : ArchiveCause::EndOfFile));
+                    QCOMPARE(error.offset, std::optional<uint64_t>(device->delivered()));
                     QCOMPARE(StoredContents(theDatabase), before);
                     QCOMPARE(theDatabase.cars[0].get(), firstCar);  // the list's rows still point at live cars
                     continue;
@@ -131,12 +131,11 @@ private slots:
             const DeviceFilter filter = [&](ByteDevice& file) -> ByteDevice& {
                 return device.emplace(file, Fault::FailWrite, k);
             };
-            try {
-                SaveDatabaseFile(path, larger, filter);
-            } catch (const ArchiveError& error) {
+            if (const ThrownArchiveError error =
+                    ArchiveErrorThrownBy([&] { SaveDatabaseFile(path, larger, filter); })) {
                 ++points;
-                QCOMPARE(error.cause(), ArchiveCause::DeviceError);
-                QVERIFY(QString(error.what()).contains(FaultDevice::kWriteReason));
+                QCOMPARE(error.cause, std::optional(ArchiveCause::DeviceError));
+                QVERIFY(QString::fromStdString(error.message).contains(FaultDevice::kWriteReason));
                 QCOMPARE(Contents(path), before);
                 QCOMPARE(folder_->Files(), QStringList{"cars.dat"});
                 continue;
@@ -169,8 +168,8 @@ private slots:
         MainDialog window;
         AddTestCar(theDatabase, u"Saab", u"900", 1985, u"S 900");
         window.RefreshCarList();
-        window.currentPath = Path(name);
-        SaveDatabaseFile(window.currentPath, theDatabase);
+        SetCurrentFile(window, Path(name));
+        SaveDatabaseFile(CurrentPath(window), theDatabase);
         QVERIFY(QDir(Path("gone")).removeRecursively());
         QVERIFY(QDir(Path("plain")).removeRecursively());
         QCOMPARE(WriteContents(Path("plain"), {}), QString());
@@ -180,7 +179,7 @@ private slots:
         QVERIFY2(text.startsWith("Failed to save database\n\n"), qPrintable(text));
         QVERIFY2(text.contains(reason), qPrintable(text));
         QCOMPARE(StoredContents(theDatabase), before);
-        QCOMPARE(window.currentPath, Path(name));
+        QCOMPARE(CurrentPath(window), Path(name));
         QCOMPARE(folder_->Files(), QStringList{"plain"});
     }
 
@@ -195,9 +194,9 @@ private slots:
 
         MainDialog window;
         AddTestCars(theDatabase, 20, u"Old");
-        window.currentPath = mountPoint + "/cars.dat";
-        SaveDatabaseFile(window.currentPath, theDatabase);
-        const QByteArray before = Contents(window.currentPath);
+        SetCurrentFile(window, mountPoint + "/cars.dat");
+        SaveDatabaseFile(CurrentPath(window), theDatabase);
+        const QByteArray before = Contents(CurrentPath(window));
         // Most of the disk goes to another file; the old one fits, the new one will not.
         QCOMPARE(WriteContents(mountPoint + "/filler", QByteArray(40 * 1024, 'x')), QString());
 
@@ -207,7 +206,7 @@ private slots:
         const QString text = SaveShowingFailure(window);
         QVERIFY2(text.startsWith("Failed to save database\n\n"), qPrintable(text));
         QVERIFY2(text.contains("No space left on device"), qPrintable(text));
-        QCOMPARE(Contents(window.currentPath), before);
+        QCOMPARE(Contents(CurrentPath(window)), before);
         QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden), (QStringList{"cars.dat", "filler"}));
         QCOMPARE(StoredContents(theDatabase), inMemory);
     }

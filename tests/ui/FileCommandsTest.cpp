@@ -1,7 +1,4 @@
-#include <csignal>
 #include <optional>
-
-#include <sys/resource.h>
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -16,7 +13,9 @@
 #include "data/Database.h"
 #include "file/DatabaseFile.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FileSizeLimit.h"
 #include "ui/MainDialog.h"
+#include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/TestInventory.h"
@@ -30,24 +29,6 @@ std::vector<Car*> CarsOf(const Database& db)
     for (const auto& car : db.cars) cars.push_back(car.get());
     return cars;
 }
-
-// Makes every write beyond `bytes` in a file fail with "File too large",
-// the way a full disk makes it fail, while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
 }  // namespace
 
 class FileCommandsTest : public QObject {
@@ -88,18 +69,19 @@ private slots:
         const QString path = MakeTwoCarFile("cars.dat");
         MainDialog window;
         FillInventory(window, 3);
-        QAbstractItemModelTester tester(window.carList->model(),
+        QAbstractItemModelTester tester(CarList(window)->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         SeenFileDialog seen;
         ModalAnswerer answers({ModalAnswerer::ChooseFile(path, &seen)});
-        Click(window.openButton);
+        Click(OpenButton(window));
 
         QVERIFY(!seen.saving);
-        QCOMPARE(seen.nameFilters, QStringList{"Inventory data files (*.dat)"});
-        QCOMPARE(window.currentPath, path);
+        QCOMPARE(seen.nameFilters, (QStringList{"Inventory data files (*.dat)", "JSON inventory (*.json)",
+                                                "SQLite inventory (*.sqlite *.sqlite3 *.db)", "CSV table (*.csv)"}));
+        QCOMPARE(CurrentPath(window), path);
         QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
-        QCOMPARE(window.carList->model()->rowCount(), 2);
-        QCOMPARE(window.carList->model()->index(1, 4).data().toString(), QStringLiteral("T 603"));
+        QCOMPARE(CarList(window)->model()->rowCount(), 2);
+        QCOMPARE(CarList(window)->model()->index(1, 4).data().toString(), QStringLiteral("T 603"));
         QCOMPARE(window.CarOfRow(1), theDatabase.cars[1].get());
     }
 
@@ -109,15 +91,14 @@ private slots:
         const QByteArray before = Contents(path);
         MainDialog window;
         FillInventory(window, 2);
-        window.currentPath = path;
-        window.UpdateTitle();
+        SetCurrentFile(window, path);
         const auto cars = CarsOf(theDatabase);
-        for (QPushButton* button : {window.openButton, window.saveAsButton}) {
+        for (QPushButton* button : {OpenButton(window), SaveAsButton(window)}) {
             ModalAnswerer answers({ModalAnswerer::CancelFileDialog()});
             Click(button);
         }
         QCOMPARE(CarsOf(theDatabase), cars);
-        QCOMPARE(window.currentPath, path);
+        QCOMPARE(CurrentPath(window), path);
         QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
         QCOMPARE(Contents(path), before);
     }
@@ -148,9 +129,8 @@ private slots:
 
         MainDialog window;
         FillInventory(window, 3);
-        window.currentPath = good;
-        window.UpdateTitle();
-        window.carList->selectRow(2);
+        SetCurrentFile(window, good);
+        CarList(window)->selectRow(2);
         const auto cars = CarsOf(theDatabase);
         const int nextCarId = theDatabase.nextCarId;
 
@@ -162,7 +142,7 @@ private slots:
                 QFile::remove(path);
             };
         ModalAnswerer answers({choose, ModalAnswerer::Press(QMessageBox::Ok, &box)});
-        Click(window.openButton);
+        Click(OpenButton(window));
 
         QCOMPARE(box.caption, QStringLiteral("Error"));
         QCOMPARE(box.icon, QMessageBox::Critical);
@@ -170,11 +150,11 @@ private slots:
         QVERIFY2(box.text.size() > 30, qPrintable(box.text));  // and says why
         QCOMPARE(CarsOf(theDatabase), cars);
         QCOMPARE(theDatabase.nextCarId, nextCarId);
-        QCOMPARE(window.currentPath, good);
+        QCOMPARE(CurrentPath(window), good);
         QCOMPARE(window.windowTitle(), QStringLiteral("good.dat - Ostrivan"));
-        QCOMPARE(window.carList->model()->rowCount(), 3);
-        QCOMPARE(window.carList->selectionModel()->selectedRows().size(), 1);
-        QCOMPARE(window.carList->selectionModel()->selectedRows().first().row(), 2);
+        QCOMPARE(CarList(window)->model()->rowCount(), 3);
+        QCOMPARE(CarList(window)->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(CarList(window)->selectionModel()->selectedRows().first().row(), 2);
     }
 
     void saveWritesTheOpenedFileBackWithoutADialog()
@@ -182,13 +162,13 @@ private slots:
         const QString path = MakeTwoCarFile("cars.dat");
         MainDialog window;
         ModalAnswerer open({ModalAnswerer::ChooseFile(path)});
-        Click(window.openButton);
-        QCOMPARE(window.currentPath, path);
+        Click(OpenButton(window));
+        QCOMPARE(CurrentPath(window), path);
         AddTestCar(theDatabase, u"Dacia", u"1300", 1975, u"D 1300");
 
         ModalAnswerer none;
-        Click(window.saveButton);
-        QCOMPARE(window.currentPath, path);
+        Click(SaveButton(window));
+        QCOMPARE(CurrentPath(window), path);
         QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
         const Database reread = LoadDatabaseFile(path);
         QCOMPARE(reread.cars.size(), size_t(3));
@@ -202,13 +182,14 @@ private slots:
         SeenFileDialog seen;
         // Only the file dialog: a new name asks nothing more.
         ModalAnswerer answers({ModalAnswerer::ChooseFile(Path("inventory"), &seen)});
-        Click(window.saveButton);
+        Click(SaveButton(window));
 
         QVERIFY(seen.saving);
         QCOMPARE(seen.initialName, QStringLiteral("Untitled"));
         QCOMPARE(seen.defaultSuffix, QStringLiteral("dat"));
-        QCOMPARE(seen.nameFilters, QStringList{"Inventory data files (*.dat)"});
-        QCOMPARE(window.currentPath, Path("inventory.dat"));
+        QCOMPARE(seen.nameFilters, (QStringList{"Inventory data files (*.dat)", "JSON inventory (*.json)",
+                                                "SQLite inventory (*.sqlite *.sqlite3 *.db)"}));
+        QCOMPARE(CurrentPath(window), Path("inventory.dat"));
         QCOMPARE(window.windowTitle(), QStringLiteral("inventory.dat - Ostrivan"));
         QCOMPARE(LoadDatabaseFile(Path("inventory.dat")).cars.size(), size_t(2));
     }
@@ -231,10 +212,10 @@ private slots:
         QFETCH(bool, named);
         QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));  // the tests drive Qt's dialog
         MainDialog window;
-        if (named) window.currentPath = MakeTwoCarFile("cars.dat");
+        if (named) SetCurrentFile(window, MakeTwoCarFile("cars.dat"));
         SeenFileDialog seen;
         ModalAnswerer answers({ModalAnswerer::CancelFileDialog(&seen)});
-        Click(saving ? window.saveAsButton : window.openButton);
+        Click(saving ? SaveAsButton(window) : OpenButton(window));
         QVERIFY(answers.AllAnswered());
         QCOMPARE(seen.saving, saving);
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -256,24 +237,23 @@ private slots:
         const QByteArray before = Contents(existing);
         MainDialog window;
         FillInventory(window, 5);
-        window.currentPath = Path("mine.dat");
-        window.UpdateTitle();
+        SetCurrentFile(window, Path("mine.dat"));
 
         SeenMessageBox box;
         ModalAnswerer answers({ModalAnswerer::ChooseFile(existing),
                                ModalAnswerer::Press(overwrite ? QMessageBox::Yes : QMessageBox::No, &box)});
-        Click(window.saveAsButton);
+        Click(SaveAsButton(window));
 
         QCOMPARE(box.caption, QStringLiteral("File already exists"));
         QCOMPARE(box.text, QStringLiteral("File already exists. Do you want to overwrite it?"));
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
         if (overwrite) {
-            QCOMPARE(window.currentPath, existing);
+            QCOMPARE(CurrentPath(window), existing);
             QCOMPARE(window.windowTitle(), QStringLiteral("existing.dat - Ostrivan"));
             QCOMPARE(LoadDatabaseFile(existing).cars.size(), size_t(5));
         } else {
-            QCOMPARE(window.currentPath, Path("mine.dat"));
+            QCOMPARE(CurrentPath(window), Path("mine.dat"));
             QCOMPARE(window.windowTitle(), QStringLiteral("mine.dat - Ostrivan"));
             QCOMPARE(Contents(existing), before);
             QVERIFY(!QFile::exists(Path("mine.dat")));
@@ -285,14 +265,14 @@ private slots:
         const QString path = MakeTwoCarFile("cars.dat");
         const QByteArray before = Contents(path);
         MainDialog window;
-        window.currentPath = path;
+        SetCurrentFile(window, path);
         FillInventory(window, 500);  // far beyond the limit below
 
         SeenMessageBox box;
         {
             const FileSizeLimit limit(before.size() + 100);
             ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
-            Click(window.saveButton);
+            Click(SaveButton(window));
         }
         QCOMPARE(box.caption, QStringLiteral("Error"));
         QCOMPARE(box.icon, QMessageBox::Critical);
@@ -301,7 +281,7 @@ private slots:
         QCOMPARE(Contents(path), before);
         QCOMPARE(folder_->Files(), QStringList{"cars.dat"});  // no leftovers
         QCOMPARE(theDatabase.cars.size(), size_t(500));
-        QCOMPARE(window.currentPath, path);
+        QCOMPARE(CurrentPath(window), path);
     }
 
     void failedSaveAsStillNamesTheNewFileAndSaveRetriesIt()
@@ -313,15 +293,15 @@ private slots:
             const FileSizeLimit limit(1000);
             ModalAnswerer answers(
                 {ModalAnswerer::ChooseFile(Path("big.dat")), ModalAnswerer::Press(QMessageBox::Ok, &box)});
-            Click(window.saveAsButton);
+            Click(SaveAsButton(window));
         }
         QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
-        QCOMPARE(window.currentPath, Path("big.dat"));
+        QCOMPARE(CurrentPath(window), Path("big.dat"));
         QCOMPARE(window.windowTitle(), QStringLiteral("big.dat - Ostrivan"));
         QVERIFY(!QFile::exists(Path("big.dat")));
 
         ModalAnswerer none;
-        Click(window.saveButton);
+        Click(SaveButton(window));
         QCOMPARE(LoadDatabaseFile(Path("big.dat")).cars.size(), size_t(500));
     }
 
@@ -329,10 +309,10 @@ private slots:
     {
         MainDialog window;
         FillInventory(window, 1);
-        window.currentPath = Path("no such folder/cars.dat");
+        SetCurrentFile(window, Path("no such folder/cars.dat"));
         SeenMessageBox box;
         ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
-        Click(window.saveButton);
+        Click(SaveButton(window));
         QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
         QVERIFY2(box.text.size() > 30, qPrintable(box.text));
         QCOMPARE(theDatabase.cars.size(), size_t(1));
@@ -342,15 +322,14 @@ private slots:
     {
         MainDialog window;
         FillInventory(window, 3);
-        window.currentPath = Path("cars.dat");
-        window.UpdateTitle();
-        QAbstractItemModelTester tester(window.carList->model(),
+        SetCurrentFile(window, Path("cars.dat"));
+        QAbstractItemModelTester tester(CarList(window)->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         ModalAnswerer none;
-        Click(window.newButton);
-        QVERIFY(window.currentPath.isEmpty());
+        Click(NewButton(window));
+        QVERIFY(CurrentPath(window).isEmpty());
         QCOMPARE(window.windowTitle(), QStringLiteral("Untitled - Ostrivan"));
-        QCOMPARE(window.carList->model()->rowCount(), 0);
+        QCOMPARE(CarList(window)->model()->rowCount(), 0);
         QVERIFY(theDatabase.cars.empty() && theDatabase.models.empty() && theDatabase.brands.empty());
         QCOMPARE(AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"N")->id, 0);
         QCOMPARE(theDatabase.brands.front()->id, 0);

@@ -65,9 +65,9 @@ private:
     static void Find(MainDialog& window, const QString& query)
     {
         QTest::keyClick(window.windowHandle(), Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(window.findBar->isVisible());
-        QCOMPARE(QApplication::focusWidget(), window.findBar->findEdit);
-        Type(window.findBar->findEdit, query);
+        QVERIFY(FindBarOf(window)->isVisible());
+        QCOMPARE(QApplication::focusWidget(), FindBarOf(window)->findEdit);
+        Type(FindBarOf(window)->findEdit, query);
     }
 
 private slots:
@@ -77,13 +77,13 @@ private slots:
     void barIsHiddenUntilAskedFor()
     {
         MainDialog& window = Show(kGarage);
-        QVERIFY(window.findBar->isHidden());
-        const QRect list = window.carList->geometry();
+        QVERIFY(FindBarOf(window)->isHidden());
+        const QRect list = CarList(window)->geometry();
         Find(window, "volvo");
-        QVERIFY(window.carList->geometry().bottom() < window.findBar->geometry().top());
-        QVERIFY(window.rect().contains(window.findBar->geometry()));
-        QTest::keyClick(window.findBar->findEdit, Qt::Key_Escape);
-        QCOMPARE(window.carList->geometry(), list);
+        QVERIFY(CarList(window)->geometry().bottom() < FindBarOf(window)->geometry().top());
+        QVERIFY(window.rect().contains(FindBarOf(window)->geometry()));
+        QTest::keyClick(FindBarOf(window)->findEdit, Qt::Key_Escape);
+        QCOMPARE(CarList(window)->geometry(), list);
     }
 
     void showsTheCarsThatEveryWordMatches_data()
@@ -115,7 +115,7 @@ private slots:
         MainDialog& window = Show(kGarage);
         Find(window, query);
         QCOMPARE(ShownPlates(window), plates);
-        QCOMPARE(window.findBar->countLabel->text(), QStringLiteral("%1 of 6 cars").arg(plates.size()));
+        QCOMPARE(FindBarOf(window)->countLabel->text(), QStringLiteral("%1 of 6 cars").arg(plates.size()));
         for (int row = 0; row < plates.size(); ++row)
             QCOMPARE(QString::fromStdU16String(window.CarOfRow(row)->plate), plates[row]);
     }
@@ -129,7 +129,7 @@ private slots:
                             QStringLiteral("P%1").arg(i * 7).toStdU16String()});
         MainDialog& window = Show(many);
         Find(window, "");
-        QLineEdit* field = window.findBar->findEdit;
+        QLineEdit* field = FindBarOf(window)->findEdit;
         const auto expect = [&](const QString& query) {
             QStringList plates;
             const QStringList words = query.toCaseFolded().split(' ', Qt::SkipEmptyParts);
@@ -166,26 +166,26 @@ private slots:
         QFETCH(QString, how);
         MainDialog& window = Show(kGarage);
         Find(window, "volvo");
-        QCOMPARE(window.carList->model()->rowCount(), 2);
+        QCOMPARE(CarList(window)->model()->rowCount(), 2);
         if (how == "esc")
-            QTest::keyClick(window.findBar->findEdit, Qt::Key_Escape);
+            QTest::keyClick(FindBarOf(window)->findEdit, Qt::Key_Escape);
         else
-            QTest::mouseClick(window.findBar->closeButton, Qt::LeftButton);
+            QTest::mouseClick(FindBarOf(window)->closeButton, Qt::LeftButton);
         QVERIFY(window.isVisible());  // Esc closed the bar, not the window
-        QVERIFY(window.findBar->isHidden());
-        QCOMPARE(window.carList->model()->rowCount(), 6);
+        QVERIFY(FindBarOf(window)->isHidden());
+        QCOMPARE(CarList(window)->model()->rowCount(), 6);
         // Shown again, the bar starts empty.
         Find(window, "");
-        QCOMPARE(window.findBar->findEdit->text(), QString());
-        QCOMPARE(window.findBar->countLabel->text(), QStringLiteral("6 of 6 cars"));
+        QCOMPARE(FindBarOf(window)->findEdit->text(), QString());
+        QCOMPARE(FindBarOf(window)->countLabel->text(), QStringLiteral("6 of 6 cars"));
     }
 
     void filteredRowsOpenTheirOwnCarAndRebuildsKeepTheFilter()
     {
         MainDialog& window = Show(kGarage);
         Find(window, "volvo");
-        window.carList->setFocus();
-        window.carList->setCurrentIndex(window.carList->model()->index(1, 0));
+        CarList(window)->setFocus();
+        CarList(window)->setCurrentIndex(CarList(window)->model()->index(1, 0));
         QString shown;
         // The details of "xy 77" (car 3): its plate changed, it still
         // matches by brand; then the first row's car deleted.
@@ -196,13 +196,13 @@ private slots:
                 plate->setText("CHANGED");
                 QTest::mouseClick(Child<QPushButton>(*modal, "okButton"), Qt::LeftButton);
             }});
-            QTest::keyClick(window.carList, Qt::Key_Return);
+            QTest::keyClick(CarList(window), Qt::Key_Return);
             QVERIFY(edit.AllAnswered());
             QCOMPARE(shown, QStringLiteral("xy 77"));
             QCOMPARE(ShownPlates(window), (QStringList{"AB 123", "CHANGED"}));
         }
 
-        const QRect first = window.carList->visualRect(window.carList->model()->index(0, 2));
+        const QRect first = CarList(window)->visualRect(CarList(window)->model()->index(0, 2));
         QApplication::setActiveWindow(&window);
         ModalAnswerer remove({[&shown](QWidget* modal) {
                                   shown = Child<QLineEdit>(*modal, "plateEdit")->text();
@@ -210,13 +210,13 @@ private slots:
                                   QTimer::singleShot(0, button, [button] { button->click(); });
                               },
                               ModalAnswerer::Press(QMessageBox::Yes)});
-        QTest::mouseClick(window.carList->viewport(), Qt::LeftButton, {}, first.center());
-        QTest::mouseDClick(window.carList->viewport(), Qt::LeftButton, {}, first.center());
+        QTest::mouseClick(CarList(window)->viewport(), Qt::LeftButton, {}, first.center());
+        QTest::mouseDClick(CarList(window)->viewport(), Qt::LeftButton, {}, first.center());
         QTRY_VERIFY(remove.AllAnswered());
         QCOMPARE(shown, QStringLiteral("AB 123"));
         QCOMPARE(ShownPlates(window), QStringList{"CHANGED"});
-        QCOMPARE(window.findBar->countLabel->text(), QStringLiteral("1 of 5 cars"));
-        QCOMPARE(window.findBar->findEdit->text(), QStringLiteral("volvo"));
+        QCOMPARE(FindBarOf(window)->countLabel->text(), QStringLiteral("1 of 5 cars"));
+        QCOMPARE(FindBarOf(window)->findEdit->text(), QStringLiteral("volvo"));
     }
 
     void downOrEnterInTheFieldGoesOnToTheFirstCarFound_data()
@@ -230,15 +230,15 @@ private slots:
         QFETCH(int, key);
         MainDialog& window = Show(kGarage);
         Find(window, "74");
-        QTest::keyClick(window.findBar->findEdit, Qt::Key(key));
-        QCOMPARE(QApplication::focusWidget(), window.carList);
-        QCOMPARE(window.CarOfRow(window.carList->currentIndex().row())->plate, u"xy 77");
+        QTest::keyClick(FindBarOf(window)->findEdit, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), CarList(window));
+        QCOMPARE(window.CarOfRow(CarList(window)->currentIndex().row())->plate, u"xy 77");
         QString opened;
         ModalAnswerer answerer({[&opened](QWidget* modal) {
             opened = Child<QLineEdit>(*modal, "plateEdit")->text();
             modal->close();
         }});
-        QTest::keyClick(window.carList, Qt::Key_Return);
+        QTest::keyClick(CarList(window), Qt::Key_Return);
         QCOMPARE(opened, QStringLiteral("xy 77"));
         QVERIFY(window.isVisible());
     }
@@ -247,8 +247,8 @@ private slots:
     {
         MainDialog& window = Show(kGarage);
         Find(window, "volvo");
-        QTest::mouseClick(window.newButton, Qt::LeftButton);
-        QVERIFY(window.findBar->isHidden());
+        QTest::mouseClick(NewButton(window), Qt::LeftButton);
+        QVERIFY(FindBarOf(window)->isHidden());
         AddTestCar(theDatabase, u"Zaz", u"968", 1980, u"Z");
         window.RefreshCarList();
         QCOMPARE(ShownPlates(window), QStringList{"Z"});

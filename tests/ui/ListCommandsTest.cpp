@@ -68,12 +68,12 @@ private:
 
     QPoint CellCentre(int row) const
     {
-        return window_->carList->visualRect(window_->carList->model()->index(row, 1)).center();
+        return CarList(*window_)->visualRect(CarList(*window_)->model()->index(row, 1)).center();
     }
 
     void ClickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::mouseClick(window_->carList->viewport(), Qt::LeftButton, modifiers, CellCentre(row));
+        QTest::mouseClick(CarList(*window_)->viewport(), Qt::LeftButton, modifiers, CellCentre(row));
     }
 
 private slots:
@@ -99,15 +99,15 @@ private slots:
         MainDialog& window = Show();
         if (filtered) {
             window.ShowFindBar();
-            window.findBar->findEdit->setText("volvo");
-            window.carList->setFocus();
+            FindBarOf(window)->findEdit->setText("volvo");
+            CarList(window)->setFocus();
         }
         const int row = filtered ? 1 : 2;  // "THREE" filtered, "TWO" not
         const QString doomed = filtered ? "THREE" : "TWO";
         ClickRow(row);
         SeenMessageBox seen;
         ModalAnswerer answerer({ModalAnswerer::Press(yes ? QMessageBox::Yes : QMessageBox::No, &seen)});
-        QTest::keyClick(window.carList, Qt::Key_Delete);
+        QTest::keyClick(CarList(window), Qt::Key_Delete);
         QVERIFY(answerer.AllAnswered());
         QCOMPARE(Describe(seen), Describe({"Delete car", "Are you sure you want to delete this car?",
                                            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No}));
@@ -123,7 +123,7 @@ private slots:
         MainDialog& window = Show();
         window.RefreshCarList();
         ModalAnswerer none;
-        QTest::keyClick(window.carList, Qt::Key_Delete);
+        QTest::keyClick(CarList(window), Qt::Key_Delete);
         QCOMPARE(theDatabase.cars.size(), size_t(4));
     }
 
@@ -160,16 +160,16 @@ private slots:
         SeenMenu menu;
         ChooseFromMenuSoon(choice, &menu);
         if (how == "right click") {
-            QTest::mouseClick(window.carList->viewport(), Qt::RightButton, {}, CellCentre(1));
+            QTest::mouseClick(CarList(window)->viewport(), Qt::RightButton, {}, CellCentre(1));
             QContextMenuEvent event(QContextMenuEvent::Mouse, CellCentre(1),
-                                    window.carList->viewport()->mapToGlobal(CellCentre(1)));
-            QApplication::sendEvent(window.carList->viewport(), &event);
+                                    CarList(window)->viewport()->mapToGlobal(CellCentre(1)));
+            QApplication::sendEvent(CarList(window)->viewport(), &event);
         } else {
-            QTest::keyClick(window.carList, Qt::Key_Down);
+            QTest::keyClick(CarList(window), Qt::Key_Down);
             if (how == "menu key")
-                QTest::keyClick(window.carList, Qt::Key_Menu);
+                QTest::keyClick(CarList(window), Qt::Key_Menu);
             else
-                QTest::keyClick(window.carList, Qt::Key_F10, Qt::ShiftModifier);
+                QTest::keyClick(CarList(window), Qt::Key_F10, Qt::ShiftModifier);
         }
         QTRY_VERIFY(menu.opened);
         QTRY_VERIFY(answerer.AllAnswered());
@@ -183,11 +183,11 @@ private slots:
     void rightClickBelowTheRowsOffersNothing()
     {
         MainDialog& window = Show();
-        const QPoint below(10, window.carList->viewport()->height() - 3);
+        const QPoint below(10, CarList(window)->viewport()->height() - 3);
         SeenMenu menu;
         ChooseFromMenuSoon("", &menu);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, below, window.carList->viewport()->mapToGlobal(below));
-        QApplication::sendEvent(window.carList->viewport(), &event);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, below, CarList(window)->viewport()->mapToGlobal(below));
+        QApplication::sendEvent(CarList(window)->viewport(), &event);
         QTest::qWait(50);
         QVERIFY(!menu.opened);
     }
@@ -214,17 +214,17 @@ private slots:
         if (selection.startsWith("all")) {
             if (selection.endsWith("volvo")) {
                 window.ShowFindBar();
-                window.findBar->findEdit->setText("volvo");
-                window.carList->setFocus();
+                FindBarOf(window)->findEdit->setText("volvo");
+                CarList(window)->setFocus();
             }
-            QTest::keyClick(window.carList, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(CarList(window), Qt::Key_A, Qt::ControlModifier);
         } else {
             const QStringList clicks = selection.split(' ');
             ClickRow(clicks[0].toInt());
             const QString second = clicks[1];
             ClickRow(second.back().digitValue(), second.startsWith("ctrl") ? Qt::ControlModifier : Qt::ShiftModifier);
         }
-        QTest::keyClick(window.carList, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(CarList(window), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), kHeading + text);
     }
 
@@ -232,7 +232,7 @@ private slots:
     {
         MainDialog& window = Show();
         window.ShowFindBar();
-        QLineEdit* field = window.findBar->findEdit;
+        QLineEdit* field = FindBarOf(window)->findEdit;
         field->setText("tatra");
         field->selectAll();
         QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);

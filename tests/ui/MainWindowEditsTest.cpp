@@ -14,6 +14,7 @@
 #include "data/Database.h"
 #include "tests/support/DialogDriver.h"
 #include "ui/MainDialog.h"
+#include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestInventory.h"
 
@@ -22,7 +23,7 @@ namespace {
 struct Window {
     MainDialog window;
     // Every change of the list below keeps the model contract.
-    QAbstractItemModelTester rowsChecked{window.carList->model(),
+    QAbstractItemModelTester rowsChecked{CarList(window)->model(),
                                          QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     Window()
@@ -33,13 +34,13 @@ struct Window {
         window.RefreshCarList();
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) QTest::qFail("the main window was not shown", __FILE__, __LINE__);
-        window.carList->selectRow(1);
+        CarList(window)->selectRow(1);
     }
 
     QStringList Plates() const
     {
         QStringList plates;
-        const QAbstractItemModel* rows = window.carList->model();
+        const QAbstractItemModel* rows = CarList(window)->model();
         for (int row = 0; row < rows->rowCount(); ++row)
             plates << rows->index(row, CarListModel::PlateColumn).data().toString();
         return plates;
@@ -48,20 +49,20 @@ struct Window {
     QList<int> SelectedRows() const
     {
         QList<int> rows;
-        for (const QModelIndex& index : window.carList->selectionModel()->selectedRows()) rows << index.row();
+        for (const QModelIndex& index : CarList(window)->selectionModel()->selectedRows()) rows << index.row();
         return rows;
     }
 
     void DoubleClick(QPoint where)
     {
-        QWidget* viewport = window.carList->viewport();
+        QWidget* viewport = CarList(window)->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, where);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, where);
     }
 
     QPoint CellCentre(int row, int column) const
     {
-        return window.carList->visualRect(window.carList->model()->index(row, column)).center();
+        return CarList(window)->visualRect(CarList(window)->model()->index(row, column)).center();
     }
 };
 
@@ -90,7 +91,7 @@ private slots:
             QTest::keyClicks(Child<QLineEdit>(dialog, "doorCountEdit"), "4");
             QTest::mouseClick(Child<QPushButton>(dialog, ok ? "okButton" : "cancelButton"), Qt::LeftButton);
         })});
-        QTest::mouseClick(main.window.addModelButton, Qt::LeftButton);
+        QTest::mouseClick(AddModelButton(main.window), Qt::LeftButton);
 
         QCOMPARE(theDatabase.models.size(), size_t(ok ? 4 : 3));
         QCOMPARE(main.Plates(), (QStringList{"FIRST", "SECOND", "THIRD"}));
@@ -124,7 +125,7 @@ private slots:
             else
                 QTest::keyClick(control, Qt::Key_Return);
         })});
-        QTest::mouseClick(main.window.addCarButton, Qt::LeftButton);
+        QTest::mouseClick(AddCarButton(main.window), Qt::LeftButton);
 
         QCOMPARE(main.Plates(), plates);
         QCOMPARE(main.window.CarOfRow(int(plates.size()) - 1), theDatabase.cars.back().get());
@@ -192,7 +193,7 @@ private slots:
             main.window.RefreshCarList();
         }
         ModalAnswerer none;
-        const QWidget* viewport = main.window.carList->viewport();
+        const QWidget* viewport = CarList(main.window)->viewport();
         const QPoint belowRows(viewport->width() / 3, viewport->height() - 5);
         main.DoubleClick(belowRows);
         QTest::qWait(50);

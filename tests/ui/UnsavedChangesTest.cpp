@@ -86,7 +86,7 @@ private:
     {
         AddTestCar(theDatabase, u"Lada", u"Niva", 1977, u"L 1977");
         window.RefreshCarList();
-        window.carList->setCurrentIndex(window.carList->model()->index(2, 0));
+        CarList(window)->setCurrentIndex(CarList(window)->model()->index(2, 0));
         ModalAnswerer answerer({[](QWidget* modal) {
             auto* dialog = As<CarInfoDialog>(modal);
             auto* year = Child<QLineEdit>(*dialog, "yearEdit");
@@ -94,7 +94,7 @@ private:
             QTest::keyClicks(year, "1980");
             ClickLater(Child<QPushButton>(*dialog, "okButton"));
         }});
-        QTest::keyClick(window.carList, Qt::Key_Return);
+        QTest::keyClick(CarList(window), Qt::Key_Return);
         QTRY_VERIFY(answerer.AllAnswered());
         QCOMPARE(theDatabase.cars[2]->year, 1980);
         // As the system does once the dialog has gone; offscreen needs help.
@@ -116,6 +116,7 @@ private slots:
         QTest::addColumn<bool>("changed");
         QTest::newRow("model added") << "model ok" << true;
         QTest::newRow("new brand, then door count missing") << "model brand only" << true;
+        QTest::newRow("new brand, then no model id left") << "model no id" << true;
         QTest::newRow("model dialog cancelled") << "model cancel" << false;
         QTest::newRow("car added") << "car ok" << true;
         QTest::newRow("car refused: plate missing") << "car no plate" << false;
@@ -134,17 +135,25 @@ private slots:
         std::vector<Step> steps;
         QAbstractButton* opener = nullptr;
         if (edit.startsWith("model")) {
-            opener = window.addModelButton;
+            opener = AddModelButton(window);
+            // As a loaded file can leave it: the brand is made, then the model fails.
+            if (edit == "model no id") theDatabase.nextModelId = INT32_MAX;
             steps.push_back([edit](QWidget* modal) {
                 auto* dialog = As<AddCarModelDialog>(modal);
                 QTest::keyClicks(Child<QComboBox>(*dialog, "brandCombo")->lineEdit(), "Dacia");
-                if (edit == "model ok") {
+                if (edit == "model ok" || edit == "model no id") {
                     QTest::keyClicks(Child<QLineEdit>(*dialog, "nameEdit"), "1300");
                     QTest::keyClicks(Child<QLineEdit>(*dialog, "doorCountEdit"), "4");
                 }
                 const bool cancel = edit == "model cancel";
                 ClickLater(Child<QPushButton>(*dialog, cancel ? "cancelButton" : "okButton"));
             });
+            if (edit == "model no id")
+                steps.push_back([](QWidget* modal) {
+                    auto* box = As<QMessageBox>(modal);
+                    QVERIFY2(box->text().startsWith("The change could not be made"), qPrintable(box->text()));
+                    Click(box->button(QMessageBox::Ok));
+                });
             if (edit == "model brand only")
                 steps.push_back([](QWidget* modal) {
                     auto* box = As<QMessageBox>(modal);
@@ -152,7 +161,7 @@ private slots:
                     Click(box->button(QMessageBox::Ok));
                 });
         } else if (edit.startsWith("car")) {
-            opener = window.addCarButton;
+            opener = AddCarButton(window);
             steps.push_back([edit](QWidget* modal) {
                 auto* dialog = As<AddCarDialog>(modal);
                 auto* brands = Child<QComboBox>(*dialog, "brandCombo");
@@ -164,7 +173,7 @@ private slots:
             });
             if (edit == "car no plate") steps.push_back(ModalAnswerer::Press(QMessageBox::Ok));
         } else {
-            window.carList->setCurrentIndex(window.carList->model()->index(1, 0));
+            CarList(window)->setCurrentIndex(CarList(window)->model()->index(1, 0));
             steps.push_back([edit](QWidget* modal) {
                 auto* dialog = As<CarInfoDialog>(modal);
                 if (edit == "details year") {
@@ -185,7 +194,7 @@ private slots:
         if (opener)
             Click(opener);
         else
-            QTest::keyClick(window.carList, Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyClick(CarList(window), Qt::Key_Enter, Qt::KeypadModifier);
         QTRY_VERIFY(answerer.AllAnswered());
         QVERIFY(planned > 0);
 
@@ -223,11 +232,11 @@ private slots:
         if (act == "Open" && goesOn) steps.push_back(ModalAnswerer::ChooseFile(other));
         ModalAnswerer answerer(std::move(steps));
         if (act == "Esc")
-            QTest::keyClick(window.carList, Qt::Key_Escape);
+            QTest::keyClick(CarList(window), Qt::Key_Escape);
         else if (act == "close box")
             window.close();
         else
-            Click(act == "New" ? window.newButton : window.openButton);
+            Click(act == "New" ? NewButton(window) : OpenButton(window));
         QTRY_VERIFY(answerer.AllAnswered());
         QCOMPARE(Describe(seen), Describe(SaveQuestion("cars.dat")));
 
@@ -264,7 +273,7 @@ private slots:
         if (act.startsWith("save")) {
             ChangeAYear(window);
             ModalAnswerer none;
-            Click(window.saveButton);
+            Click(SaveButton(window));
             QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
         }
         QSignalSpy finished(&window, &QDialog::finished);
@@ -272,7 +281,7 @@ private slots:
         if (act == "close box")
             window.close();
         else
-            QTest::keyClick(window.carList, Qt::Key_Escape);
+            QTest::keyClick(CarList(window), Qt::Key_Escape);
         QCOMPARE(finished.count(), 1);
     }
 
@@ -295,7 +304,7 @@ private slots:
         QFETCH(QString, how);
         const QString file = path.isEmpty() ? QString() : folder_->Path(path);
         MainDialog& window = ShowSavedInventory({});
-        window.currentPath = file;
+        SetCurrentFile(window, file);
         ChangeAYear(window);
         QSignalSpy finished(&window, &QDialog::finished);
 
@@ -307,7 +316,7 @@ private slots:
         if (how == "name") steps.push_back(ModalAnswerer::ChooseFile(folder_->Path("named.dat"), &saveAs));
         if (how == "fails") steps.push_back(ModalAnswerer::Press(QMessageBox::Ok, &error));
         ModalAnswerer answerer(std::move(steps));
-        QTest::keyClick(window.carList, Qt::Key_Escape);
+        QTest::keyClick(CarList(window), Qt::Key_Escape);
         QTRY_VERIFY(answerer.AllAnswered());
 
         QCOMPARE(Describe(question), Describe(SaveQuestion(file.isEmpty() ? "Untitled" : "cars.dat")));

@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "file/LockWait.h"
 #include "ui/platform/MessageBox.h"
 
 bool RunReportingFailure(QWidget* owner, const QString& failureText, const std::function<void()>& work)
@@ -11,6 +12,8 @@ bool RunReportingFailure(QWidget* owner, const QString& failureText, const std::
     try {
         work();
         return true;
+    } catch (const LockWaitCancelled&) {
+        return false;  // the user's own choice: nothing to report
     } catch (const std::bad_alloc&) {
         reason = QStringLiteral("There is not enough memory.");
     } catch (const std::exception& e) {

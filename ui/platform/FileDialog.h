@@ -7,7 +7,8 @@ class QWidget;
 
 // File dialogs take their filter in the Windows edition's form: pairs of
 // "description|pattern" separated and ended by '|', patterns joined by ';',
-// e.g. "Inventory data files (*.dat)|*.dat|".
+// e.g. "Inventory data files (*.dat)|*.dat|"; the types are numbered from 0
+// in that order.
 QStringList NameFiltersFrom(const QString& filter);
 
 // Both use the platform's own file dialog where there is one.
@@ -16,9 +17,11 @@ QStringList NameFiltersFrom(const QString& filter);
 // path, or an empty string when the user cancels.
 QString ShowOpenFileDialog(QWidget* owner, const QString& filter, const QString& folder);
 
-// Asks for a file name to save under, proposing `fileName` in `folder`; a
-// name typed without extension gets `defaultExtension`. The dialog does not
-// ask about overwriting: the caller asks its own question. Returns the full
-// path, or an empty string when the user cancels.
-QString ShowSaveFileDialog(QWidget* owner, const QString& filter, const QString& defaultExtension,
-                           const QString& folder, const QString& fileName);
+// Asks for a file name to save under, proposing `fileName` in `folder`,
+// with the file type at index `*type` of `filter` selected (the first when
+// `type` is null); a name typed without extension gets the first one of
+// the type selected when the user accepts. The dialog does not ask about
+// overwriting: the caller asks its own question. Returns the full path, and
+// the type chosen in `*type`, or an empty string when the user cancels.
+QString ShowSaveFileDialog(QWidget* owner, const QString& filter, const QString& folder, const QString& fileName,
+                           int* type = nullptr);

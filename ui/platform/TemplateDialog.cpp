@@ -61,6 +61,10 @@ void TemplateDialog::SetBuddy(QLabel* label, QWidget* field)
     name.remove(u'&');
     if (name.endsWith(u':')) name.chop(1);
     field->setAccessibleName(name);
+    // An editable combo box's field takes the focus itself: screen readers
+    // name it as they name the box.
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(name);
 }
 
 QLineEdit* TemplateDialog::AddEdit(const QString& name, int x, int y, int width, int height)

@@ -1,0 +1,59 @@
+# cpack -G DEB in the build folder makes the Debian package; its
+# dependencies are computed from the programs' shared libraries.
+# scripts/package.sh builds it with Debian's hardening flags.
+
+# The machine-readable copyright file Debian asks for, made from LICENSE:
+# its copyright line, then the licence's text as a field's continuation
+# lines (a blank line written as " .").
+set(license ${PROJECT_SOURCE_DIR}/LICENSE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${license})
+file(READ ${license} license_text)
+if(NOT license_text MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+)$")
+    message(FATAL_ERROR "LICENSE: no copyright line followed by the licence's text")
+endif()
+set(holders "${CMAKE_MATCH_1}")
+string(STRIP "${CMAKE_MATCH_2}" terms)
+string(REGEX REPLACE "\n\n" "\n.\n" terms "${terms}")
+string(REPLACE "\n" "\n " terms "${terms}")
+set(doc ${PROJECT_BINARY_DIR}/doc)
+# Debian's name for this licence is Expat ("MIT" covers several texts).
+file(WRITE ${doc}/copyright
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     "Upstream-Name: Ostrivan\n"
+     "\n"
+     "Files: *\n"
+     "Copyright: ${holders}\n"
+     "License: Expat\n"
+     " ${terms}\n")
+set(doc_destination ${CMAKE_INSTALL_DATADIR}/doc/ostrivan)
+install(FILES ${doc}/copyright DESTINATION ${doc_destination})
+configure_file(${PROJECT_SOURCE_DIR}/CHANGELOG ${doc}/changelog COPYONLY)
+ostrivan_install_compressed(${doc}/changelog ${doc_destination})
+
+# The programs go without their .comment section (the compilers' version
+# strings), as Debian's strip leaves its packages' programs.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_OBJCOPY)
+    foreach(program IN ITEMS ostrivan ostrivan-dat)
+        if(TARGET ${program})
+            install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section .comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${program}>\"
+                COMMAND_ERROR_IS_FATAL ANY)")
+        endif()
+    endforeach()
+endif()
+
+set(CPACK_PACKAGE_NAME ostrivan)
+set(CPACK_PACKAGE_VENDOR "Ostrivan")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Keep an inventory of cars")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Ostrivan lists every car of an inventory (brand, model, production year,
+plate number) in one window, and saves the whole inventory to one .dat file,
+compatible with the files of the Windows edition. ostrivan-dat shows, checks,
+exports (JSON, CSV, SQLite) and imports such files from the command line.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OSTRIVAN_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+include(CPack)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "data/Database.h"
+#include "exchange/OutputBuffer.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// A cell that CSV could not carry exactly: its text holds a lone UTF-16
+// surrogate (valid in a .dat file, impossible in UTF-8), written as U+FFFD.
+struct InexactCell {
+    int32_t carId;
+    std::u16string_view column;  // its heading
+    bool operator==(const InexactCell&) const = default;
+};
+
+// Writes one CSV row per car in list order (RFC 4180, UTF-8, CRLF) after
+// the header ID,Brand,Model,Door count,Year,Plate no. Cells are written as
+// they are, quoted where RFC 4180 needs it and never otherwise changed: a
+// cell that begins with "=" stays one. Returns the cells that could not be
+// written exactly, in the order of the rows.
+std::vector<InexactCell> WriteCsv(const Database& db, OutputBuffer& out);

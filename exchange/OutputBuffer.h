@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A device refused the bytes written to it (a full disk, a closed pipe, a
+// file size limit): one line naming the destination and the system's reason.
+struct WriteError {
+    QString message;
+};
+
+// Writes all of `bytes` to `device`; throws WriteError naming `name` when
+// the device refuses them.
+void WriteAll(QIODevice& device, const QString& name, const char* bytes, qint64 size);
+inline void WriteAll(QIODevice& device, const QString& name, const QByteArray& bytes)
+{
+    WriteAll(device, name, bytes.constData(), bytes.size());
+}
+
+// Collects output bytes and hands them to a device in large blocks, so the
+// writers can append field by field without a call into Qt per field.
+class OutputBuffer {
+public:
+    // `sinkName` names the destination in error messages.
+    OutputBuffer(QIODevice& sink, QString sinkName, size_t blockSize = 1 << 20);
+
+    std::string& bytes() { return bytes_; }
+    void Append(std::string_view text) { bytes_.append(text); }
+    void Append(char c) { bytes_.push_back(c); }
+    void AppendInt(int64_t value);
+
+    // Writes out a full block; the writers call it after each record.
+    void FlushIfFull()
+    {
+        if (bytes_.size() >= blockSize_) Flush();
+    }
+
+    // Writes out everything collected; throws WriteError when the device fails.
+    void Flush();
+
+private:
+    QIODevice& sink_;
+    QString sinkName_;
+    size_t blockSize_;
+    std::string bytes_;
+};

@@ -1,0 +1,79 @@
+#include "exchange/Utf8.h"
+
+bool AppendUtf8(std::string& out, std::u16string_view text)
+{
+    // Most texts are ASCII: copy the leading run of it without a capacity
+    // check per byte.
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    char* end = out.data() + start;
+    size_t i = 0;
+    for (; i < text.size() && text[i] < 0x80; ++i) *end++ = static_cast<char>(text[i]);
+    out.resize(static_cast<size_t>(end - out.data()));
+
+    bool exact = true;
+    while (i < text.size()) {
+        if (text[i] < 0x80) {
+            out.push_back(static_cast<char>(text[i++]));
+            continue;
+        }
+        const char32_t cp = NextCodePoint(text, i);
+        exact = exact && !IsSurrogate(cp);
+        AppendCodePoint(out, IsSurrogate(cp) ? U'\uFFFD' : cp);
+    }
+    return exact;
+}
+
+size_t CodePointCount(std::u16string_view text)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count) NextCodePoint(text, i);
+    return count;
+}
+
+size_t AppendUtf16Prefix(std::u16string& out, std::string_view utf8)
+{
+    const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* p = begin;
+    const auto* const end = p + utf8.size();
+    out.reserve(out.size() + utf8.size());
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            out.push_back(lead);
+            ++p;
+            continue;
+        }
+        // The second byte's range rules out overlong forms, surrogates and
+        // values above U+10FFFF (Unicode's table of well-formed sequences).
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        char32_t cp = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, cp = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3, cp = lead & 0x0F;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, cp = lead & 0x07;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return static_cast<size_t>(p - begin);
+        }
+        if (static_cast<size_t>(end - p) < length || p[1] < low || p[1] > high) return static_cast<size_t>(p - begin);
+        for (size_t k = 1; k < length; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return static_cast<size_t>(p - begin);
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        p += length;
+        if (cp < 0x10000) {
+            out.push_back(static_cast<char16_t>(cp));
+        } else {
+            out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        }
+    }
+    return utf8.size();
+}

@@ -1,0 +1,17 @@
+#include "file/WholeFiles.h"
+
+#include <QFile>
+
+#include "file/FileAccessError.h"
+#include "file/internal/RegularFile.h"
+
+QByteArray ReadWholeFile(const QString& path, FileIdentity* identity)
+{
+    QFile file;
+    const FileIdentity opened = OpenRegularFile(file, path);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileAccessError(path, FileAccessError::Step::Read, file.errorString());
+    if (identity) *identity = opened;
+    return bytes;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <sys/types.h>
+
+// Copies the first `size` bytes of `from` over the start of `to`; throws
+// SystemFailure, with EIO when `from` became shorter meanwhile.
+void CopyContents(int from, int to, off_t size);
+
+// Makes `fd` the whole of `from`: its contents, then its length, synced.
+void CopyWhole(int from, int to);
+
+// Syncs the file open as `fd`; throws SystemFailure.
+void Sync(int fd);
+
+// Makes a rename or an unlink in the open folder `folder` durable. Some file
+// systems cannot sync a folder; the rename itself has happened all the same.
+void SyncFolder(int folder);

@@ -1,0 +1,162 @@
+// Replacing a file's contents on POSIX systems, the way GLib's
+// g_file_replace and editors' backup-copy modes do it. QSaveFile alone
+// would write a new file and rename it over the old one, which gives the
+// file the saving user's owner and group and splits its hard links.
+//
+// The target is found once (see RealFilePath), its folder opened and the
+// file itself opened without following a link: every later step works on
+// what was checked, so another user who may write the folder cannot steer
+// the write elsewhere by putting a link in its place. Every save then
+// writes the new contents to a temporary file beside the target and syncs
+// it. Then one of two paths puts them in place:
+//
+// - Rename, when the target does not exist yet, or has one link and the
+//   temporary file could be given its owner, group, extended attributes
+//   (the ACL among them) and mode. The rename swaps old for new in one step.
+// - Overwrite in place (see OverwriteInPlace), when the target has more
+//   than one link, or its owner, group, mode or an attribute cannot be
+//   reproduced (a user saving a file of a group they are not in,
+//   attributes only the owner may set), or when the target cannot be
+//   renamed over (a file mounted on its own).
+//
+// Before either, what saves that were killed left behind is dealt with: a
+// torn file gets its old contents back, stray temporary files go.
+//
+// A folder that does not let the user make a file in it gets no save: no
+// backup could be kept there while the file is overwritten.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include <QFile>
+
+#include "file/FileAccessError.h"
+#include "file/InventoryLock.h"
+#include "file/internal/Contents.h"
+#include "file/internal/FileAttributes.h"
+#include "file/WholeFiles.h"
+#include "file/internal/InPlaceOverwrite.h"
+#include "file/internal/KilledSaves.h"
+#include "file/internal/PosixSupport.h"
+#include "file/internal/RealFile.h"
+#include "file/internal/RestoredNotice.h"
+#include "file/internal/RollBack.h"
+#include "file/internal/TemporaryFile.h"
+#include "file/SystemPaths.h"
+
+namespace {
+
+using Step = FileAccessError::Step;
+
+// The existing target, opened for reading and writing (for writing alone
+// when the user may not read it) without following a link, or none.
+std::optional<Descriptor> OpenExistingTarget(const SaveTarget& target)
+{
+    struct stat checked {};
+    if (::fstatat(target.folder, target.name.constData(), &checked, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        throw FileAccessError(target.path, Step::Create, SystemReason(errno));
+    }
+    // A link there now was put in place of the file that was followed to.
+    if (S_ISLNK(checked.st_mode)) throw FileAccessError(target.path, Step::Replaced);
+    // Not even opened: opening a device can act on it (a tape rewinds).
+    if (!S_ISREG(checked.st_mode)) throw FileAccessError(target.path, Step::NotRegular);
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(target.folder, target.name.constData(), O_RDWR | flags);
+    if (fd < 0 && errno == EACCES) fd = ::openat(target.folder, target.name.constData(), O_WRONLY | flags);
+    if (fd < 0 && (errno == ELOOP || errno == ENOENT)) throw FileAccessError(target.path, Step::Replaced);
+    // The rename needs only the folder's permission; a file the user may not
+    // write must stay as it is all the same, as a save in place would leave it.
+    if (fd < 0) throw FileAccessError(target.path, Step::Commit, SystemReason(errno));
+    std::optional<Descriptor> file(std::in_place, fd);
+    if (!SameFile(StatusOf(fd), checked)) throw FileAccessError(target.path, Step::Replaced);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+SaveTarget TargetOf(const QString& path)
+{
+    const QByteArray real = SystemPath(RealFilePath(path));
+    const qsizetype slash = real.lastIndexOf('/');
+    return SaveTarget{path, -1, slash == 0 ? QByteArray("/") : real.left(slash), real.mid(slash + 1)};
+}
+
+FileIdentity Replace(const SaveTarget& target, const std::function<void(QIODevice& file)>& write)
+{
+    const std::optional<Descriptor> existing = OpenExistingTarget(target);
+    struct stat old {};
+    if (existing) {
+        old = StatusOf(existing->fd());
+        if (RollBackKilledSave(target, existing->fd())) AnnounceRestored(target.path);
+    }
+    RemoveLeftoversOfKilledSaves(target);
+
+    // A new file is made as any new file would be (the umask and the
+    // folder's default ACL apply); one that takes an existing file's place
+    // stays private until it has that file's owner and mode.
+    std::optional<TemporaryFile> fresh;
+    try {
+        fresh.emplace(target, "new", existing ? 0600 : 0666);
+    } catch (const SystemFailure& failure) {
+        throw FileAccessError(target.path, Step::Create, SystemReason(failure.error));
+    }
+    const bool renameKeepsIdentity =
+        !existing || (old.st_nlink == 1 && ReproduceIdentity(old, existing->fd(), fresh->fd()));
+
+    QFile device;
+    if (!device.open(fresh->fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        throw FileAccessError(target.path, Step::Create, device.errorString());
+    write(device);
+    device.close();
+
+    Sync(fresh->fd());
+    if (renameKeepsIdentity) {
+        if (::renameat(target.folder, fresh->name().constData(), target.folder, target.name.constData()) == 0) {
+            fresh->Keep();
+            SyncFolder(target.folder);
+            return IdentityAfterCommit(fresh->fd());
+        }
+        // A file mounted on its own cannot be renamed over; overwrite it.
+        if (!existing || (errno != EBUSY && errno != EXDEV)) FailWithErrno();
+    }
+    const FileIdentity identity = OverwriteInPlace(target, existing->fd(), *fresh);
+    fresh.reset();
+    SyncFolder(target.folder);
+    return identity;
+}
+
+}  // namespace
+
+FileIdentity ReplaceFileContents(const QString& path, const std::function<void(QIODevice& file)>& write)
+{
+    SaveTarget target = TargetOf(path);
+    try {
+        const Descriptor folder(::open(target.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        target.folder = folder.fd();
+        return Replace(target, write);
+    } catch (const SystemFailure& failure) {
+        throw FileAccessError(path, target.folder < 0 ? Step::Create : Step::Commit, SystemReason(failure.error));
+    }
+}
+
+void RollBackKilledSaveOf(const QString& path)
+{
+    try {
+        SaveTarget target = TargetOf(path);
+        const Descriptor folder(::open(target.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        target.folder = folder.fd();
+        struct stat file {};
+        if (::fstatat(target.folder, target.name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !HasKilledSaveJournal(target, file))
+            return;
+        const InventoryLock lock(path);
+        const std::optional<Descriptor> existing = OpenExistingTarget(target);
+        if (existing && RollBackKilledSave(target, existing->fd())) AnnounceRestored(path);
+    } catch (const SystemFailure&) {
+    } catch (const FileAccessError&) {
+        // The load goes on and finds what is there; a save says why it cannot.
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+class QLockFile;
+
+// One lock file, whose truth is an advisory lock held on it while it is
+// open: a holder that dies lets go at once, whatever it left in the file.
+// The file also names its holder the way QLockFile's do (process, program,
+// host), for the message of whoever waits for it.
+class LockFile {
+public:
+    enum class Attempt { Taken, Held, Unusable };
+
+    explicit LockFile(const QString& path);
+    // Lets go, removing the lock file when it was taken.
+    ~LockFile();
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+    // One attempt at the lock. Unusable when no lock file can be made there
+    // (no folder, no right to make a file in it). A link, a folder, a FIFO
+    // or anything else that is no regular file at the lock's name throws
+    // FileAccessError NotRegular naming it, at once.
+    Attempt TryLock();
+    // Its holder as the file names it: "ostrivan-dat (process 12 on host)".
+    QString Holder() const;
+
+private:
+    QString path_;
+#ifdef Q_OS_UNIX
+    int fd_ = -1;
+    bool taken_ = false;
+#else
+    std::unique_ptr<QLockFile> lock_;  // Qt's own where there is no flock
+#endif
+};
+
+// An advisory lock on the inventory file itself, so that all its hard links
+// meet; inactive when there is no regular file at `path` to lock.
+class FileItselfLock {
+public:
+    explicit FileItselfLock(const QString& path);
+    ~FileItselfLock();
+    FileItselfLock(const FileItselfLock&) = delete;
+    FileItselfLock& operator=(const FileItselfLock&) = delete;
+
+    // What tells this file from every other: its device and inode. Empty
+    // when inactive.
+    const QString& key() const { return key_; }
+    // One attempt; always succeeds when inactive.
+    bool TryLock();
+
+private:
+    int fd_ = -1;
+    QString key_;
+};

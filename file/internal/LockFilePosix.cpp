@@ -1,0 +1,107 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSysInfo>
+
+#include "file/FileAccessError.h"
+#include "file/internal/LockFile.h"
+#include "file/internal/PosixSupport.h"
+#include "file/SystemPaths.h"
+
+namespace {
+
+// Opening never follows a link and never waits for a FIFO's other end.
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+bool StillNamed(int fd, const QByteArray& path)
+{
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && SameFile(open, named);
+}
+
+// A line of a lock file as a message may show it: short, without control
+// characters that another program could have put there.
+QString Shown(const QByteArray& line)
+{
+    QString text = QString::fromUtf8(line).left(80);
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control) c = u'?';
+    return text;
+}
+
+}  // namespace
+
+LockFile::LockFile(const QString& path) : path_(path) {}
+
+LockFile::~LockFile()
+{
+    // Removed while still held, so a waiter that then takes the old file
+    // sees that it no longer has the name and starts again.
+    if (taken_ && StillNamed(fd_, SystemPath(path_))) ::unlink(SystemPath(path_).constData());
+    if (fd_ >= 0) ::close(fd_);
+}
+
+LockFile::Attempt LockFile::TryLock()
+{
+    const QByteArray name = SystemPath(path_);
+    for (;;) {
+        if (fd_ < 0) {
+            fd_ = ::open(name.constData(), O_RDWR | O_CREAT | kOpenFlags, 0644);
+            // Another user's lock file: reading is enough to lock it.
+            if (fd_ < 0 && errno == EACCES) fd_ = ::open(name.constData(), O_RDONLY | kOpenFlags);
+            if (fd_ < 0 && errno != ELOOP && errno != EISDIR && errno != ENXIO) return Attempt::Unusable;
+            struct stat status {};
+            if (fd_ < 0 || ::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))
+                throw FileAccessError(path_, FileAccessError::Step::NotRegular);
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? Attempt::Held : Attempt::Unusable;
+        if (StillNamed(fd_, name)) break;
+        ::close(fd_);  // its holder removed it as it let go
+        fd_ = -1;
+    }
+    taken_ = true;
+    const QByteArray details = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                               QCoreApplication::applicationName().toUtf8() + '\n' +
+                               QSysInfo::machineHostName().toUtf8() + '\n';
+    if (::ftruncate(fd_, 0) == 0) (void)!::pwrite(fd_, details.constData(), details.size(), 0);
+    return Attempt::Taken;
+}
+
+QString LockFile::Holder() const
+{
+    char buffer[512];
+    const ssize_t got = fd_ < 0 ? -1 : ::pread(fd_, buffer, sizeof buffer, 0);
+    const QList<QByteArray> lines = QByteArray(buffer, got < 0 ? 0 : got).split('\n');
+    bool isNumber = false;
+    const qint64 pid = lines.value(0).toLongLong(&isNumber);
+    if (lines.size() < 3 || !isNumber) return QStringLiteral("another program");
+    const QString application = Shown(lines[1]);
+    return QStringLiteral("%1 (process %2 on %3)")
+        .arg(application.isEmpty() ? QStringLiteral("a program") : application)
+        .arg(pid)
+        .arg(Shown(lines[2]));
+}
+
+FileItselfLock::FileItselfLock(const QString& path)
+{
+    fd_ = ::open(SystemPath(path).constData(), O_RDONLY | kOpenFlags);
+    struct stat status {};
+    if (fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+        key_ = QStringLiteral("file %1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+    } else if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+FileItselfLock::~FileItselfLock()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileItselfLock::TryLock() { return fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }

@@ -1,0 +1,401 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "file/FileAccessError.h"
+#include "file/InventoryLock.h"
+#include "file/LockWait.h"
+#include "file/WholeFiles.h"
+#include "tests/file/RealFiles.h"
+#include "tests/support/FileNodes.h"
+#include "tests/support/QtScratchFolder.h"
+
+// Names that another user or another program changes under a save or a
+// lock: links put in a file's place, links and special files planted at a
+// file's or a lock's name, holders that are killed, names that share a file.
+namespace {
+
+using namespace std::chrono_literals;
+using Step = FileAccessError::Step;
+
+const QByteArray kOld = "old contents";
+const QByteArray kNew = "new contents, which must go only where they were meant to";
+const QByteArray kSecret = "a file of root's own that nobody else may change";
+
+// A patience no test waits out: a lock that is not taken at once hangs the
+// test until its time limit ends it.
+constexpr auto kForever = 10min;
+
+std::string Quoted(const QString& path) { return "\u201c" + Local(path) + "\u201d"; }
+
+class HostileNamesTest : public testing::Test, protected QtScratchFolder {
+protected:
+    void SetUp() override
+    {
+        // Others may pass through; "private" is root's, "shared" anyone's.
+        ASSERT_EQ(::chmod(Local(Folder()).c_str(), 0711), 0);
+        ASSERT_TRUE(QDir(Folder()).mkdir("private"));
+        ASSERT_TRUE(QDir(Folder()).mkdir("shared"));
+        ASSERT_EQ(::chmod(Local(Path("private")).c_str(), 0700), 0);
+        victim_ = Path("private/victim");
+        WriteFile(victim_, kSecret);
+        ASSERT_EQ(::chmod(Local(victim_).c_str(), 0600), 0);
+    }
+
+    QString Shared(const QString& name) const { return Path("shared/" + name); }
+    QStringList SharedListing() const
+    {
+        return QDir(Path("shared")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // Saves new contents; `during` runs once the save has looked at the file.
+    static void Save(const QString& path, const std::function<void()>& during = {})
+    {
+        ReplaceFileContents(path, [&](QIODevice& file) {
+            if (during) during();
+            file.write(kNew);
+        });
+    }
+
+    QString victim_;
+};
+
+// A link put in the file's place after the save has opened it: a save in
+// place writes nothing anywhere and says why; a rename replaces the link,
+// not its target.
+TEST_F(HostileNamesTest, LinkSwappedInDuringTheSaveCarriesNoWrite)
+{
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "in place" : "rename");
+        const QString file = Shared("cars.dat");
+        WriteFile(file, kOld);
+        if (linked) ASSERT_EQ(::link(Local(file).c_str(), Local(Shared("alias.dat")).c_str()), 0);
+        try {
+            Save(file, [&] {
+                ASSERT_EQ(::rename(Local(file).c_str(), Local(Shared("moved.dat")).c_str()), 0);
+                ASSERT_EQ(::symlink(Local(victim_).c_str(), Local(file).c_str()), 0);
+            });
+            EXPECT_FALSE(linked) << "wrote through the swapped name";
+            EXPECT_EQ(NodeType(Local(file)), S_IFREG);
+            EXPECT_EQ(ReadFile(file), kNew);
+        } catch (const FileAccessError& error) {
+            EXPECT_TRUE(linked) << error.what();
+            EXPECT_EQ(std::string(error.what()),
+                      Quoted(file) + " was replaced while it was being saved; nothing was written.");
+        }
+        EXPECT_EQ(ReadFile(victim_), kSecret);
+        EXPECT_EQ(ReadFile(Shared("moved.dat")), kOld);
+        const QStringList left =
+            linked ? QStringList{"alias.dat", "cars.dat", "moved.dat"} : QStringList{"cars.dat", "moved.dat"};
+        EXPECT_EQ(SharedListing(), left);
+        for (const QString& name : SharedListing()) QFile::remove(Shared(name));
+    }
+}
+
+bool HasEntryStartingWith(const QString& folder, const QByteArray& start)
+{
+    DIR* entries = ::opendir(Local(folder).c_str());
+    if (!entries) return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(entries)) found = found || QByteArray(entry->d_name).startsWith(start);
+    ::closedir(entries);
+    return found;
+}
+
+// Another user, as a real process, waits for each save's hidden file and
+// then renames a link to root's file over the inventory, round after
+// round, in a sticky folder everyone may write and in that user's own
+// folder. Root's file is never written; a save either completes or refuses.
+TEST_F(HostileNamesTest, AnotherUserRacingLinksInNeverSteersTheWrite)
+{
+    if (!RunningAsRoot()) GTEST_SKIP() << "acting as another user needs root";
+    struct Setting {
+        const char* name;
+        mode_t mode;
+        uid_t owner;
+    };
+    for (const Setting setting : {Setting{"sticky", 01777, 0}, Setting{"users own", 0755, kNobody}}) {
+        SCOPED_TRACE(setting.name);
+        ASSERT_EQ(::chown(Local(Path("shared")).c_str(), setting.owner, setting.owner), 0);
+        ASSERT_EQ(::chmod(Local(Path("shared")).c_str(), setting.mode), 0);
+        const QString file = Shared("cars.dat");
+        const QString alias = Shared("alias.dat");
+        WriteFile(alias, kOld);
+        ASSERT_EQ(::chown(Local(alias).c_str(), kNobody, kNobody), 0);
+
+        int go[2];
+        int done[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t attacker = ::fork();
+        if (attacker == 0) {
+            ::close(go[1]);
+            ::close(done[0]);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(1);
+            const std::string planted = Local(Shared(".planted"));
+            for (char command; ::read(go[0], &command, 1) == 1 && command == 'g';) {
+                // Until the round ends: swap once, as soon as the save has begun.
+                pollfd stop{go[0], POLLIN, 0};
+                while (::poll(&stop, 1, 0) == 0) {
+                    if (!HasEntryStartingWith(Path("shared"), ".cars.dat.new-")) continue;
+                    (void)!::symlink(Local(victim_).c_str(), planted.c_str());
+                    (void)!::rename(planted.c_str(), Local(file).c_str());
+                    break;
+                }
+                (void)!::read(go[0], &command, 1);
+                (void)!::write(done[1], "d", 1);
+            }
+            ::_exit(0);
+        }
+        int refused = 0;
+        for (int round = 0; round < 100; ++round) {
+            ::unlink(Local(file).c_str());
+            ASSERT_EQ(::link(Local(alias).c_str(), Local(file).c_str()), 0);
+            WriteFile(alias, kOld);
+            ASSERT_EQ(::write(go[1], "g", 1), 1);
+            try {
+                Save(file);
+            } catch (const FileAccessError& error) {
+                EXPECT_EQ(error.step(), Step::Replaced) << error.what();
+                ++refused;
+            }
+            char reply;
+            ASSERT_EQ(::write(go[1], "s", 1), 1);
+            ASSERT_EQ(::read(done[0], &reply, 1), 1);
+            ASSERT_EQ(ReadFile(victim_), kSecret) << "round " << round;
+            const QByteArray kept = ReadFile(alias);
+            EXPECT_TRUE(kept == kOld || kept == kNew) << kept.toStdString();
+            EXPECT_EQ(SharedListing(), (QStringList{"alias.dat", "cars.dat"}));
+        }
+        ::close(go[1]);
+        ::waitpid(attacker, nullptr, 0);
+        ::close(go[0]);
+        ::close(done[0]);
+        ::close(done[1]);
+        RecordProperty(std::string("refused_") + (setting.owner ? "own" : "sticky"), refused);
+        for (const QString& name : SharedListing()) QFile::remove(Shared(name));
+    }
+}
+
+// Links in a folder: followed where the kernel's protected_symlinks rule
+// follows them, refused where another user could have planted them to
+// send root's write to root's file or to make root create a file.
+TEST_F(HostileNamesTest, PlantedLinksAreFollowedOnlyWhereTheKernelWouldFollowThem)
+{
+    if (!RunningAsRoot()) GTEST_SKIP() << "links of another user need root";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another users link in a sticky shared folder", 01777, 0, kNobody, false},
+        {"roots own link in a sticky shared folder", 01777, 0, 0, true},
+        {"the folder owners link in a sticky shared folder", 01777, kNobody, kNobody, true},
+        {"another users link in a folder without the sticky bit", 0777, 0, kNobody, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chown(Local(Path("shared")).c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(Local(Path("shared")).c_str(), c.folderMode), 0);
+        const QString link = Shared("cars.dat");
+        const QString dangling = Shared("new.dat");
+        const QString created = Path("private/created.dat");
+        ASSERT_EQ(::symlink(Local(victim_).c_str(), Local(link).c_str()), 0);
+        ASSERT_EQ(::symlink(Local(created).c_str(), Local(dangling).c_str()), 0);
+        for (const QString& planted : {link, dangling})
+            ASSERT_EQ(::lchown(Local(planted).c_str(), c.linkOwner, c.linkOwner), 0);
+
+        for (const QString& path : {link, dangling}) {
+            try {
+                const InventoryLock lock(path, kForever);
+                Save(path);
+                EXPECT_TRUE(c.followed) << "followed " << path.toStdString();
+            } catch (const FileAccessError& error) {
+                EXPECT_FALSE(c.followed) << error.what();
+                EXPECT_EQ(error.step(), Step::UntrustedLink);
+                EXPECT_EQ(std::string(error.what()), Quoted(path) +
+                                                         " is a symbolic link that another user made in a shared "
+                                                         "folder; it is not followed.");
+            }
+        }
+        EXPECT_EQ(ReadFile(victim_), c.followed ? kNew : kSecret);
+        EXPECT_EQ(QFile::exists(created), c.followed);
+        EXPECT_EQ(SharedListing(), (QStringList{"cars.dat", "new.dat"}));
+        for (const QString& name : SharedListing()) QFile::remove(Shared(name));
+        QFile::remove(created);
+        WriteFile(victim_, kSecret);
+    }
+}
+
+// Whatever is planted at the lock's name: what is no regular file fails at
+// once and is named, a link is not followed, a file left empty or full of
+// anything is a lock like any other, and goes when it is let go.
+TEST_F(HostileNamesTest, WhatIsPlantedAtTheLockNameNeitherHangsNorSteers)
+{
+    const QString inventory = Shared("cars.dat");
+    const QString lockName = Shared(".cars.dat.lock");
+    ASSERT_EQ(InventoryLock::LockFilePath(inventory), lockName);
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        bool isALock;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(MakeNode(Local(lockName), NodeKind::Fifo), ""); }, false},
+        {"folder", [&] { ASSERT_EQ(MakeNode(Local(lockName), NodeKind::Folder), ""); }, false},
+        {"socket", [&] { ASSERT_EQ(MakeNode(Local(lockName), NodeKind::Socket), ""); }, false},
+        {"link to a file", [&] { ASSERT_EQ(::symlink(Local(victim_).c_str(), Local(lockName).c_str()), 0); }, false},
+        {"dangling link",
+         [&] { ASSERT_EQ(::symlink(Local(Path("private/made")).c_str(), Local(lockName).c_str()), 0); }, false},
+        {"empty file", [&] { WriteFile(lockName, ""); }, true},
+        {"file of another program", [&] { WriteFile(lockName, "garbage\n\x01\x02\nno lock at all"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        try {
+            const InventoryLock lock(inventory, kForever);
+            EXPECT_TRUE(c.isALock);
+        } catch (const FileAccessError& error) {
+            EXPECT_FALSE(c.isALock) << error.what();
+            EXPECT_EQ(error.step(), Step::NotRegular);
+            EXPECT_EQ(error.path(), lockName);
+        }
+        EXPECT_EQ(ReadFile(victim_), kSecret);
+        EXPECT_FALSE(QFile::exists(Path("private/made")));
+        EXPECT_EQ(SharedListing(), c.isALock ? QStringList{} : QStringList{".cars.dat.lock"});
+        QFile::remove(lockName);
+        QDir(Folder()).rmdir(lockName);
+    }
+}
+
+// A process holding a lock until told to let go; the lock is held once
+// this returns.
+class Holder {
+public:
+    explicit Holder(const QString& path)
+    {
+        int held[2];
+        if (::pipe(held) != 0 || ::pipe(release_) != 0) throw std::runtime_error("no pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(release_[1]);
+            const InventoryLock lock(path, 0ms);
+            (void)!::write(held[1], "h", 1);
+            char any;
+            (void)!::read(release_[0], &any, 1);
+            ::_exit(0);
+        }
+        ::close(release_[0]);
+        ::close(held[1]);
+        char any;
+        const bool taken = ::read(held[0], &any, 1) == 1;
+        ::close(held[0]);
+        if (!taken) throw std::runtime_error("the holder did not get the lock");
+    }
+    ~Holder()
+    {
+        ::close(release_[1]);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_[2];
+};
+
+// A live holder is waited for and named; a killed one lets go at once.
+TEST_F(HostileNamesTest, KilledHolderLetsGoAtOnce)
+{
+    const QString inventory = Shared("cars.dat");
+    WriteFile(inventory, kOld);
+    Holder holder(inventory);
+    try {
+        const InventoryLock lock(inventory, 200ms);
+        ADD_FAILURE() << "locked a held inventory";
+    } catch (const FileAccessError& error) {
+        EXPECT_EQ(error.step(), Step::Lock);
+        EXPECT_TRUE(error.reason().startsWith(
+            QStringLiteral("%1 (process %2 on ").arg(QCoreApplication::applicationName()).arg(holder.pid())))
+            << error.reason().toStdString();
+    }
+    ASSERT_EQ(::kill(holder.pid(), SIGKILL), 0);
+    ::waitpid(holder.pid(), nullptr, 0);
+    EXPECT_NO_THROW(InventoryLock(inventory, kForever));
+    EXPECT_EQ(SharedListing(), QStringList{"cars.dat"});
+}
+
+// A program that shows the wait is told who holds the lock, may give up
+// (nothing is taken), and hears when the wait is over, also when the
+// holder lets go meanwhile.
+TEST_F(HostileNamesTest, AWaitIsToldAndCanBeGivenUp)
+{
+    const struct Unset {
+        ~Unset() { SetLockWaitHandler({}); }
+    } unset;
+    const QString inventory = Shared("cars.dat");
+    std::vector<LockWaitState> seen;
+    auto holder = std::make_unique<Holder>(inventory);
+    const QString holderName =
+        QStringLiteral("%1 (process %2 on ").arg(QCoreApplication::applicationName()).arg(holder->pid());
+    SetLockWaitHandler([&](const LockWaitState& state) {
+        seen.push_back(state);
+        return state.waited < 100ms;
+    });
+    EXPECT_THROW(InventoryLock(inventory, kForever), LockWaitCancelled);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_TRUE(seen.front().holder.startsWith(holderName)) << seen.front().holder.toStdString();
+    EXPECT_EQ(seen.front().path, inventory);
+    EXPECT_TRUE(seen.back().over);
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const LockWaitState& s) { return s.over; }), 1);
+
+    seen.clear();
+    SetLockWaitHandler([&](const LockWaitState& state) {
+        seen.push_back(state);
+        if (seen.size() == 3) holder.reset();  // lets go
+        return true;
+    });
+    EXPECT_NO_THROW(InventoryLock(inventory, kForever));
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_TRUE(seen.back().over);
+}
+
+// Every name of one file meets one lock: a hard link in another folder,
+// a symbolic link; a file of its own beside them does not wait.
+TEST_F(HostileNamesTest, EveryNameOfAFileMeetsOneLock)
+{
+    ASSERT_TRUE(QDir(Folder()).mkdir("other"));
+    const QString inventory = Shared("cars.dat");
+    WriteFile(inventory, kOld);
+    WriteFile(Shared("unrelated.dat"), kOld);
+    ASSERT_EQ(::link(Local(inventory).c_str(), Local(Path("other/alias.dat")).c_str()), 0);
+    ASSERT_TRUE(QFile::link(Path("other/alias.dat"), Path("other/link.dat")));
+    {
+        const Holder holder(inventory);
+        for (const QString& name : {Path("other/alias.dat"), Path("other/link.dat")}) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_THROW(InventoryLock(name, 100ms), FileAccessError);
+        }
+        EXPECT_NO_THROW(InventoryLock(Shared("unrelated.dat"), 100ms));
+    }
+    EXPECT_NO_THROW(InventoryLock(Path("other/alias.dat"), kForever));
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "ui/LockWaitWindow.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QProgressDialog>
+
+#include "ui/DisplayName.h"
+#include "ui/ProgramName.h"
+
+namespace {
+
+// A shorter wait shows nothing: most locks are let go within it.
+constexpr std::chrono::milliseconds kShownAfter{500};
+
+QPointer<QProgressDialog>& Window()
+{
+    static QPointer<QProgressDialog> window;
+    return window;
+}
+
+}  // namespace
+
+bool ShowLockWait(const LockWaitState& state)
+{
+    QPointer<QProgressDialog>& window = Window();
+    if (state.over) {
+        delete window.data();
+        return true;
+    }
+    if (state.waited < kShownAfter) return true;
+    if (!window) {
+        window = new QProgressDialog(QApplication::activeWindow());
+        window->setWindowTitle(ProgramName());
+        window->setLabelText(QStringLiteral("Waiting for %1 to finish with \u201c%2\u201d\u2026")
+                                 .arg(state.holder, DisplayName(state.path)));
+        window->setRange(0, 0);  // no end known: a busy bar
+        window->setWindowModality(Qt::ApplicationModal);
+        window->setMinimumDuration(0);
+        window->show();
+    }
+    // The modal window keeps clicks from the others, which repaint meanwhile.
+    QCoreApplication::processEvents();
+    return !window->wasCanceled();
+}
