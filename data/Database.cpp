@@ -1,6 +1,8 @@
 #include "data/Database.h"
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 Database theDatabase;
@@ -49,6 +51,17 @@ void Database::Clear()
     nextCarId = 0;
     nextModelId = 0;
     nextBrandId = 0;
+}
+
+void Database::ReserveCars(size_t count) noexcept
+{
+    try {
+        cars.reserve(cars.size() + count);
+        if (!plates_.built()) plates_.Build(cars);
+        plates_.Reserve(cars.size() + count);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
 }
 
 Car* Database::FirstCarWithPlate(const Text& plate)

@@ -60,6 +60,11 @@ public:
     // changes nothing but what its result codes would leave too.
     AddResult AddModel(const Text& brandText, const Text& doorCountText, const Text& nameText);
     AddResult AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText);
+    // Makes room for `count` more cars in the list and in the index of
+    // plates, so that adding that many one by one (an import) never regrows
+    // them. Only spares work: where memory runs short it does what it can
+    // and the lists grow as cars arrive.
+    void ReserveCars(size_t count) noexcept;
     AddResult UpdateCar(Car& car, const Text& plateText, const Text& yearText);
     void DeleteCar(Car* car);
 

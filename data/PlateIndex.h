@@ -42,9 +42,13 @@ private:
     void Rehash(size_t capacity);
 
     // Open addressing with linear probing; a slot holds the first car with
-    // its plate and that plate's hash (never kNoHash, which marks it empty).
-    std::vector<Car*> first_;
-    std::vector<uint32_t> hash_;
+    // its plate and that plate's hash (never kNoHash, which marks it empty),
+    // side by side: a probe of a large index then waits for memory once.
+    struct Slot {
+        Car* first = nullptr;
+        uint32_t hash = kNoHash;
+    };
+    std::vector<Slot> slots_;
     size_t size_ = 0;
     bool built_ = true;
     // The later cars with a plate, in list order, by the first car with it:

@@ -70,6 +70,11 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
     const size_t skip = MatchHeader(fields);
     const size_t columnCount = skip + kCarColumns.size();
 
+    // Every row ends a line: room for as many cars as the text has lines,
+    // so that the list and the index of plates never regrow on the way.
+    const auto lines = std::count(csv.begin(), csv.end(), u'\n');
+    db.ReserveCars(static_cast<size_t>(lines != 0 ? lines : std::count(csv.begin(), csv.end(), u'\r')));
+
     ImportResult result;
     while (reader.Next(fields)) {
         if (HasExtraValues(fields, columnCount)) {
