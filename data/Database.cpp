@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "data/AddressSanitizer.h"
+
 Database theDatabase;
 
 namespace {
@@ -16,10 +18,15 @@ constexpr size_t kKeptAtMost = 8;
 
 void Database::KeepMemoryUntilExit()
 {
+    // LeakSanitizer does not see the pointers to long texts, which sit
+    // unaligned inside the records, and would take the texts for leaks: a
+    // sanitizer run takes every inventory apart, and checks that instead.
+#if !defined(OSTRIVAN_ADDRESS_SANITIZER)
     if (keptUntilExit != nullptr) return;
     auto kept = std::make_unique<std::vector<Database>>();
     kept->reserve(kKeptAtMost);
     keptUntilExit = kept.release();
+#endif
 }
 
 Database::~Database()

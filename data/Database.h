@@ -46,7 +46,8 @@ public:
     // record by record, which a large one takes long to do for nothing: its
     // records and lists are kept, still reachable, for the system to take
     // back with the rest of the process. A few are kept; any more end as
-    // usual. May throw std::bad_alloc, and then changes nothing.
+    // usual, as all do under AddressSanitizer. May throw std::bad_alloc,
+    // and then changes nothing.
     static void KeepMemoryUntilExit();
 
     // Stores the inventory, or replaces it by the one the archive holds,

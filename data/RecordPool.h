@@ -7,17 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "data/AddressSanitizer.h"
 #include "data/Records.h"
 #include "data/RoomForOne.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTRIVAN_POISON_FREE_RECORDS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSTRIVAN_POISON_FREE_RECORDS 1
-#endif
-#endif
-#if defined(OSTRIVAN_POISON_FREE_RECORDS)
+#if defined(OSTRIVAN_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #define OSTRIVAN_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
 #define OSTRIVAN_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
