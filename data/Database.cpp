@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/AddressSanitizer.h"
+#include "data/TextRules.h"
 
 Database theDatabase;
 
@@ -71,13 +72,18 @@ void Database::ReserveCars(size_t count) noexcept
     }
 }
 
-Car* Database::FirstCarWithPlate(const Text& plate)
+void Database::PrefetchPlate(std::u16string_view plateText) const
+{
+    if (plates_.built()) plates_.Prefetch(Trimmed(plateText));
+}
+
+Car* Database::FirstCarWithPlate(std::u16string_view plate)
 {
     if (!plates_.built()) plates_.Build(cars);
     return plates_.First(plate);
 }
 
-Brand* Database::FirstBrandNamed(const Text& name)
+Brand* Database::FirstBrandNamed(std::u16string_view name)
 {
     if (!brandNames_.built())
         brandNames_.Build(brands.size(), [this](const auto& add) {
@@ -86,7 +92,7 @@ Brand* Database::FirstBrandNamed(const Text& name)
     return brandNames_.Find(nullptr, name);
 }
 
-CarModel* Database::FirstModelNamed(const Brand& brand, const Text& name)
+CarModel* Database::FirstModelNamed(const Brand& brand, std::u16string_view name)
 {
     if (!modelNames_.built())
         modelNames_.Build(models.size(), [this](const auto& add) {
@@ -96,7 +102,7 @@ CarModel* Database::FirstModelNamed(const Brand& brand, const Text& name)
     return modelNames_.Find(&brand, name);
 }
 
-CarModel* Database::FindModel(const Text& brandName, const Text& modelName)
+CarModel* Database::FindModel(std::u16string_view brandName, std::u16string_view modelName)
 {
     const Brand* brand = FirstBrandNamed(brandName);
     return brand != nullptr ? FirstModelNamed(*brand, modelName) : nullptr;

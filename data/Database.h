@@ -66,6 +66,9 @@ public:
     // them. Only spares work: where memory runs short it does what it can
     // and the lists grow as cars arrive.
     void ReserveCars(size_t count) noexcept;
+    // A hint that AddCar comes soon with this plate text: what it will look
+    // up is fetched meanwhile, so that other work hides the wait for memory.
+    void PrefetchPlate(std::u16string_view plateText) const;
     AddResult UpdateCar(Car& car, const Text& plateText, const Text& yearText);
     void DeleteCar(Car* car);
 
@@ -81,17 +84,17 @@ public:
     // The model that AddModel's duplicate test finds for these trimmed
     // names: under the first brand with that name, the first model with
     // that name; null if there is none. May throw std::bad_alloc.
-    CarModel* FindModel(const Text& brandName, const Text& modelName);
+    CarModel* FindModel(std::u16string_view brandName, std::u16string_view modelName);
 
 private:
     // The first car in list order with this plate, or null: what a scan of
     // `cars` finds, from an index built on first use after a load.
-    Car* FirstCarWithPlate(const Text& plate);
+    Car* FirstCarWithPlate(std::u16string_view plate);
     // The first brand in `brands` with this name, and the first model in
     // `brand.models` with this name, or null: what the scans of the lists
     // find, from indexes built on first use after a load.
-    Brand* FirstBrandNamed(const Text& name);
-    CarModel* FirstModelNamed(const Brand& brand, const Text& name);
+    Brand* FirstBrandNamed(std::u16string_view name);
+    CarModel* FirstModelNamed(const Brand& brand, std::u16string_view name);
 
     PlateIndex plates_;
     BrandIndex brandNames_;

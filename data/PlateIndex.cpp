@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/KeyedHash.h"
+#include "data/Prefetch.h"
 #include "data/TextRules.h"
 
 namespace {
@@ -65,6 +66,11 @@ Car* PlateIndex::First(std::u16string_view plate) const
 {
     if (slots_.empty()) return nullptr;
     return slots_[SlotOf(plate, HashOf(plate))].first;
+}
+
+void PlateIndex::Prefetch(std::u16string_view plate) const
+{
+    if (!slots_.empty()) PrefetchForWrite(&slots_[HashOf(plate) & (slots_.size() - 1)]);
 }
 
 // The slot that holds this plate, or the empty slot where it would go.

@@ -26,6 +26,9 @@ public:
 
     // The first car with this plate, or null. The index must be built.
     Car* First(std::u16string_view plate) const;
+    // Asks for the slot of this plate ahead of First or Add, so that the
+    // caller's other work meanwhile hides the wait for memory.
+    void Prefetch(std::u16string_view plate) const;
 
     // Makes room for `cars` cars, so that Add cannot fail. May throw.
     void Reserve(size_t cars);

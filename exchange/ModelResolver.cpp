@@ -8,9 +8,9 @@ CarModel* ResolveModel(Database& db, const Text& brandText, const Text& doorCoun
     // and say Duplicate, having changed nothing, and the model would be
     // looked up a second time. Its refusals come first (an empty brand, door
     // count or name), so they are tested first and the answer stays the same.
-    const Text brand = Trim(brandText);
-    const Text name = Trim(nameText);
-    if (!brand.empty() && !name.empty() && !Trim(doorCountText).empty()) {
+    const std::u16string_view brand = Trimmed(brandText);
+    const std::u16string_view name = Trimmed(nameText);
+    if (!brand.empty() && !name.empty() && !Trimmed(doorCountText).empty()) {
         if (CarModel* existing = db.FindModel(brand, name)) return existing;
     }
     switch (db.AddModel(brandText, doorCountText, nameText)) {
