@@ -75,13 +75,19 @@ void CheckMemory(const Database& db, const Archive& ar, int32_t count, uint64_t 
 // it could ever send is refused once what it sent would not fit.
 constexpr int32_t kWeighEvery = 4096;
 
-void WeighArriving(const Database& db, const Archive& ar, int32_t index, uint64_t recordMemory)
+void Weigh(const Database& db, const Archive& ar, uint64_t recordMemory)
 {
     const std::optional<uint64_t> budget = ar.MemoryBudget();
-    if (!budget || index % kWeighEvery != 0 || ar.BytesLeft()) return;
+    if (!budget || ar.BytesLeft()) return;
     const uint64_t needed = db.brands.size() * kBrandMemory + db.models.size() * kModelMemory +
                             db.cars.size() * kCarMemory + kWeighEvery * recordMemory;
     if (needed > *budget) throw ArchiveError::NotEnoughMemory(needed, *budget, ar.Position());
+}
+
+// Once per record: only the count is looked at inline.
+inline void WeighArriving(const Database& db, const Archive& ar, int32_t index, uint64_t recordMemory)
+{
+    if (index % kWeighEvery == 0) Weigh(db, ar, recordMemory);
 }
 
 // The archive knows only that a number or a text was cut short; the user
@@ -119,7 +125,7 @@ inline int32_t ReadInt(Archive& ar, const char* field)
 }
 
 template <class Into>
-void ReadText(Archive& ar, Into& text, const char* field)
+inline void ReadText(Archive& ar, Into& text, const char* field)
 {
     try {
         ar.ReadString(text);
