@@ -2,10 +2,8 @@
 // floors of writing and reading the same bytes in the same 4096-byte blocks.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +14,7 @@
 #include <malloc.h>
 #endif
 
+#include "bench/ResidentMemory.h"
 #include "data/Archive.h"
 #include "data/Database.h"
 #include "tests/support/InventoryGenerator.h"
@@ -70,15 +69,6 @@ std::vector<uint8_t> ReadWhole(const std::string& path)
     return bytes;
 }
 
-// Hands the memory freed by earlier work back to the system, where the C
-// library can (glibc), so it does not count as resident.
-void ReturnFreedMemory()
-{
-#if defined(__linux__)
-    ::malloc_trim(0);
-#endif
-}
-
 // From here on, memory that is freed stays with this process for the next
 // iteration, at every size, so that no timed load pays for the first touch
 // of its pages (bench/fresh-process-load.sh measures those). By default
@@ -92,23 +82,6 @@ void KeepFreedMemory()
 #if defined(__GLIBC__)
     static const bool kept = ::mallopt(M_MMAP_MAX, 0) == 1 && ::mallopt(M_TRIM_THRESHOLD, INT_MAX) == 1;
     (void)kept;
-#endif
-}
-
-// The resident memory of this process, where the system tells it (Linux).
-std::optional<int64_t> ResidentBytes()
-{
-#if defined(__linux__)
-    long pages = 0;
-    long resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return std::nullopt;
-    const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
-    std::fclose(statm);
-    if (!read) return std::nullopt;
-    return static_cast<int64_t>(resident) * ::sysconf(_SC_PAGESIZE);
-#else
-    return std::nullopt;
 #endif
 }
 

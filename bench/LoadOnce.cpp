@@ -2,12 +2,16 @@
 //   ostrivan_load_once make <cars> <file>   store a generated inventory
 //   ostrivan_load_once read <file>          read the file in 4096-byte blocks
 //   ostrivan_load_once load <file>          load it into an inventory
+//   ostrivan_load_once held <file>          print the bytes a loaded inventory
+//                                           keeps resident, for ostrivan_load_floor
 // bench/fresh-process-load.sh times "read" against "load".
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/ResidentMemory.h"
 #include "data/Archive.h"
 #include "data/Database.h"
 #include "tests/support/FileDevice.h"
@@ -40,6 +44,23 @@ int main(int argc, char** argv)
             db.Serialize(ar);
             return db.cars.empty() ? 2 : 0;
         }
+        if (step == "held" && argc == 3) {
+            // What the load freed again (the file's mapping, its temporary
+            // lists) does not count.
+            ReturnFreedMemory();
+            const std::optional<int64_t> before = ResidentBytes();
+            Database db;
+            {
+                FileDevice file(argv[2], FileDevice::Mode::Read);
+                Archive ar(file, Archive::Direction::Load);
+                db.Serialize(ar);
+            }
+            ReturnFreedMemory();
+            const std::optional<int64_t> after = ResidentBytes();
+            if (!before || !after) return 2;
+            std::printf("%lld\n", static_cast<long long>(*after - *before));
+            return 0;
+        }
     } catch (const ArchiveError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
@@ -47,6 +68,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", failure.reason.c_str());
         return 1;
     }
-    std::fprintf(stderr, "usage: %s make <cars> <file> | read <file> | load <file>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s make <cars> <file> | read <file> | load <file> | held <file>\n", argv[0]);
     return 64;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -121,6 +122,15 @@ private:
     }
     static uint64_t LoadLittleEndian(const uint8_t* from, int width)
     {
+        if constexpr (std::endian::native == std::endian::little) {
+            // One load where the byte order allows: the widths are constants
+            // where this is inlined.
+            if (width == 4) {
+                uint32_t value;
+                std::memcpy(&value, from, 4);
+                return value;
+            }
+        }
         uint64_t value = 0;
         for (int i = 0; i < width; ++i) value |= uint64_t{from[i]} << (8 * i);
         return value;

@@ -1,8 +1,44 @@
 #include "data/Database.h"
 
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "data/AddressSanitizer.h"
+#include "data/TextRules.h"
+
 Database theDatabase;
 
-Database::~Database() { Clear(); }
+namespace {
+// The inventories kept until the process ends, and room for a few more,
+// made before they are needed: a destructor must not allocate.
+std::vector<Database>* keptUntilExit = nullptr;
+constexpr size_t kKeptAtMost = 8;
+}  // namespace
+
+void Database::KeepMemoryUntilExit()
+{
+    // LeakSanitizer does not see the pointers to long texts, which sit
+    // unaligned inside the records, and would take the texts for leaks: a
+    // sanitizer run takes every inventory apart, and checks that instead.
+#if !defined(OSTRIVAN_ADDRESS_SANITIZER)
+    if (keptUntilExit != nullptr) return;
+    auto kept = std::make_unique<std::vector<Database>>();
+    kept->reserve(kKeptAtMost);
+    keptUntilExit = kept.release();
+#endif
+}
+
+Database::~Database()
+{
+    const bool holdsRecords = !cars.empty() || !models.empty() || !brands.empty();
+    if (holdsRecords && keptUntilExit != nullptr && keptUntilExit->size() < keptUntilExit->capacity()) {
+        keptUntilExit->push_back(std::move(*this));  // no allocation: the room is there
+        return;
+    }
+    Clear();
+}
 
 void Database::Clear()
 {
@@ -25,18 +61,34 @@ void Database::Clear()
     nextBrandId = 0;
 }
 
+void Database::ReserveCars(size_t count) noexcept
+{
+    try {
+        cars.reserve(cars.size() + count);
+        BuildPlateIndex();
+        plates_.Reserve(cars.size() + count);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+}
+
+void Database::PrefetchPlate(std::u16string_view plateText) const
+{
+    if (plates_.built()) plates_.Prefetch(Trimmed(plateText));
+}
+
 void Database::BuildPlateIndex()
 {
     if (!plates_.built()) plates_.Build(cars);
 }
 
-Car* Database::FirstCarWithPlate(const Text& plate)
+Car* Database::FirstCarWithPlate(std::u16string_view plate)
 {
     BuildPlateIndex();
     return plates_.First(plate);
 }
 
-Brand* Database::FirstBrandNamed(const Text& name)
+Brand* Database::FirstBrandNamed(std::u16string_view name)
 {
     if (!brandNames_.built())
         brandNames_.Build(brands.size(), [this](const auto& add) {
@@ -45,7 +97,7 @@ Brand* Database::FirstBrandNamed(const Text& name)
     return brandNames_.Find(nullptr, name);
 }
 
-CarModel* Database::FirstModelNamed(const Brand& brand, const Text& name)
+CarModel* Database::FirstModelNamed(const Brand& brand, std::u16string_view name)
 {
     if (!modelNames_.built())
         modelNames_.Build(models.size(), [this](const auto& add) {
@@ -55,7 +107,7 @@ CarModel* Database::FirstModelNamed(const Brand& brand, const Text& name)
     return modelNames_.Find(&brand, name);
 }
 
-CarModel* Database::FindModel(const Text& brandName, const Text& modelName)
+CarModel* Database::FindModel(std::u16string_view brandName, std::u16string_view modelName)
 {
     const Brand* brand = FirstBrandNamed(brandName);
     return brand != nullptr ? FirstModelNamed(*brand, modelName) : nullptr;

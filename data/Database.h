@@ -70,6 +70,15 @@ public:
     // Destroys every record and resets the three id counters to 0.
     void Clear();
 
+    // For a process that is about to end, called once by its main (not
+    // thread-safe): from then on an inventory that ends is not taken apart
+    // record by record, which a large one takes long to do for nothing: its
+    // records and lists are kept, still reachable, for the system to take
+    // back with the rest of the process. A few are kept; any more end as
+    // usual, as all do under AddressSanitizer. May throw std::bad_alloc,
+    // and then changes nothing.
+    static void KeepMemoryUntilExit();
+
     // Stores the inventory, or replaces it by the one the archive holds,
     // depending on the archive's direction. Failures throw ArchiveError.
     void Serialize(Archive& ar);
@@ -81,6 +90,14 @@ public:
     // changes nothing but what its result codes would leave too.
     AddResult AddModel(const Text& brandText, const Text& doorCountText, const Text& nameText);
     AddResult AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText);
+    // Makes room for `count` more cars in the list and in the index of
+    // plates, so that adding that many one by one (an import) never regrows
+    // them. Only spares work: where memory runs short it does what it can
+    // and the lists grow as cars arrive.
+    void ReserveCars(size_t count) noexcept;
+    // A hint that AddCar comes soon with this plate text: what it will look
+    // up is fetched meanwhile, so that other work hides the wait for memory.
+    void PrefetchPlate(std::u16string_view plateText) const;
     AddResult UpdateCar(Car& car, const Text& plateText, const Text& yearText);
     void DeleteCar(Car* car);
 
@@ -125,17 +142,18 @@ public:
     // The model that AddModel's duplicate test finds for these trimmed
     // names: under the first brand with that name, the first model with
     // that name; null if there is none. May throw std::bad_alloc.
-    CarModel* FindModel(const Text& brandName, const Text& modelName);
+    CarModel* FindModel(std::u16string_view brandName, std::u16string_view modelName);
 
 private:
     // The first car in list order with this plate, or null: what a scan of
     // `cars` finds, from an index built on first use after a load.
-    Car* FirstCarWithPlate(const Text& plate);
+    Car* FirstCarWithPlate(std::u16string_view plate);
     // The first brand in `brands` with this name, and the first model in
     // `brand.models` with this name, or null: what the scans of the lists
     // find, from indexes built on first use after a load.
-    Brand* FirstBrandNamed(const Text& name);
-    CarModel* FirstModelNamed(const Brand& brand, const Text& name);
+    Brand* FirstBrandNamed(std::u16string_view name);
+    CarModel* FirstModelNamed(const Brand& brand, std::u16string_view name);
+    // Builds the plate index if a load left it unbuilt.
     void BuildPlateIndex();
 
     PlateIndex plates_;

@@ -25,7 +25,7 @@ void CheckIdLeft(int32_t counter, const char* kind)
 
 AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, const Text& nameText)
 {
-    const Text brandName = Trim(brandText);
+    const std::u16string_view brandName = Trimmed(brandText);
     if (brandName.empty()) return AddResult::MissingField;
 
     Brand* brand = FirstBrandNamed(brandName);
@@ -43,11 +43,11 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
         brandNames_.Add(brand);
     }
 
-    const Text doorCount = Trim(doorCountText);
+    const std::u16string_view doorCount = Trimmed(doorCountText);
     if (doorCount.empty()) return AddResult::MissingField;
     const int32_t doors = ToInt32(doorCount);
 
-    const Text name = Trim(nameText);
+    const std::u16string_view name = Trimmed(nameText);
     if (name.empty()) return AddResult::MissingField;
     if (FirstModelNamed(*brand, name) != nullptr) return AddResult::Duplicate;
 
@@ -71,11 +71,11 @@ AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, 
 {
     if (brand == nullptr || model == nullptr) return AddResult::MissingField;
 
-    const Text year = Trim(yearText);
+    const std::u16string_view year = Trimmed(yearText);
     if (year.empty()) return AddResult::MissingField;
     const int32_t yearValue = ToInt32(year);
 
-    Text plate = Trim(plateText);
+    const std::u16string_view plate = Trimmed(plateText);
     if (plate.empty()) return AddResult::MissingField;
     if (FirstCarWithPlate(plate) != nullptr) return AddResult::Duplicate;
 
@@ -97,15 +97,15 @@ AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, 
 
 AddResult Database::UpdateCar(Car& car, const Text& plateText, const Text& yearText)
 {
-    Text plate = Trim(plateText);
+    const std::u16string_view plate = Trimmed(plateText);
     if (plate.empty()) return AddResult::MissingField;
     const Car* holder = FirstCarWithPlate(plate);
     if (holder != nullptr && holder != &car) return AddResult::Duplicate;
 
-    const Text year = Trim(yearText);
+    const std::u16string_view year = Trimmed(yearText);
     if (year.empty()) return AddResult::MissingField;
 
-    PlateText stored(holder == &car ? Text() : plate);
+    PlateText stored(holder == &car ? std::u16string_view() : plate);
     car.year = ToInt32(year);
     if (holder == &car) return AddResult::Added;  // the same plate, to the last code unit
     // The index keeps its size, so taking the car out and putting it back

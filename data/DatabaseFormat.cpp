@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/RoomForOne.h"
 #include "data/IdTable.h"
+#include "data/Prefetch.h"
 
 namespace {
 
@@ -74,13 +75,19 @@ void CheckMemory(const Database& db, const Archive& ar, int32_t count, uint64_t 
 // it could ever send is refused once what it sent would not fit.
 constexpr int32_t kWeighEvery = 4096;
 
-void WeighArriving(const Database& db, const Archive& ar, int32_t index, uint64_t recordMemory)
+void Weigh(const Database& db, const Archive& ar, uint64_t recordMemory)
 {
     const std::optional<uint64_t> budget = ar.MemoryBudget();
-    if (!budget || index % kWeighEvery != 0 || ar.BytesLeft()) return;
+    if (!budget || ar.BytesLeft()) return;
     const uint64_t needed = db.brands.size() * kBrandMemory + db.models.size() * kModelMemory +
                             db.cars.size() * kCarMemory + ar.TextMemory() + kWeighEvery * recordMemory;
     if (needed > *budget) throw ArchiveError::NotEnoughMemory(needed, *budget, ar.Position());
+}
+
+// Once per record: only the count is looked at inline.
+inline void WeighArriving(const Database& db, const Archive& ar, int32_t index, uint64_t recordMemory)
+{
+    if (index % kWeighEvery == 0) Weigh(db, ar, recordMemory);
 }
 
 // The archive knows only that a number or a text was cut short; the user
@@ -97,22 +104,33 @@ ArchiveError Named(const ArchiveError& error, const char* field)
     }
 }
 
-int32_t ReadInt(Archive& ar, const char* field)
+// Rethrows the exception being handled, an ArchiveError named for `field`.
+// Kept out of line, so that the readers below stay small enough to inline.
+[[noreturn]] void RethrowNamed(const char* field)
 {
     try {
-        return ar.ReadInt32();
+        throw;
     } catch (const ArchiveError& error) {
         throw Named(error, field);
     }
 }
 
+inline int32_t ReadInt(Archive& ar, const char* field)
+{
+    try {
+        return ar.ReadInt32();
+    } catch (...) {
+        RethrowNamed(field);
+    }
+}
+
 template <class Into>
-void ReadText(Archive& ar, Into& text, const char* field)
+inline void ReadText(Archive& ar, Into& text, const char* field)
 {
     try {
         ar.ReadString(text);
-    } catch (const ArchiveError& error) {
-        throw Named(error, field);
+    } catch (...) {
+        RethrowNamed(field);
     }
 }
 
@@ -140,23 +158,32 @@ int32_t ReadId(Archive& ar, const IdTable<Record, kSlots>& table, const char* fi
     return id;
 }
 
-// The position of the parent record in its owning list.
+[[noreturn]] void ThrowParentOutOfRange(const char* child, const char* parent, int32_t id, int32_t counter, uint64_t at)
+{
+    ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) +
+                       ", outside the range of " + parent + " ids (the " + parent + " counter is " +
+                       std::to_string(counter) + ")",
+                   at);
+}
+
+[[noreturn]] void ThrowParentNotBefore(const char* child, const char* parent, int32_t id, uint64_t at)
+{
+    ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) + ", but no " +
+                       parent + " with that id comes before it",
+                   at);
+}
+
+// The position of the parent record in its owning list. Read once per
+// record: the faults are worded out of line.
 template <class Record, IdSlots kSlots>
-uint32_t ReadParent(Archive& ar, const IdTable<Record, kSlots>& table, const char* field, const char* child,
-                    const char* parent, int32_t counter)
+inline uint32_t ReadParent(Archive& ar, const IdTable<Record, kSlots>& table, const char* field, const char* child,
+                           const char* parent, int32_t counter)
 {
     const uint64_t at = ar.Position();
     const int32_t id = ReadInt(ar, field);
-    if (!table.Contains(id))
-        ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) +
-                           ", outside the range of " + parent + " ids (the " + parent + " counter is " +
-                           std::to_string(counter) + ")",
-                       at);
+    if (!table.Contains(id)) ThrowParentOutOfRange(child, parent, id, counter, at);
     const std::optional<uint32_t> found = table.Find(id);
-    if (!found)
-        ThrowBadFormat(std::string("a ") + child + " refers to " + parent + " " + std::to_string(id) + ", but no " +
-                           parent + " with that id comes before it",
-                       at);
+    if (!found) ThrowParentNotBefore(child, parent, id, at);
     return *found;
 }
 
@@ -207,20 +234,19 @@ void LoadModels(Database& db, Archive& ar, const IdTable<Brand>& brandTable, Mod
 }
 
 // Puts every car read into its model's list, in file order, each list
-// made at its exact size first. The cars are visited in file order and
+// made at its exact size (`counts`, per model) first. The cars are visited in file order and
 // their models at random, so each model's next free place is kept in one
 // small array rather than read from the model. Making a list can run out
 // of memory; the cars from the first one whose list could not be made are
 // then discarded, so that the inventory holds a linked prefix of the file,
 // as after any other failure. Returns whether every car was linked.
-bool LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
+template <class Position>
+bool LinkCars(Database& db, const std::vector<Position>& modelOfCar, const std::vector<uint32_t>& counts)
 {
     const size_t modelCount = db.models.size();
     size_t made = 0;  // models whose list is there
     std::vector<Car**> next;
     try {
-        std::vector<uint32_t> counts(modelCount, 0);
-        for (uint32_t model : modelOfCar) ++counts[model];
         next.resize(modelCount);
         for (; made < modelCount; ++made) {
             auto& list = db.models[made]->cars;
@@ -230,9 +256,15 @@ bool LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
     } catch (const std::bad_alloc&) {
         if (next.size() != modelCount) made = 0;
     }
+    // The lists take their cars at random: each place is asked for some
+    // cars ahead, so that the writes do not wait for memory one by one.
+    constexpr size_t kAhead = 16;
     size_t linked = 0;
-    for (; linked < modelOfCar.size() && modelOfCar[linked] < made; ++linked)
+    for (; linked < modelOfCar.size() && modelOfCar[linked] < made; ++linked) {
+        if (linked + kAhead < modelOfCar.size() && modelOfCar[linked + kAhead] < made)
+            PrefetchForWrite(next[modelOfCar[linked + kAhead]]);
         *next[modelOfCar[linked]]++ = db.cars[linked].get();
+    }
     if (linked == db.cars.size()) return true;
     // No allocation below: lists and cars only shrink.
     db.cars.resize(linked);
@@ -243,15 +275,15 @@ bool LinkCars(Database& db, const std::vector<uint32_t>& modelOfCar)
     return false;
 }
 
-void LoadCars(Database& db, Archive& ar, const ModelTable& modelTable)
+// Reads `count` cars, keeping each one's model position as a Position
+// until they are linked.
+template <class Position>
+void ReadCars(Database& db, Archive& ar, const ModelTable& modelTable, int32_t count, size_t expected)
 {
-    const uint64_t countAt = ar.Position();
-    const int32_t count = ReadInt(ar, "the car count");
-    CheckMemory(db, ar, count, kMinCarBytes, kCarMemory, countAt);
-    const size_t expected = ReserveFor(count, ar, kMinCarBytes);
-    Reserve(db.cars, expected);
-    std::vector<uint32_t> modelOfCar;  // position in db.models, per car
+    std::vector<Position> modelOfCar;  // position in db.models, per car
     Reserve(modelOfCar, expected);
+    // Counted as they are read: a pass over modelOfCar less.
+    std::vector<uint32_t> carsOfModel(db.models.size(), 0);
     try {
         for (int32_t i = 0; i < count; ++i) {
             WeighArriving(db, ar, i, kCarMemory);
@@ -265,14 +297,30 @@ void LoadCars(Database& db, Archive& ar, const ModelTable& modelTable)
             MakeRoomForOne(db.cars);
             MakeRoomForOne(modelOfCar);
             db.cars.push_back(std::move(car));
-            modelOfCar.push_back(model);
+            modelOfCar.push_back(static_cast<Position>(model));
+            ++carsOfModel[model];
         }
     } catch (...) {
         // The cars completed before the fault stay, linked.
-        LinkCars(db, modelOfCar);
+        LinkCars(db, modelOfCar, carsOfModel);
         throw;
     }
-    if (!LinkCars(db, modelOfCar)) throw std::bad_alloc();
+    if (!LinkCars(db, modelOfCar, carsOfModel)) throw std::bad_alloc();
+}
+
+void LoadCars(Database& db, Archive& ar, const ModelTable& modelTable)
+{
+    const uint64_t countAt = ar.Position();
+    const int32_t count = ReadInt(ar, "the car count");
+    CheckMemory(db, ar, count, kMinCarBytes, kCarMemory, countAt);
+    const size_t expected = ReserveFor(count, ar, kMinCarBytes);
+    Reserve(db.cars, expected);
+    // The positions kept per car are fresh memory the load pays for page
+    // by page: two bytes each wherever the models allow.
+    if (db.models.size() <= size_t{UINT16_MAX} + 1)
+        ReadCars<uint16_t>(db, ar, modelTable, count, expected);
+    else
+        ReadCars<uint32_t>(db, ar, modelTable, count, expected);
 }
 
 void Load(Database& db, Archive& ar)

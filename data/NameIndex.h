@@ -82,7 +82,17 @@ public:
         if (records_.empty()) return;
         const size_t at = SlotOf(OwnerOf(*record), record->name, NameHash(OwnerOf(*record), record->name));
         if (records_[at] != record) return;
-        EraseSlot(records_, hashes_, at);
+        EraseSlot(
+            records_.size(), at, [this](size_t i) { return records_[i] == nullptr; },
+            [this](size_t i) { return hashes_[i]; },
+            [this](size_t from, size_t to) {
+                records_[to] = records_[from];
+                hashes_[to] = hashes_[from];
+            },
+            [this](size_t i) {
+                records_[i] = nullptr;
+                hashes_[i] = 0;
+            });
         --size_;
     }
 

@@ -4,6 +4,7 @@
 
 #include "data/KeyedHash.h"
 #include "data/OpenAddressing.h"
+#include "data/Prefetch.h"
 #include "data/TextRules.h"
 
 namespace {
@@ -36,10 +37,10 @@ void PlateIndex::Build(const std::vector<Owned<Car>>& cars)
             Car* car = held.get();
             const uint32_t hash = HashOf(car->plate);
             const size_t at = SlotOf(car->plate, hash);
-            if (first_[at] == nullptr)
+            if (slots_[at].first == nullptr)
                 Place(car, hash);
             else
-                later_[first_[at]].push_back(car);
+                later_[slots_[at].first].push_back(car);
         }
     } catch (...) {
         Forget();
@@ -56,8 +57,7 @@ void PlateIndex::Clear()
 
 void PlateIndex::Forget()
 {
-    first_ = {};
-    hash_ = {};
+    slots_ = {};
     later_ = {};
     size_ = 0;
     built_ = false;
@@ -65,45 +65,43 @@ void PlateIndex::Forget()
 
 Car* PlateIndex::First(std::u16string_view plate) const
 {
-    if (first_.empty()) return nullptr;
-    return first_[SlotOf(plate, HashOf(plate))];
+    if (slots_.empty()) return nullptr;
+    return slots_[SlotOf(plate, HashOf(plate))].first;
+}
+
+void PlateIndex::Prefetch(std::u16string_view plate) const
+{
+    if (!slots_.empty()) PrefetchForWrite(&slots_[HashOf(plate) & (slots_.size() - 1)]);
 }
 
 // The slot that holds this plate, or the empty slot where it would go.
 size_t PlateIndex::SlotOf(std::u16string_view plate, uint32_t hash) const
 {
-    const size_t mask = first_.size() - 1;
+    const size_t mask = slots_.size() - 1;
     size_t at = hash & mask;
-    while (first_[at] != nullptr && !(hash_[at] == hash && SameText(first_[at]->plate, plate))) at = (at + 1) & mask;
+    while (slots_[at].first != nullptr && !(slots_[at].hash == hash && SameText(slots_[at].first->plate, plate)))
+        at = (at + 1) & mask;
     return at;
 }
 
 void PlateIndex::Reserve(size_t cars)
 {
-    if (first_.size() - first_.size() / 4 >= cars && !first_.empty()) return;
+    if (slots_.size() - slots_.size() / 4 >= cars && !slots_.empty()) return;
     Rehash(CapacityFor(std::max(cars, 2 * size_)));
 }
 
 void PlateIndex::Rehash(size_t capacity)
 {
-    std::vector<Car*> oldFirst(capacity, nullptr);
-    std::vector<uint32_t> oldHash(capacity, kNoHash);
-    oldFirst.swap(first_);
-    oldHash.swap(hash_);
+    std::vector<Slot> old(capacity);
+    old.swap(slots_);
     // Nothing below allocates: the new slots are all there.
-    for (size_t i = 0; i < oldFirst.size(); ++i)
-        if (oldFirst[i] != nullptr) {
-            const size_t at = SlotOf(oldFirst[i]->plate, oldHash[i]);
-            first_[at] = oldFirst[i];
-            hash_[at] = oldHash[i];
-        }
+    for (const Slot& slot : old)
+        if (slot.first != nullptr) slots_[SlotOf(slot.first->plate, slot.hash)] = slot;
 }
 
 void PlateIndex::Place(Car* car, uint32_t hash) noexcept
 {
-    const size_t at = SlotOf(car->plate, hash);
-    first_[at] = car;
-    hash_[at] = hash;
+    slots_[SlotOf(car->plate, hash)] = Slot{car, hash};
     ++size_;
 }
 
@@ -111,12 +109,12 @@ void PlateIndex::Add(Car* car) noexcept { Place(car, HashOf(car->plate)); }
 
 void PlateIndex::Remove(const Car* car) noexcept
 {
-    if (first_.empty()) return;
+    if (slots_.empty()) return;
     const size_t at = SlotOf(car->plate, HashOf(car->plate));
-    if (first_[at] == nullptr) return;
-    if (first_[at] != car) {
+    if (slots_[at].first == nullptr) return;
+    if (slots_[at].first != car) {
         // One of the later cars with that plate.
-        const auto group = later_.find(first_[at]);
+        const auto group = later_.find(slots_[at].first);
         if (group == later_.end()) return;
         std::erase(group->second, car);
         if (group->second.empty()) later_.erase(group);
@@ -126,15 +124,18 @@ void PlateIndex::Remove(const Car* car) noexcept
         // The next car with the plate takes the first one's place. The
         // group is moved, not copied: re-keying a node allocates nothing.
         auto node = later_.extract(group);
-        first_[at] = node.mapped().front();
+        slots_[at].first = node.mapped().front();
         node.mapped().erase(node.mapped().begin());
         if (!node.mapped().empty()) {
-            node.key() = first_[at];
+            node.key() = slots_[at].first;
             later_.insert(std::move(node));
         }
         return;
     }
-    EraseSlot(first_, hash_, at);
+    EraseSlot(
+        slots_.size(), at, [this](size_t i) { return slots_[i].first == nullptr; },
+        [this](size_t i) { return slots_[i].hash; }, [this](size_t from, size_t to) { slots_[to] = slots_[from]; },
+        [this](size_t i) { slots_[i] = Slot{}; });
     --size_;
 }
 
@@ -152,7 +153,7 @@ void PlateIndex::Insert(Car* car, size_t rank) noexcept
     if (!built_) return;
     const uint32_t hash = HashOf(car->plate);
     const size_t at = SlotOf(car->plate, hash);
-    Car* first = first_[at];
+    Car* first = slots_[at].first;
     if (first == nullptr) {
         Place(car, hash);
         return;
@@ -170,7 +171,7 @@ void PlateIndex::Insert(Car* car, size_t rank) noexcept
             later_.erase(old);
         }
         later_[car] = std::move(group);
-        first_[at] = car;
+        slots_[at].first = car;
     } catch (const std::bad_alloc&) {
         Forget();
     }

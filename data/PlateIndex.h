@@ -26,6 +26,9 @@ public:
 
     // The first car with this plate, or null. The index must be built.
     Car* First(std::u16string_view plate) const;
+    // Asks for the slot of this plate ahead of First or Add, so that the
+    // caller's other work meanwhile hides the wait for memory.
+    void Prefetch(std::u16string_view plate) const;
 
     // Makes room for `cars` cars, so that Add cannot fail. May throw.
     void Reserve(size_t cars);
@@ -51,9 +54,13 @@ private:
     void Rehash(size_t capacity);
 
     // Open addressing with linear probing; a slot holds the first car with
-    // its plate and that plate's hash (never kNoHash, which marks it empty).
-    std::vector<Car*> first_;
-    std::vector<uint32_t> hash_;
+    // its plate and that plate's hash (never kNoHash, which marks it empty),
+    // side by side: a probe of a large index then waits for memory once.
+    struct Slot {
+        Car* first = nullptr;
+        uint32_t hash = kNoHash;
+    };
+    std::vector<Slot> slots_;
     size_t size_ = 0;
     bool built_ = true;
     // The later cars with a plate, in list order, by the first car with it:

@@ -7,16 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "data/AddressSanitizer.h"
 #include "data/Records.h"
+#include "data/RoomForOne.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTRIVAN_POISON_FREE_RECORDS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSTRIVAN_POISON_FREE_RECORDS 1
-#endif
-#endif
-#if defined(OSTRIVAN_POISON_FREE_RECORDS)
+#if defined(OSTRIVAN_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #define OSTRIVAN_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
 #define OSTRIVAN_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
@@ -111,7 +106,7 @@ private:
         if (block_ == blocks_.size()) {
             const size_t count = blocks_.empty() ? kFirstBlock : std::min(kLargestBlock, 2 * blocks_.back().count);
             std::unique_ptr<Slot[]> records(new Slot[count]);
-            blocks_.reserve(blocks_.size() + 1);
+            MakeRoomForOne(blocks_);
             blocks_.push_back(Block{std::move(records), count});
             OSTRIVAN_POISON(blocks_.back().records.get(), count * sizeof(Slot));
             used_ = 0;

@@ -10,7 +10,7 @@ bool IsWhiteSpace(char16_t unit)
            unit == 0x2029 || unit == 0x202F || unit == 0x205F || unit == 0x3000;
 }
 
-Text Trim(const Text& text)
+std::u16string_view Trimmed(std::u16string_view text)
 {
     size_t first = 0;
     size_t last = text.size();
@@ -19,7 +19,7 @@ Text Trim(const Text& text)
     return text.substr(first, last - first);
 }
 
-int32_t ToInt32(const Text& text)
+int32_t ToInt32(std::u16string_view text)
 {
     size_t i = 0;
     bool negative = false;

@@ -18,10 +18,12 @@ inline bool SameText(std::u16string_view a, std::u16string_view b)
     return a.size() == b.size() && std::char_traits<char16_t>::compare(a.data(), b.data(), a.size()) == 0;
 }
 
-// The text without white space at either end.
-Text Trim(const Text& text);
+// The text without white space at either end: as a view into `text`, or
+// as a text of its own.
+std::u16string_view Trimmed(std::u16string_view text);
+inline Text Trim(const Text& text) { return Text(Trimmed(text)); }
 
 // A decimal integer the way the Windows runtime reads one: an optional sign
 // directly followed by digits, up to the first other character; anything
 // else gives 0; values beyond int32 saturate at its limits.
-int32_t ToInt32(const Text& text);
+int32_t ToInt32(std::u16string_view text);

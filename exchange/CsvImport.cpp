@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -74,6 +75,58 @@ QString StrictFault(const Text& doorCount, const Text& year)
 
 }  // namespace
 
+namespace {
+
+// Takes one row into `db`, or notes in `result` why it was refused and
+// which of its numbers were read as the dialogs read them.
+void ImportRow(std::vector<Text>& fields, int line, size_t skip, size_t columnCount, CsvNumbers numbers, Database& db,
+               ImportResult& result)
+{
+    if (HasExtraValues(fields, columnCount)) {
+        result.rejected.push_back(
+            {line,
+             QStringLiteral("The row has %1 values; the header has %2 columns").arg(fields.size()).arg(columnCount)});
+        return;
+    }
+    fields.resize(std::max(fields.size(), columnCount));
+    const Text& brand = fields[skip];
+    const Text& modelName = fields[skip + 1];
+    const Text& doorCount = fields[skip + 2];
+    const Text& year = fields[skip + 3];
+    const Text& plate = fields[skip + 4];
+
+    if (numbers == CsvNumbers::Strict) {
+        const QString fault = StrictFault(doorCount, year);
+        if (!fault.isEmpty()) {
+            result.rejected.push_back({line, fault});
+            return;
+        }
+    }
+    AddResult added = AddResult::MissingField;
+    const size_t modelCount = db.models.size();
+    try {
+        if (CarModel* model = ResolveModel(db, brand, doorCount, modelName))
+            added = db.AddCar(model->brand, model, year, plate);
+    } catch (const std::overflow_error& error) {
+        // An id counter at its limit refuses this row and every later one.
+        throw CsvError{line, QString::fromUtf8(error.what())};
+    }
+    // A door count is read only where the row adds its model.
+    if (db.models.size() > modelCount && !IsPlainNumber(doorCount))
+        result.guessed.push_back({line, kDoorCountField, Text(Trimmed(doorCount)), db.models.back()->doorCount});
+    if (added == AddResult::Added) {
+        ++result.taken;
+        if (!IsPlainNumber(year))
+            result.guessed.push_back({line, kYearField, Text(Trimmed(year)), db.cars.back()->year});
+    } else {
+        result.rejected.push_back(
+            {line,
+             QStringView(added == AddResult::Duplicate ? kDuplicatePlateMessage : kMissingFieldMessage).toString()});
+    }
+}
+
+}  // namespace
+
 ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers, char16_t delimiter)
 {
     CsvReader reader(csv, delimiter);
@@ -82,52 +135,32 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
     const size_t skip = MatchHeader(fields);
     const size_t columnCount = skip + kCarColumns.size();
 
-    ImportResult result;
-    while (reader.Next(fields)) {
-        if (HasExtraValues(fields, columnCount)) {
-            result.rejected.push_back(
-                {reader.recordLine(), QStringLiteral("The row has %1 values; the header has %2 columns")
-                                          .arg(fields.size())
-                                          .arg(columnCount)});
-            continue;
-        }
-        fields.resize(std::max(fields.size(), columnCount));
-        const Text& brand = fields[skip];
-        const Text& modelName = fields[skip + 1];
-        const Text& doorCount = fields[skip + 2];
-        const Text& year = fields[skip + 3];
-        const Text& plate = fields[skip + 4];
+    // Every row ends a line: room for as many cars as the text has lines,
+    // so that the list and the index of plates never regrow on the way.
+    const auto lines = std::count(csv.begin(), csv.end(), u'\n');
+    db.ReserveCars(static_cast<size_t>(lines != 0 ? lines : std::count(csv.begin(), csv.end(), u'\r')));
 
-        if (numbers == CsvNumbers::Strict) {
-            const QString fault = StrictFault(doorCount, year);
-            if (!fault.isEmpty()) {
-                result.rejected.push_back({reader.recordLine(), fault});
-                continue;
-            }
-        }
-        AddResult added = AddResult::MissingField;
-        const size_t modelCount = db.models.size();
+    // Each row is read one ahead, so that its plate's place in the index is
+    // fetched while the row before is taken. A malformed next row ends the
+    // import only once the row before it is in.
+    ImportResult result;
+    std::vector<Text> ahead;
+    bool more = reader.Next(fields);
+    int line = reader.recordLine();
+    while (more) {
+        std::optional<CsvError> malformed;
+        bool next = false;
         try {
-            if (CarModel* model = ResolveModel(db, brand, doorCount, modelName))
-                added = db.AddCar(model->brand, model, year, plate);
-        } catch (const std::overflow_error& error) {
-            // An id counter at its limit refuses this row and every later one.
-            throw CsvError{reader.recordLine(), QString::fromUtf8(error.what())};
+            next = reader.Next(ahead);
+        } catch (const CsvError& error) {
+            malformed = error;
         }
-        // A door count is read only where the row adds its model.
-        if (db.models.size() > modelCount && !IsPlainNumber(doorCount))
-            result.guessed.push_back(
-                {reader.recordLine(), kDoorCountField, Text(Trimmed(doorCount)), db.models.back()->doorCount});
-        if (added == AddResult::Added) {
-            ++result.taken;
-            if (!IsPlainNumber(year))
-                result.guessed.push_back({reader.recordLine(), kYearField, Text(Trimmed(year)), db.cars.back()->year});
-        } else {
-            result.rejected.push_back(
-                {reader.recordLine(),
-                 QStringView(added == AddResult::Duplicate ? kDuplicatePlateMessage : kMissingFieldMessage)
-                     .toString()});
-        }
+        if (next && ahead.size() > skip + 4) db.PrefetchPlate(ahead[skip + 4]);
+        ImportRow(fields, line, skip, columnCount, numbers, db, result);
+        if (malformed) throw *malformed;
+        fields.swap(ahead);
+        line = reader.recordLine();
+        more = next;
     }
     return result;
 }

@@ -1,5 +1,8 @@
 #include "exchange/Utf8.h"
 
+#include <algorithm>
+#include <cstddef>
+
 bool AppendUtf8(std::string& out, std::u16string_view text)
 {
     // Most texts are ASCII: copy the leading run of it without a capacity
@@ -31,12 +34,18 @@ size_t AppendUtf16Prefix(std::u16string& out, std::string_view utf8)
     const auto* const end = p + utf8.size();
     out.reserve(out.size() + utf8.size());
     while (p < end) {
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++p;
+        if (*p < 0x80) {
+            // Most text is ASCII: a whole run of it widened at once, without
+            // a capacity check per unit.
+            const auto* run = p;
+            while (run < end && *run < 0x80) ++run;
+            const size_t at = out.size();
+            out.resize(at + static_cast<size_t>(run - p));
+            std::copy(p, run, out.begin() + static_cast<std::ptrdiff_t>(at));
+            p = run;
             continue;
         }
+        const unsigned char lead = *p;
         // The second byte's range rules out overlong forms, surrogates and
         // values above U+10FFFF (Unicode's table of well-formed sequences).
         size_t length = 0;

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "data/Database.h"
 #include "file/FileSizeLimit.h"
 #include "file/SystemPaths.h"
 #include "tool/Commands.h"
@@ -9,6 +10,9 @@
 int main(int argc, char* argv[])
 {
     FailWritesPastTheFileSizeLimit();
+    // The process ends after one command: the inventories it loaded need
+    // not be taken apart first.
+    Database::KeepMemoryUntilExit();
     // Before anything opens a file that could take a closed stream's number.
     const std::unique_ptr<QIODevice> out = OpenStandardStream(fileno(stdout));
     const std::unique_ptr<QIODevice> err = OpenStandardStream(fileno(stderr));
