@@ -46,9 +46,11 @@ public:
     VirtualDisplay()
     {
         server_.setProgram(QStringLiteral("Xvfb"));
-        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("1024x768x24")});
+        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1024x768x24")});
+        // -noreset: a server that resets whenever its last client leaves
+        // (each caption listing) can refuse the program starting just then.
         server_.start();
         // The server writes its display number once it takes connections.
         while (server_.waitForReadyRead(30000) && !server_.canReadLine()) {}
