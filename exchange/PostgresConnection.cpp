@@ -176,8 +176,13 @@ PostgresConnection::Rows PostgresConnection::Execute(const char* sql, const std:
 {
     std::vector<const char*> values;
     for (const std::string& parameter : parameters) values.push_back(parameter.c_str());
-    const Result result(PQexecParams(connection_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr,
-                                     /*text results*/ 0));
+    if (PQsendQueryParams(connection_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr,
+                          /*text results*/ 0) != 1)
+        Fail(QStringLiteral("the server"));
+    // The first result: when the server ends the session, its reason, which
+    // libpq follows with its own of the lost connection.
+    const Result result(PQgetResult(connection_));
+    while (PGresult* later = PQgetResult(connection_)) PQclear(later);
     CheckResult(result.get(), QStringLiteral("the server"));
     Rows rows(size_t(PQntuples(result.get())));
     const int columns = PQnfields(result.get());

@@ -106,7 +106,7 @@ PulledInventory PullInventory(PostgresConnection& connection, const QString& nam
     const std::string nameValue = InventoryNameValue(name);
     // One snapshot for every table: a push's commit is in it or not.
     PostgresTransaction transaction(connection, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    if (!PostgresSchemaPresent(connection)) NotOnServer(connection, name);
+    if (!LockPostgresSchemaForReading(connection)) NotOnServer(connection, name);
     const PostgresConnection::Rows found = connection.Execute(
         "SELECT key, revision, next_brand_id, next_model_id, next_car_id FROM ostrivan.inventories WHERE name = $1",
         {nameValue});
@@ -147,7 +147,7 @@ std::vector<InventorySummary> ListInventories(PostgresConnection& connection)
 {
     PostgresTransaction transaction(connection, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     std::vector<InventorySummary> listed;
-    if (!PostgresSchemaPresent(connection)) return listed;
+    if (!LockPostgresSchemaForReading(connection)) return listed;
     const PostgresConnection::Rows rows = connection.Execute(
         "SELECT name, revision, to_char(pushed_at AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS'), pushed_by, "
         "(SELECT count(*) FROM ostrivan.cars WHERE inventory = i.key) FROM ostrivan.inventories i "

@@ -58,52 +58,56 @@ int64_t LockedRevision(PostgresConnection& connection, const QString& name, cons
     }
 }
 
-void CopyRows(PostgresConnection& connection, const Database& db, const std::string& key)
+// A partition of `table` for the key: made as a table of its own, copied
+// into, then attached, which builds its indexes in bulk. The check matches
+// the partition's bound, so attaching it reads none of its rows; rows
+// copied into a table of this transaction go in frozen, never revisited.
+// `rest` writes the `columns` of a record after its key and position.
+template <typename Records, typename WriteRest>
+void CopyPartition(PostgresConnection& connection, const char* table, const char* columns, int columnCount,
+                   const std::string& key, const Records& records, WriteRest rest)
 {
+    const std::string parent = std::string("ostrivan.") + table;
+    const std::string partition = parent + "_" + key;
+    connection.Execute(
+        ("CREATE TABLE " + partition + " (LIKE " + parent + ", CHECK (inventory = " + key + "))").c_str());
     const int32_t inventory = std::stoi(key);
-    connection.CopyIn("COPY ostrivan.brands (inventory, position, id, name) FROM STDIN (FORMAT binary)",
-                      [&](const CopyWriter::Send& send) {
-                          CopyWriter rows(send);
-                          for (size_t i = 0; i < db.brands.size(); ++i) {
-                              rows.BeginRow(4);
-                              rows.Integer(inventory);
-                              rows.Integer(int32_t(i));
-                              rows.Integer(db.brands[i]->id);
-                              rows.Text(db.brands[i]->name);
-                          }
-                          rows.Finish();
-                      });
     connection.CopyIn(
-        "COPY ostrivan.models (inventory, position, id, brand_id, name, door_count) FROM STDIN (FORMAT binary)",
+        "COPY " + partition + " (inventory, position, " + columns + ") FROM STDIN (FORMAT binary, FREEZE)",
         [&](const CopyWriter::Send& send) {
             CopyWriter rows(send);
-            for (size_t i = 0; i < db.models.size(); ++i) {
-                const CarModel& model = *db.models[i];
-                rows.BeginRow(6);
+            for (size_t i = 0; i < records.size(); ++i) {
+                rows.BeginRow(int16_t(2 + columnCount));
                 rows.Integer(inventory);
                 rows.Integer(int32_t(i));
-                rows.Integer(model.id);
-                rows.Integer(model.brand->id);
-                rows.Text(model.name);
-                rows.Integer(model.doorCount);
+                rest(rows, *records[i]);
             }
             rows.Finish();
         });
-    connection.CopyIn("COPY ostrivan.cars (inventory, position, id, model_id, plate, year) FROM STDIN (FORMAT binary)",
-                      [&](const CopyWriter::Send& send) {
-                          CopyWriter rows(send);
-                          for (size_t i = 0; i < db.cars.size(); ++i) {
-                              const Car& car = *db.cars[i];
-                              rows.BeginRow(6);
-                              rows.Integer(inventory);
-                              rows.Integer(int32_t(i));
-                              rows.Integer(car.id);
-                              rows.Integer(car.model->id);
-                              rows.Text(car.plate);
-                              rows.Integer(car.year);
-                          }
-                          rows.Finish();
-                      });
+    connection.Execute(
+        ("ALTER TABLE " + parent + " ATTACH PARTITION " + partition + " FOR VALUES IN (" + key + ")").c_str());
+}
+
+void CopyRows(PostgresConnection& connection, const Database& db, const std::string& key)
+{
+    CopyPartition(connection, "brands", "id, name", 2, key, db.brands, [](CopyWriter& rows, const Brand& brand) {
+        rows.Integer(brand.id);
+        rows.Text(brand.name);
+    });
+    CopyPartition(connection, "models", "id, brand_id, name, door_count", 4, key, db.models,
+                  [](CopyWriter& rows, const CarModel& model) {
+                      rows.Integer(model.id);
+                      rows.Integer(model.brand->id);
+                      rows.Text(model.name);
+                      rows.Integer(model.doorCount);
+                  });
+    CopyPartition(connection, "cars", "id, model_id, plate, year", 4, key, db.cars,
+                  [](CopyWriter& rows, const Car& car) {
+                      rows.Integer(car.id);
+                      rows.Integer(car.model->id);
+                      rows.Text(car.plate);
+                      rows.Integer(car.year);
+                  });
 }
 
 }  // namespace

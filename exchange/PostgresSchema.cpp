@@ -4,11 +4,13 @@ namespace {
 
 // Texts compare by code point (COLLATE "C"), as the program compares them.
 // Plates are found by a hash index: a B-tree costs a push twice as much
-// where plates come in no order, as they do in a list of cars.
+// where plates come in no order, as they do in a list of cars. Each
+// inventory's rows are partitions of their own, so a push builds their
+// indexes in bulk and drops the old rows whole.
 constexpr const char* kSchema = R"(
 CREATE SCHEMA ostrivan;
 CREATE TABLE ostrivan.schema_version (version integer NOT NULL);
-INSERT INTO ostrivan.schema_version VALUES (1);
+INSERT INTO ostrivan.schema_version VALUES (2);
 CREATE SEQUENCE ostrivan.inventory_keys;
 CREATE TABLE ostrivan.inventories (
     name text COLLATE "C" PRIMARY KEY,
@@ -26,7 +28,7 @@ CREATE TABLE ostrivan.brands (
     id integer NOT NULL,
     name text COLLATE "C" NOT NULL,
     PRIMARY KEY (inventory, position)
-);
+) PARTITION BY LIST (inventory);
 CREATE TABLE ostrivan.models (
     inventory integer NOT NULL,
     position integer NOT NULL,
@@ -35,7 +37,7 @@ CREATE TABLE ostrivan.models (
     name text COLLATE "C" NOT NULL,
     door_count integer NOT NULL,
     PRIMARY KEY (inventory, position)
-);
+) PARTITION BY LIST (inventory);
 CREATE TABLE ostrivan.cars (
     inventory integer NOT NULL,
     position integer NOT NULL,
@@ -44,17 +46,17 @@ CREATE TABLE ostrivan.cars (
     plate text COLLATE "C" NOT NULL,
     year integer NOT NULL,
     PRIMARY KEY (inventory, position)
-);
+) PARTITION BY LIST (inventory);
 CREATE INDEX cars_by_plate ON ostrivan.cars USING hash (plate);
 -- A car's model and a model's brand by id, for the view.
 CREATE INDEX models_by_id ON ostrivan.models (inventory, id, position);
 CREATE INDEX brands_by_id ON ostrivan.brands (inventory, id, position);
 CREATE FUNCTION ostrivan.drop_rows_of_old_key() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+    -- In the order a reader locks the tables, so neither waits for the other in turn.
     IF TG_OP = 'DELETE' OR OLD.key <> NEW.key THEN
-        DELETE FROM ostrivan.cars WHERE inventory = OLD.key;
-        DELETE FROM ostrivan.models WHERE inventory = OLD.key;
-        DELETE FROM ostrivan.brands WHERE inventory = OLD.key;
+        EXECUTE format('DROP TABLE IF EXISTS ostrivan.%I, ostrivan.%I, ostrivan.%I',
+                       'brands_' || OLD.key, 'models_' || OLD.key, 'cars_' || OLD.key);
     END IF;
     RETURN NULL;
 END
@@ -80,13 +82,37 @@ bool PostgresSchemaPresent(PostgresConnection& connection)
     if (connection.Execute("SELECT to_regclass('ostrivan.schema_version') IS NOT NULL")[0][0] != "t") return false;
     const PostgresConnection::Rows rows = connection.Execute("SELECT max(version) FROM ostrivan.schema_version");
     const int version = std::stoi(rows.empty() || rows[0][0].empty() ? "0" : rows[0][0]);
-    if (version > kPostgresSchemaVersion)
-        throw PostgresError{QStringLiteral("%1: the schema ostrivan there is of version %2, newer than this "
-                                           "ostrivan-dat knows (%3): use a newer release")
-                                .arg(connection.Name())
-                                .arg(version)
-                                .arg(kPostgresSchemaVersion)};
+    if (version != kPostgresSchemaVersion)
+        throw PostgresError{
+            QStringLiteral("%1: the schema ostrivan there is of version %2, %3 than this "
+                           "ostrivan-dat knows (%4): %5")
+                .arg(connection.Name())
+                .arg(version)
+                .arg(version > kPostgresSchemaVersion ? "newer" : "older")
+                .arg(kPostgresSchemaVersion)
+                .arg(version > kPostgresSchemaVersion
+                         ? QStringLiteral("use a newer release")
+                         : QStringLiteral("it is from before this release; drop it (DROP SCHEMA ostrivan CASCADE) and "
+                                          "push again"))};
     return true;
+}
+
+bool LockPostgresSchemaForReading(PostgresConnection& connection)
+{
+    // The lock comes before the transaction's snapshot: a push that
+    // replaces partitions then waits for this reader to end, or this reader
+    // for the push's commit, which its snapshot then holds. Without the
+    // schema there is nothing to lock, and nothing to read.
+    connection.Execute("SAVEPOINT before_lock");
+    try {
+        connection.Execute("LOCK TABLE ostrivan.brands, ostrivan.models, ostrivan.cars IN ACCESS SHARE MODE");
+    } catch (const PostgresError& error) {
+        if (error.sqlState != "42P01" && error.sqlState != "3F000") throw;  // undefined_table, invalid_schema_name
+        connection.Execute("ROLLBACK TO SAVEPOINT before_lock");
+        PostgresSchemaPresent(connection);  // one of another version is refused all the same
+        return false;
+    }
+    return PostgresSchemaPresent(connection);
 }
 
 void EnsurePostgresSchema(PostgresConnection& connection)

@@ -234,18 +234,29 @@ TEST_F(Postgres, APulledRowThatBreaksALimitIsRefusedNamingItsPlace)
     }
 }
 
-TEST_F(Postgres, ASchemaOfANewerReleaseIsRefused)
+TEST_F(Postgres, ASchemaOfAnotherVersionIsRefused)
 {
-    Pushed("north", Generated(0, 1));
-    TestServer().Query("UPDATE ostrivan.schema_version SET version = 2");
-    const QString refusal = ConnInfo() +
-                            ": the schema ostrivan there is of version 2, newer than this ostrivan-dat knows (1): use "
-                            "a newer release";
-    EXPECT_EQ(FailureOf([] { Pull("north"); }), refusal);
-    EXPECT_EQ(FailureOf([] { Pushed("north", Generated(0, 2)); }), refusal);
-    PostgresConnection connection(ConnInfo());
-    EXPECT_EQ(FailureOf([&] { ListInventories(connection); }), refusal);
-    EXPECT_EQ(TestServer().Query("SELECT count(*) FROM ostrivan.cars"), "1");
+    const std::pair<const char*, const char*> cases[] = {
+        {"3", "of version 3, newer than this ostrivan-dat knows (2): use a newer release"},
+        {"1",
+         "of version 1, older than this ostrivan-dat knows (2): it is from before this release; drop it (DROP "
+         "SCHEMA ostrivan CASCADE) and push again"},
+    };
+    for (const auto& [version, fault] : cases) {
+        SCOPED_TRACE(version);
+        TestServer().Query("DROP SCHEMA IF EXISTS ostrivan CASCADE");
+        Pushed("north", Generated(0, 1));
+        TestServer().Query(std::string("UPDATE ostrivan.schema_version SET version = ") + version);
+        const QString refusal = ConnInfo() + ": the schema ostrivan there is " + QString::fromUtf8(fault);
+        EXPECT_EQ(FailureOf([] { Pull("north"); }), refusal);
+        EXPECT_EQ(FailureOf([] { Pushed("north", Generated(0, 2)); }), refusal);
+        PostgresConnection connection(ConnInfo());
+        EXPECT_EQ(FailureOf([&] { ListInventories(connection); }), refusal);
+        EXPECT_EQ(TestServer().Query("SELECT count(*) FROM ostrivan.cars"), "1");
+    }
+    // Without its row tables, a schema of another version is refused all the same.
+    TestServer().Query("DROP TABLE ostrivan.cars CASCADE");
+    EXPECT_TRUE(FailureOf([] { Pull("north"); }).contains(QLatin1String("of version 1, older")));
 }
 
 TEST_F(Postgres, ConnectionFailuresGiveLibpqsReasonAndNeverThePassword)
@@ -301,17 +312,21 @@ TEST(MaskedConnection, HidesEveryFormOfPassword)
     for (const auto& [conninfo, shown] : cases) EXPECT_EQ(MaskedConnection(conninfo), QString::fromUtf8(shown));
 }
 
-// Holds every push that gets as far as copying its cars, inside its
-// transaction, until released: a trigger waits for a lock the test holds.
+// Holds every push, inside its transaction, until released: a trigger on
+// the push's last step, its update of the inventory, waits for a lock the
+// test holds. Before the update, the new rows are copied; after it, the
+// old ones are dropped too.
 class PushGate {
 public:
-    PushGate() : holder_(ConnInfo())
+    enum Moment { kRowsCopied, kOldRowsDropped };
+    explicit PushGate(Moment moment = kRowsCopied) : holder_(ConnInfo())
     {
         TestServer().Query(
-            "CREATE FUNCTION ostrivan.wait_at_gate() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-            "PERFORM pg_advisory_lock_shared(4242); PERFORM pg_advisory_unlock_shared(4242); RETURN NULL; END $$; "
-            "CREATE TRIGGER gate AFTER INSERT ON ostrivan.cars FOR EACH STATEMENT "
-            "EXECUTE FUNCTION ostrivan.wait_at_gate()");
+            std::string("CREATE FUNCTION ostrivan.wait_at_gate() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                        "PERFORM pg_advisory_lock_shared(4242); PERFORM pg_advisory_unlock_shared(4242); RETURN "
+                        "NULL; END $$; CREATE TRIGGER gate ") +
+            (moment == kRowsCopied ? "BEFORE" : "AFTER") +
+            " UPDATE ON ostrivan.inventories FOR EACH STATEMENT EXECUTE FUNCTION ostrivan.wait_at_gate()");
         holder_.Execute("SELECT pg_advisory_lock(4242)");
     }
     ~PushGate() { Open(); }
@@ -397,7 +412,7 @@ TEST_F(Postgres, APullDuringAPushReadsTheOldInventoryAndAfterItTheNew)
     Pushed("busy", before);
     PushGate gate;
     PushInBackground push("busy", after, std::nullopt);
-    gate.AwaitWaiting(1);  // brands and models replaced, the cars copied, not committed
+    gate.AwaitWaiting(1);  // the new rows copied, not committed
     PulledInventory during = Pull("busy");
     EXPECT_EQ(during.revision, 1);
     EXPECT_EQ(Store(during.db), before);
@@ -406,6 +421,25 @@ TEST_F(Postgres, APullDuringAPushReadsTheOldInventoryAndAfterItTheNew)
     PulledInventory then = Pull("busy");
     EXPECT_EQ(then.revision, 2);
     EXPECT_EQ(Store(then.db), after);
+}
+
+TEST_F(Postgres, APullWaitingForAPushThatDroppedTheOldRowsReadsTheNew)
+{
+    const std::vector<uint8_t> before = Generated(1'000, 0), after = Generated(2'000, 3);
+    Pushed("busy", before);
+    PushGate gate(PushGate::kOldRowsDropped);
+    PushInBackground push("busy", after, std::nullopt);
+    gate.AwaitWaiting(1);
+    PulledInventory pulled;
+    QString failure;
+    std::thread pull([&] { failure = FailureOf([&] { pulled = Pull("busy"); }); });
+    gate.AwaitWaiting(2);  // the pull waits for the push to commit
+    gate.Open();
+    pull.join();
+    EXPECT_EQ(push.Result().first, 2);
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(pulled.revision, 2);
+    EXPECT_EQ(Store(pulled.db), after);
 }
 
 TEST_F(Postgres, AConnectionDroppedMidPushLeavesTheServerAsItWas)
