@@ -136,31 +136,37 @@ Car* CarListModel::CarAt(int row) const
 
 QString CarListModel::RowsAsText(const std::vector<int>& rows) const
 {
-    // The headings, then every row: measured first, so that the text is
-    // made once at its full length and written in place.
+    // Each line is measured before it is written in place, its cells read
+    // once; the text grows by doubling from a guess of a usual row's length.
+    constexpr qsizetype kUsualRowLength = 48;
+    QString text;
+    text.reserve(qsizetype(rows.size() + 1) * kUsualRowLength);
+    std::array<Cell, ColumnCount> cells;
+    const auto writeLine = [&text, &cells] {
+        qsizetype length = ColumnCount;  // the tabs and the line break
+        for (const Cell& cell : cells) length += LengthOf(cell);
+        const qsizetype at = text.size();
+        if (at + length > text.capacity()) text.reserve(2 * (at + length));
+        text.resize(at + length);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data()) + at;
+        for (const Cell& cell : cells) {
+            out = WriteCell(out, cell);
+            *out++ = u'\t';
+        }
+        out[-1] = u'\n';
+    };
     std::array<QString, ColumnCount> headings;
-    qsizetype length = 0;
     for (int column = 0; column < ColumnCount; ++column) {
         headings[size_t(column)] = headerData(column, Qt::Horizontal).toString();
-        length += headings[size_t(column)].size() + 1;
-    }
-    for (int row : rows)
-        if (const Car* car = CarAt(row))
-            for (int column = 0; column < ColumnCount; ++column) length += LengthOf(CellOf(*car, column)) + 1;
-    QString text(length, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    const auto endCell = [&out](int column) { *out++ = column + 1 < ColumnCount ? u'\t' : u'\n'; };
-    for (int column = 0; column < ColumnCount; ++column) {
         const QStringView heading = headings[size_t(column)];
-        out = WriteText(out, std::u16string_view(heading.utf16(), size_t(heading.size())));
-        endCell(column);
+        cells[size_t(column)] = {false, 0, std::u16string_view(heading.utf16(), size_t(heading.size()))};
     }
+    writeLine();
     for (int row : rows)
-        if (const Car* car = CarAt(row))
-            for (int column = 0; column < ColumnCount; ++column) {
-                out = WriteCell(out, CellOf(*car, column));
-                endCell(column);
-            }
+        if (const Car* car = CarAt(row)) {
+            for (int column = 0; column < ColumnCount; ++column) cells[size_t(column)] = CellOf(*car, column);
+            writeLine();
+        }
     return text;
 }
 
