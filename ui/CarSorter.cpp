@@ -6,6 +6,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
+#include <compare>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -147,8 +149,69 @@ void SortByName(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows,
     SortByNumber(cars, rows, descending, [&](const Car& car) { return ranks.at(recordOf(car)); });
 }
 
+// The first sixteen code units of `text`, a byte each, the first the
+// highest, zeros past its end: ordered as the texts are by their code
+// units, or equal. A unit of 0xFF or above ends it as 0xFF, so texts that
+// differ there compare equal here and are told apart in full.
+struct CodeUnitPrefix {
+    uint64_t high = 0, low = 0;
+    auto operator<=>(const CodeUnitPrefix&) const = default;
+};
+
+CodeUnitPrefix PrefixOf(std::u16string_view text)
+{
+    CodeUnitPrefix prefix;
+    for (size_t i = 0; i < 16; ++i) {
+        const uint64_t byte = i < text.size() ? std::min<uint64_t>(text[i], 0xFF) : 0;
+        (i < 8 ? prefix.high : prefix.low) |= byte << (8 * (7 - i % 8));
+        if (byte == 0xFF) break;
+    }
+    return prefix;
+}
+
+// Sorts `rows` by the plates' code units, ties in file order, and keeps the
+// result only if the collator agrees with every pair of neighbours: a list
+// so ordered is the one collator order there is. Plates of capitals, digits
+// and blanks usually pass, in most languages; false leaves `rows` alone.
+bool SortByPlateCodeUnits(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending)
+{
+    const auto plateOf = [&](int32_t row) -> std::u16string_view { return cars[static_cast<size_t>(row)]->plate; };
+    std::vector<CodeUnitPrefix> prefixes(rows.size());
+    const size_t threads = ThreadsFor(rows.size());
+    InParts(rows.size(), threads, [&](size_t, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) prefixes[i] = PrefixOf(plateOf(rows[i]));
+    });
+    // Positions into `rows`, which is in file order.
+    std::vector<int32_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+    SortInParallel(order, [&](int32_t a, int32_t b) {
+        const CodeUnitPrefix& x = prefixes[static_cast<size_t>(a)];
+        const CodeUnitPrefix& y = prefixes[static_cast<size_t>(b)];
+        if (x != y) return descending ? x > y : x < y;
+        const int compared = plateOf(rows[static_cast<size_t>(a)]).compare(plateOf(rows[static_cast<size_t>(b)]));
+        return compared != 0 ? (descending ? compared > 0 : compared < 0) : a < b;
+    });
+    std::atomic<bool> agreed = true;
+    const QLocale locale;
+    InParts(order.size() > 0 ? order.size() - 1 : 0, threads, [&](size_t, size_t from, size_t to) {
+        const QCollator collator(locale);
+        for (size_t i = from; i < to && agreed.load(std::memory_order_relaxed); ++i) {
+            const int32_t a = order[i], b = order[i + 1];
+            const int compared = collator.compare(ViewOf(plateOf(rows[static_cast<size_t>(a)])),
+                                                  ViewOf(plateOf(rows[static_cast<size_t>(b)])));
+            if (compared == 0 ? a > b : (descending ? compared < 0 : compared > 0)) agreed = false;
+        }
+    });
+    if (!agreed) return false;
+    std::vector<int32_t> sorted(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) sorted[i] = rows[static_cast<size_t>(order[i])];
+    rows = std::move(sorted);
+    return true;
+}
+
 void SortByPlate(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending)
 {
+    if (SortByPlateCodeUnits(cars, rows, descending)) return;
 
     // A collator per thread: one is not meant to be shared. QCollatorSortKey
     // has no empty state, hence the optional.
