@@ -1,6 +1,8 @@
 #include "ui/CarListModel.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "data/CarColumns.h"
 #include "ui/platform/QtText.h"
@@ -11,38 +13,77 @@ static_assert(CarListModel::IdColumn == int(CarColumn::Id) && CarListModel::Bran
               CarListModel::PlateColumn == int(CarColumn::Plate));
 
 namespace {
-void AppendText(QString& out, std::u16string_view text) { out.append(ViewOf(text)); }
+// What `column` shows of `car`: a number, or a text straight from the
+// records, so a million rows copy without a text made per cell.
+struct Cell {
+    bool isNumber;
+    int32_t number;
+    std::u16string_view text;
+};
 
-// Appends what `column` shows of `car`; texts go in straight from the
-// records, so a million rows copy quickly.
-void AppendCell(QString& out, const Car& car, int column)
+Cell CellOf(const Car& car, int column)
 {
     switch (column) {
         case CarListModel::IdColumn:
-            out.append(QString::number(car.id));
-            break;
+            return {true, car.id, {}};
         case CarListModel::BrandColumn:
-            AppendText(out, car.model->brand->name);
-            break;
+            return {false, 0, car.model->brand->name};
         case CarListModel::ModelColumn:
-            AppendText(out, car.model->name);
-            break;
+            return {false, 0, car.model->name};
         case CarListModel::YearColumn:
-            out.append(QString::number(car.year));
-            break;
+            return {true, car.year, {}};
         case CarListModel::PlateColumn:
-            AppendText(out, car.plate);
-            break;
+            return {false, 0, car.plate};
         default:
-            break;
+            return {false, 0, {}};
     }
 }
 
-// A tab or a line break inside a cell would split it when pasted.
-void BlankSeparators(QString& out, qsizetype from)
+// The magnitude of `number`, which for the most negative one does not fit
+// its own type.
+uint32_t Magnitude(int32_t number)
 {
-    for (qsizetype i = from; i < out.size(); ++i)
-        if (out[i] == u'\t' || out[i] == u'\n' || out[i] == u'\r') out[i] = u' ';
+    return number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+}
+
+// How many characters `number` takes in decimal, a minus sign included.
+qsizetype DecimalLength(int32_t number)
+{
+    qsizetype length = number < 0 ? 2 : 1;
+    for (uint32_t rest = Magnitude(number); rest >= 10; rest /= 10) ++length;
+    return length;
+}
+
+qsizetype LengthOf(const Cell& cell)
+{
+    return cell.isNumber ? DecimalLength(cell.number) : qsizetype(cell.text.size());
+}
+
+// Writes `number` as QString::number does; returns the end.
+char16_t* WriteDecimal(char16_t* out, int32_t number)
+{
+    char16_t* end = out + DecimalLength(number);
+    char16_t* digit = end;
+    uint32_t rest = Magnitude(number);
+    do {
+        *--digit = static_cast<char16_t>(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (number < 0) *out = u'-';
+    return end;
+}
+
+// Writes `text`; a tab or a line break inside a cell would split it when
+// pasted, so each becomes a space.
+char16_t* WriteText(char16_t* out, std::u16string_view text)
+{
+    for (char16_t unit : text) *out++ = unit == u'\t' || unit == u'\n' || unit == u'\r' ? u' ' : unit;
+    return out;
+}
+
+char16_t* WriteCell(char16_t* out, const Cell& cell)
+{
+    return cell.isNumber ? WriteDecimal(out, cell.number) : WriteText(out, cell.text);
 }
 }  // namespace
 
@@ -95,19 +136,37 @@ Car* CarListModel::CarAt(int row) const
 
 QString CarListModel::RowsAsText(const std::vector<int>& rows) const
 {
+    // Each line is measured before it is written in place, its cells read
+    // once; the text grows by doubling from a guess of a usual row's length.
+    constexpr qsizetype kUsualRowLength = 48;
     QString text;
-    const auto appendLine = [&text](const auto& appendCell) {
-        for (int column = 0; column < ColumnCount; ++column) {
-            if (column > 0) text.append(u'\t');
-            const qsizetype start = text.size();
-            appendCell(column);
-            BlankSeparators(text, start);
+    text.reserve(qsizetype(rows.size() + 1) * kUsualRowLength);
+    std::array<Cell, ColumnCount> cells;
+    const auto writeLine = [&text, &cells] {
+        qsizetype length = ColumnCount;  // the tabs and the line break
+        for (const Cell& cell : cells) length += LengthOf(cell);
+        const qsizetype at = text.size();
+        if (at + length > text.capacity()) text.reserve(2 * (at + length));
+        text.resize(at + length);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data()) + at;
+        for (const Cell& cell : cells) {
+            out = WriteCell(out, cell);
+            *out++ = u'\t';
         }
-        text.append(u'\n');
+        out[-1] = u'\n';
     };
-    appendLine([&](int column) { text.append(headerData(column, Qt::Horizontal).toString()); });
+    std::array<QString, ColumnCount> headings;
+    for (int column = 0; column < ColumnCount; ++column) {
+        headings[size_t(column)] = headerData(column, Qt::Horizontal).toString();
+        const QStringView heading = headings[size_t(column)];
+        cells[size_t(column)] = {false, 0, std::u16string_view(heading.utf16(), size_t(heading.size()))};
+    }
+    writeLine();
     for (int row : rows)
-        if (const Car* car = CarAt(row)) appendLine([&](int column) { AppendCell(text, *car, column); });
+        if (const Car* car = CarAt(row)) {
+            for (int column = 0; column < ColumnCount; ++column) cells[size_t(column)] = CellOf(*car, column);
+            writeLine();
+        }
     return text;
 }
 
@@ -121,9 +180,8 @@ QVariant CarListModel::data(const QModelIndex& index, int role) const
     if (!car) return {};
     if (role == CarRole) return QVariant::fromValue(car);
     if (role != Qt::DisplayRole) return {};
-    QString text;
-    AppendCell(text, *car, index.column());
-    return text;
+    const Cell cell = CellOf(*car, index.column());
+    return cell.isNumber ? QString::number(cell.number) : ToQString(cell.text);
 }
 
 QVariant CarListModel::headerData(int section, Qt::Orientation orientation, int role) const

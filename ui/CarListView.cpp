@@ -3,6 +3,10 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
+#include "ui/RowHeader.h"
+
+CarListView::CarListView(QWidget* parent) : QTableView(parent) { setVerticalHeader(new RowHeader(this)); }
+
 QModelIndex CarListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     // The rows are what the list is about: the columns of one row are one

@@ -8,7 +8,7 @@
 class CarListView : public QTableView {
     Q_OBJECT
 public:
-    using QTableView::QTableView;
+    explicit CarListView(QWidget* parent = nullptr);
 
 signals:
     // The menu for the row under the pointer, or for the current row when

@@ -6,6 +6,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
+#include <compare>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -36,13 +38,43 @@ void InParts(size_t count, size_t parts, const Work& work)
     for (std::thread& thread : threads) thread.join();
 }
 
+// Merges the sorted runs [from, middle) and [middle, to) of `rows` into the
+// same places of `merged`, as the part `part` of `parts` equal parts of the
+// result: each part finds where it starts in either run by a binary search,
+// so the parts need nothing of one another. `before` is a strict total order.
+template <class Before>
+void MergePart(const std::vector<int32_t>& rows, std::vector<int32_t>& merged, size_t from, size_t middle, size_t to,
+               size_t part, size_t parts, const Before& before)
+{
+    const size_t left = middle - from, right = to - middle;
+    // How many of the first `taken` merged rows come from the left run.
+    const auto fromLeft = [&](size_t taken) {
+        size_t low = taken > right ? taken - right : 0, high = std::min(taken, left);
+        while (low < high) {
+            const size_t mid = low + (high - low) / 2;
+            if (before(rows[from + mid], rows[middle + (taken - mid - 1)]))
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        return low;
+    };
+    const size_t first = (to - from) * part / parts, last = (to - from) * (part + 1) / parts;
+    const size_t leftFirst = fromLeft(first), leftLast = fromLeft(last);
+    const auto at = [&rows](size_t index) { return rows.begin() + static_cast<std::ptrdiff_t>(index); };
+    std::merge(at(from + leftFirst), at(from + leftLast), at(middle + (first - leftFirst)),
+               at(middle + (last - leftLast)), merged.begin() + static_cast<std::ptrdiff_t>(from + first), before);
+}
+
 // Sorts `rows` by `before`, a strict total order that any number of threads
 // may ask at once: each thread sorts its part, then neighbouring parts are
-// merged, pairs of them at a time in parallel, until one is left.
+// merged in pairs until one is left, every merge cut into parts of its own
+// so that all threads work until the last.
 template <class Before>
 void SortInParallel(std::vector<int32_t>& rows, const Before& before)
 {
-    size_t parts = ThreadsFor(rows.size());
+    const size_t threads = ThreadsFor(rows.size());
+    size_t parts = threads;
     std::vector<size_t> bounds(parts + 1);
     for (size_t part = 0; part <= parts; ++part) bounds[part] = rows.size() * part / parts;
     InParts(parts, parts, [&](size_t part, size_t, size_t) {
@@ -52,10 +84,11 @@ void SortInParallel(std::vector<int32_t>& rows, const Before& before)
     std::vector<int32_t> merged(rows.size());
     while (parts > 1) {
         const size_t pairs = parts / 2;
-        InParts(pairs, pairs, [&](size_t pair, size_t, size_t) {
-            const auto at = [&](size_t bound) { return static_cast<std::ptrdiff_t>(bounds[bound]); };
-            std::merge(rows.begin() + at(2 * pair), rows.begin() + at(2 * pair + 1), rows.begin() + at(2 * pair + 1),
-                       rows.begin() + at(2 * pair + 2), merged.begin() + at(2 * pair), before);
+        const size_t piecesPerPair = std::max<size_t>(1, threads / pairs);
+        InParts(pairs * piecesPerPair, pairs * piecesPerPair, [&](size_t piece, size_t, size_t) {
+            const size_t pair = piece / piecesPerPair;
+            MergePart(rows, merged, bounds[2 * pair], bounds[2 * pair + 1], bounds[2 * pair + 2], piece % piecesPerPair,
+                      piecesPerPair, before);
         });
         if (parts % 2 == 1)
             std::copy(rows.begin() + static_cast<std::ptrdiff_t>(bounds[parts - 1]), rows.end(),
@@ -116,8 +149,70 @@ void SortByName(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows,
     SortByNumber(cars, rows, descending, [&](const Car& car) { return ranks.at(recordOf(car)); });
 }
 
+// The first sixteen code units of `text`, a byte each, the first the
+// highest, zeros past its end: ordered as the texts are by their code
+// units, or equal. A unit of 0xFF or above ends it as 0xFF, so texts that
+// differ there compare equal here and are told apart in full.
+struct CodeUnitPrefix {
+    uint64_t high = 0, low = 0;
+    auto operator<=>(const CodeUnitPrefix&) const = default;
+};
+
+CodeUnitPrefix PrefixOf(std::u16string_view text)
+{
+    CodeUnitPrefix prefix;
+    for (size_t i = 0; i < 16; ++i) {
+        const uint64_t byte = i < text.size() ? std::min<uint64_t>(text[i], 0xFF) : 0;
+        (i < 8 ? prefix.high : prefix.low) |= byte << (8 * (7 - i % 8));
+        if (byte == 0xFF) break;
+    }
+    return prefix;
+}
+
+// Sorts `rows` by the plates' code units, ties in file order, and keeps the
+// result only if the collator agrees with every pair of neighbours: a list
+// so ordered is the one collator order there is. Plates of capitals, digits
+// and blanks usually pass, in most languages; false leaves `rows` alone.
+bool SortByPlateCodeUnits(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending)
+{
+    const auto plateOf = [&](int32_t row) -> std::u16string_view { return cars[static_cast<size_t>(row)]->plate; };
+    std::vector<CodeUnitPrefix> prefixes(rows.size());
+    const size_t threads = ThreadsFor(rows.size());
+    InParts(rows.size(), threads, [&](size_t, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) prefixes[i] = PrefixOf(plateOf(rows[i]));
+    });
+    // Positions into `rows`, which is in file order.
+    std::vector<int32_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+    SortInParallel(order, [&](int32_t a, int32_t b) {
+        const CodeUnitPrefix& x = prefixes[static_cast<size_t>(a)];
+        const CodeUnitPrefix& y = prefixes[static_cast<size_t>(b)];
+        if (x != y) return descending ? x > y : x < y;
+        const int compared = plateOf(rows[static_cast<size_t>(a)]).compare(plateOf(rows[static_cast<size_t>(b)]));
+        return compared != 0 ? (descending ? compared > 0 : compared < 0) : a < b;
+    });
+    std::atomic<bool> agreed = true;
+    const QLocale locale;
+    InParts(order.size() > 0 ? order.size() - 1 : 0, threads, [&](size_t, size_t from, size_t to) {
+        const QCollator collator(locale);
+        for (size_t i = from; i < to && agreed.load(std::memory_order_relaxed); ++i) {
+            const int32_t a = order[i], b = order[i + 1];
+            const int compared = collator.compare(ViewOf(plateOf(rows[static_cast<size_t>(a)])),
+                                                  ViewOf(plateOf(rows[static_cast<size_t>(b)])));
+            if (compared == 0 ? a > b : (descending ? compared < 0 : compared > 0)) agreed = false;
+        }
+    });
+    if (!agreed) return false;
+    std::vector<int32_t> sorted(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) sorted[i] = rows[static_cast<size_t>(order[i])];
+    rows = std::move(sorted);
+    return true;
+}
+
 void SortByPlate(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending)
 {
+    if (SortByPlateCodeUnits(cars, rows, descending)) return;
+
     // A collator per thread: one is not meant to be shared. QCollatorSortKey
     // has no empty state, hence the optional.
     std::vector<std::optional<QCollatorSortKey>> keys(rows.size());

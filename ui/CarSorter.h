@@ -12,7 +12,8 @@
 // (QCollator); cars of equal values keep their order in the file.
 //
 // Built for a million cars: brands and models are ordered once per record,
-// not once per car, and plates are keyed and sorted on every core.
+// not once per car, and plates are sorted on every core: by their code
+// units where the collator agrees with the result, else by its keys.
 
 // `rows` (indices into `cars`, ascending) in the order of `column`.
 std::vector<int32_t> SortCars(const std::vector<Owned<Car>>& cars, std::vector<int32_t> rows, int column,

@@ -1,11 +1,15 @@
 // Sorting the list by a click on a column heading: each column both ways
 // and back to the file's order, with repeated values and non-ASCII names,
 // together with the find bar, copying, saving, edits and undo.
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -18,6 +22,7 @@
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/WindowEdits.h"
 #include "ui/CarListModel.h"
+#include "ui/CarSorter.h"
 #include "ui/FindBar.h"
 #include "ui/MainDialog.h"
 
@@ -189,6 +194,55 @@ private slots:
             if (order < 0 || (order == 0 && above.id > below.id)) ++misplaced;
         }
         QCOMPARE(misplaced, 0);
+    }
+
+    // Plates are ordered by their code units when the collator agrees on
+    // every neighbour, else by the collator's keys: either way the order is
+    // the collator's, ties in file order, in languages with contractions
+    // (Czech "ch", Danish "aa"), letters out of place (Lithuanian "y"),
+    // cases and accents, and the C locale.
+    void platesSortAsTheCollatorOrdersThem_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("alphabet");
+        const QString capitals = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ -");
+        QTest::newRow("English") << "en_US" << capitals;
+        QTest::newRow("Czech") << "cs_CZ" << capitals;
+        QTest::newRow("Danish") << "da_DK" << capitals;
+        QTest::newRow("Lithuanian") << "lt_LT" << capitals;
+        QTest::newRow("German, cases and accents") << "de_DE" << QStringLiteral("aA\u00E4\u00C40\u0100 -");
+        QTest::newRow("C") << "C" << capitals + QStringLiteral("a\u00E9");
+    }
+    void platesSortAsTheCollatorOrdersThem()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, alphabet);
+        QLocale::setDefault(QLocale(locale));
+        // Enough cars for the list to be sorted in parts and merged.
+        constexpr int kCars = 70'000;
+        GenerateInventory(theDatabase, kCars);
+        uint32_t random = 12345;
+        for (const auto& car : theDatabase.cars) {
+            std::u16string plate;
+            for (int length = 1 + int((random = random * 1103515245 + 12345) >> 16) % 4; length > 0; --length)
+                plate += alphabet[qsizetype((random = random * 1103515245 + 12345) >> 16) % alphabet.size()].unicode();
+            car->plate = plate;
+        }
+        std::vector<int32_t> all(kCars);
+        for (int32_t i = 0; i < kCars; ++i) all[size_t(i)] = i;
+        const QCollator collator;
+        std::vector<QCollatorSortKey> keys;
+        for (const auto& car : theDatabase.cars)
+            keys.push_back(collator.sortKey(QString::fromStdU16String(Text(car->plate))));
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            std::vector<int32_t> expected = all;
+            std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+                const int compared = keys[size_t(a)].compare(keys[size_t(b)]);
+                return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+            });
+            QVERIFY(SortCars(theDatabase.cars, all, CarListModel::PlateColumn, order) == expected);
+        }
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
 
     void editsAndUndoKeepTheListSorted()
