@@ -7,7 +7,7 @@
 #include "data/KeyedHash.h"
 #include "data/TextRules.h"
 #include "tool/FirstSeen.h"
-#include "tool/ShortTextHash.h"
+#include "data/ShortTextHash.h"
 #include "exchange/Quoted.h"
 
 namespace {
