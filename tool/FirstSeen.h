@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -82,7 +83,12 @@ void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, c
         for (size_t worker = 0; worker < workers; ++worker) at += std::exchange(next[worker * parts + part], at);
     }
     starts[parts] = count;
-    std::vector<std::pair<uint32_t, uint32_t>> parted(count);  // hash, position
+    // Not cleared first: each entry is written once, by the worker whose
+    // stretch it holds, which also takes the page faults.
+    struct Entry {
+        uint32_t hash, position;
+    };
+    const auto parted = std::make_unique_for_overwrite<Entry[]>(count);
     OnWorkers(workers, [&](size_t worker) {
         size_t* placed = &next[worker * parts];
         for (size_t p = beginOf(worker); p < beginOf(worker + 1); ++p) {
@@ -98,8 +104,8 @@ void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, c
             seen.Reset(starts[part + 1] - starts[part]);
             for (size_t at = starts[part]; at < starts[part + 1]; ++at) {
                 // Named apart, not bound: clang 14 cannot capture a binding.
-                const uint32_t hash = parted[at].first;
-                const uint32_t position = parted[at].second;
+                const uint32_t hash = parted[at].hash;
+                const uint32_t position = parted[at].position;
                 const uint32_t first =
                     seen.Add(hash, position, [&](uint32_t earlier) { return sameKey(position, earlier); });
                 if (first != position) found[worker].emplace_back(position, first);
