@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "data/KeyedHash.h"
 #include "data/OpenAddressing.h"
 #include "data/Prefetch.h"
+#include "data/ShortTextHash.h"
 #include "data/TextRules.h"
 
 namespace {
 
 uint32_t HashOf(std::u16string_view plate)
 {
-    const auto hash = static_cast<uint32_t>(KeyedHash::OfBytes(plate.data(), plate.size() * sizeof(char16_t)));
+    const auto hash = static_cast<uint32_t>(ShortTextHash(plate));
     return hash == 0 ? 1 : hash;
 }
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "tool/Workers.h"
 
 // Tells, for records handed in one at a time, the first earlier one with
 // the same key: a set of positions by a keyed hash, with 8 bytes a slot
@@ -46,44 +49,71 @@ private:
 // Calls `repeat(first, later)`, in the order of `later`, for each of `count`
 // records whose key an earlier one has, with the first record that has it.
 // `hashOf(p)` is the 64-bit keyed hash of the key of the record at p, and
-// `sameKey(p, earlier)` whether two records share it. Linear in the records
-// whatever their keys: they are first parted by the hash's top bits, so
-// that each part's set stays in the processor's cache even for ten million.
+// `sameKey(p, earlier)` whether two records share it; both are called from
+// several threads at once. Linear in the records whatever their keys: they
+// are first parted by the hash's top bits, so that each part's set stays in
+// the processor's cache even for ten million, and the parts are searched
+// on worker threads, since a key's records all fall in one part.
 template <class HashOf, class SameKey, class Repeat>
 void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, const Repeat& repeat)
 {
+    if (count < 2) return;
     constexpr size_t kPartSize = size_t{1} << 15;
     int bits = 0;
     while ((count >> bits) > kPartSize && bits < 12) ++bits;
+    const size_t parts = size_t{1} << bits;
     const auto partOf = [bits](uint64_t hash) {
         return bits == 0 ? size_t{0} : static_cast<size_t>(hash >> (64 - bits));
     };
+    const size_t workers = WorkersFor(count);
+    const auto beginOf = [&](size_t worker) { return count * worker / workers; };
 
     // The positions by part, in list order within each, with the hash's
     // low half; hashing twice takes less memory than keeping every hash.
-    std::vector<size_t> starts((size_t{1} << bits) + 1, 0);
-    for (size_t p = 0; p < count; ++p) ++starts[partOf(hashOf(p)) + 1];
-    for (size_t part = 1; part < starts.size(); ++part) starts[part] += starts[part - 1];
-    std::vector<std::pair<uint32_t, uint32_t>> parted(count);  // hash, position
-    std::vector<size_t> next(starts.begin(), starts.end() - 1);
-    for (size_t p = 0; p < count; ++p) {
-        const uint64_t hash = hashOf(p);
-        parted[next[partOf(hash)]++] = {static_cast<uint32_t>(hash), static_cast<uint32_t>(p)};
+    // Each worker counts and then places its own stretch of the list, from
+    // where the stretches before it end in each part.
+    std::vector<size_t> next(workers * parts, 0);  // by worker, then part
+    OnWorkers(workers, [&](size_t worker) {
+        size_t* counts = &next[worker * parts];
+        for (size_t p = beginOf(worker); p < beginOf(worker + 1); ++p) ++counts[partOf(hashOf(p))];
+    });
+    std::vector<size_t> starts(parts + 1, 0);
+    for (size_t part = 0, at = 0; part < parts; ++part) {
+        starts[part] = at;
+        for (size_t worker = 0; worker < workers; ++worker) at += std::exchange(next[worker * parts + part], at);
     }
-
-    std::vector<std::pair<uint32_t, uint32_t>> repeats;  // later, first
-    FirstSeen seen;
-    for (size_t part = 0; part + 1 < starts.size(); ++part) {
-        seen.Reset(starts[part + 1] - starts[part]);
-        for (size_t at = starts[part]; at < starts[part + 1]; ++at) {
-            // Named apart, not bound: clang 14 cannot capture a binding.
-            const uint32_t hash = parted[at].first;
-            const uint32_t position = parted[at].second;
-            const uint32_t first =
-                seen.Add(hash, position, [&](uint32_t earlier) { return sameKey(position, earlier); });
-            if (first != position) repeats.emplace_back(position, first);
+    starts[parts] = count;
+    // Not cleared first: each entry is written once, by the worker whose
+    // stretch it holds, which also takes the page faults.
+    struct Entry {
+        uint32_t hash, position;
+    };
+    const auto parted = std::make_unique_for_overwrite<Entry[]>(count);
+    OnWorkers(workers, [&](size_t worker) {
+        size_t* placed = &next[worker * parts];
+        for (size_t p = beginOf(worker); p < beginOf(worker + 1); ++p) {
+            const uint64_t hash = hashOf(p);
+            parted[placed[partOf(hash)]++] = {static_cast<uint32_t>(hash), static_cast<uint32_t>(p)};
         }
-    }
+    });
+
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> found(workers);  // later, first
+    OnWorkers(workers, [&](size_t worker) {
+        FirstSeen seen;
+        for (size_t part = worker; part < parts; part += workers) {
+            seen.Reset(starts[part + 1] - starts[part]);
+            for (size_t at = starts[part]; at < starts[part + 1]; ++at) {
+                // Named apart, not bound: clang 14 cannot capture a binding.
+                const uint32_t hash = parted[at].hash;
+                const uint32_t position = parted[at].position;
+                const uint32_t first =
+                    seen.Add(hash, position, [&](uint32_t earlier) { return sameKey(position, earlier); });
+                if (first != position) found[worker].emplace_back(position, first);
+            }
+        }
+    });
+    std::vector<std::pair<uint32_t, uint32_t>> repeats;
+    for (const auto& some : found) repeats.insert(repeats.end(), some.begin(), some.end());
     std::sort(repeats.begin(), repeats.end());
     for (const auto& [later, first] : repeats) repeat(first, later);
 }

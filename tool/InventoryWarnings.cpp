@@ -1,9 +1,13 @@
 #include "tool/InventoryWarnings.h"
 
+#include <QStringList>
+#include <array>
+#include <thread>
+
 #include "data/KeyedHash.h"
 #include "data/TextRules.h"
 #include "tool/FirstSeen.h"
-#include "tool/ShortTextHash.h"
+#include "data/ShortTextHash.h"
 #include "exchange/Quoted.h"
 
 namespace {
@@ -14,8 +18,7 @@ QString Named(const char* kind, size_t position, int32_t id)
 }
 
 template <class List>
-void WarnOfSharedIds(const List& records, const char* kind, const char* children,
-                     const std::function<void(const QString&)>& warn)
+void WarnOfSharedIds(const List& records, const char* kind, const char* children, QStringList& warn)
 {
     // Every file the program writes numbers them in order; nothing to look up.
     bool inOrder = true;
@@ -25,9 +28,10 @@ void WarnOfSharedIds(const List& records, const char* kind, const char* children
         records.size(), [&](size_t p) { return KeyedHash::OfInt(static_cast<uint32_t>(records[p]->id)); },
         [&](size_t p, uint32_t earlier) { return records[earlier]->id == records[p]->id; },
         [&](uint32_t first, size_t later) {
-            warn(QStringLiteral("%1: the id of %2 as well; a save gives the %3 of both to the last %4 with that id")
-                     .arg(Named(kind, later, records[later]->id), Named(kind, first, records[first]->id),
-                          QLatin1String(children), QLatin1String(kind)));
+            warn.append(
+                QStringLiteral("%1: the id of %2 as well; a save gives the %3 of both to the last %4 with that id")
+                    .arg(Named(kind, later, records[later]->id), Named(kind, first, records[first]->id),
+                         QLatin1String(children), QLatin1String(kind)));
         });
 }
 
@@ -44,8 +48,7 @@ std::u16string_view TextOf(const Car& car) { return car.plate; }
 // Records of one kind that hold the text of an earlier one under the same
 // owner (a model's brand; none for the others).
 template <class List>
-void WarnOfRepeatedTexts(const List& records, const char* kind, const char* text, const char* where,
-                         const std::function<void(const QString&)>& warn)
+void WarnOfRepeatedTexts(const List& records, const char* kind, const char* text, const char* where, QStringList& warn)
 {
     ForEachRepeat(
         records.size(),
@@ -59,30 +62,39 @@ void WarnOfRepeatedTexts(const List& records, const char* kind, const char* text
                    SameText(TextOf(*records[earlier]), TextOf(*records[p]));
         },
         [&](uint32_t first, size_t later) {
-            warn(QStringLiteral("%1: the %2 %3 of %4 as well%5")
-                     .arg(Named(kind, later, records[later]->id), QLatin1String(text), Quoted(TextOf(*records[later])),
-                          Named(kind, first, records[first]->id), QLatin1String(where)));
+            warn.append(QStringLiteral("%1: the %2 %3 of %4 as well%5")
+                            .arg(Named(kind, later, records[later]->id), QLatin1String(text),
+                                 Quoted(TextOf(*records[later])), Named(kind, first, records[first]->id),
+                                 QLatin1String(where)));
         });
 }
 
 }  // namespace
 
-size_t WarnOfDoubts(const Database& db, const std::function<void(const QString& warning)>& warnOf)
+size_t WarnOfDoubts(const Database& db, const std::function<void(const QString& warning)>& warn)
 {
+    // Each kind in a list of its own, so that they can be searched at once
+    // and still be told in this order.
+    enum Kind { kBrandIds, kModelIds, kCarIds, kPlates, kModelNames, kBrandNames, kKinds };
+    std::array<QStringList, kKinds> found;
+    // The plates, the most work, on this thread; the rest beside them.
+    std::thread others([&] {
+        WarnOfSharedIds(db.brands, "brand", "models", found[kBrandIds]);
+        WarnOfSharedIds(db.models, "model", "cars", found[kModelIds]);
+        for (size_t p = 0; p < db.cars.size(); ++p)
+            if (db.cars[p]->id >= db.nextCarId)
+                found[kCarIds].append(QStringLiteral("%1: not below the next car id %2, which a new car would repeat")
+                                          .arg(Named("car", p, db.cars[p]->id))
+                                          .arg(db.nextCarId));
+        WarnOfRepeatedTexts(db.models, "model", "name", ", in the same brand", found[kModelNames]);
+        WarnOfRepeatedTexts(db.brands, "brand", "name", "", found[kBrandNames]);
+    });
+    WarnOfRepeatedTexts(db.cars, "car", "plate", "", found[kPlates]);
+    others.join();
     size_t count = 0;
-    const std::function<void(const QString&)> warn = [&](const QString& warning) {
-        ++count;
-        warnOf(warning);
-    };
-    WarnOfSharedIds(db.brands, "brand", "models", warn);
-    WarnOfSharedIds(db.models, "model", "cars", warn);
-    for (size_t p = 0; p < db.cars.size(); ++p)
-        if (db.cars[p]->id >= db.nextCarId)
-            warn(QStringLiteral("%1: not below the next car id %2, which a new car would repeat")
-                     .arg(Named("car", p, db.cars[p]->id))
-                     .arg(db.nextCarId));
-    WarnOfRepeatedTexts(db.cars, "car", "plate", "", warn);
-    WarnOfRepeatedTexts(db.models, "model", "name", ", in the same brand", warn);
-    WarnOfRepeatedTexts(db.brands, "brand", "name", "", warn);
+    for (const QStringList& kind : found) {
+        for (const QString& warning : kind) warn(warning);
+        count += kind.size();
+    }
     return count;
 }

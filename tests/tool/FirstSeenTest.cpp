@@ -5,7 +5,7 @@
 
 #include "data/KeyedHash.h"
 #include "tool/FirstSeen.h"
-#include "tool/ShortTextHash.h"
+#include "data/ShortTextHash.h"
 
 namespace {
 

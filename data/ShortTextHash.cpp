@@ -1,4 +1,4 @@
-#include "tool/ShortTextHash.h"
+#include "data/ShortTextHash.h"
 
 #include <array>
 #include <cstddef>
