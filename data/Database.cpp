@@ -14,7 +14,6 @@ namespace {
 // The inventories kept until the process ends, and room for a few more,
 // made before they are needed: a destructor must not allocate.
 std::vector<Database>* keptUntilExit = nullptr;
-constexpr size_t kKeptAtMost = 8;
 }  // namespace
 
 void Database::KeepMemoryUntilExit()
@@ -24,6 +23,7 @@ void Database::KeepMemoryUntilExit()
     // sanitizer run takes every inventory apart, and checks that instead.
 #if !defined(OSTRIVAN_ADDRESS_SANITIZER)
     if (keptUntilExit != nullptr) return;
+    constexpr size_t kKeptAtMost = 8;
     auto kept = std::make_unique<std::vector<Database>>();
     kept->reserve(kKeptAtMost);
     keptUntilExit = kept.release();
