@@ -1,5 +1,6 @@
 # cpack -G DEB in the build folder makes the Debian package; its
-# dependencies are computed from the programs' shared libraries.
+# dependencies are computed from the programs' shared libraries, and libpq
+# is named by hand.
 # scripts/package.sh builds it with Debian's hardening flags.
 
 # The machine-readable copyright file Debian asks for, made from LICENSE:
@@ -54,6 +55,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OSTRIVAN_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The tool loads libpq only when it pushes or pulls, so dpkg-shlibdeps
+# cannot see it; the version is the oldest with every function it calls.
+if(TARGET ostrivan-dat)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpq5 (>= 9.0)")
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

@@ -3,7 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
-#include <libpq-fe.h>
+
+#include "exchange/LibPq.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ Masked Mask(const QString& conninfo)
 
 QString MaskedConnection(const QString& conninfo) { return Mask(conninfo).shown; }
 
-PostgresConnection::PostgresConnection(const QString& conninfo) : name_(MaskedConnection(conninfo))
+PostgresConnection::PostgresConnection(const QString& conninfo) : pq_(LoadedLibPq()), name_(MaskedConnection(conninfo))
 {
     // Later entries win over what the connection string says, earlier ones
     // give way to it: a wait for a silent host, or on a connection whose
@@ -122,37 +123,37 @@ PostgresConnection::PostgresConnection(const QString& conninfo) : name_(MaskedCo
     keywords.insert(keywords.end(), {"keepalives_idle", "keepalives_interval", "keepalives_count",
                                      "fallback_application_name", "dbname", "client_encoding", nullptr});
     values.insert(values.end(), {"10", "5", "3", "ostrivan-dat", utf8.constData(), "UTF8", nullptr});
-    connection_ = PQconnectdbParams(keywords.data(), values.data(), /*expand_dbname*/ 1);
+    connection_ = pq_.PQconnectdbParams(keywords.data(), values.data(), /*expand_dbname*/ 1);
     if (!connection_) throw std::bad_alloc();
-    if (PQstatus(connection_) != CONNECTION_OK) {
+    if (pq_.PQstatus(connection_) != CONNECTION_OK) {
         // libpq quotes the faulty part of a connection string it cannot
         // read, which may be the password.
-        QString reason = OneLine(PQerrorMessage(connection_));
+        QString reason = OneLine(pq_.PQerrorMessage(connection_));
         for (const QString& password : Mask(conninfo).passwords)
             if (!password.isEmpty()) reason.replace(password, kMask);
-        PQfinish(connection_);
+        pq_.PQfinish(connection_);
         throw PostgresError{QStringLiteral("%1: cannot connect: %2").arg(name_, reason)};
     }
     // The server's notices are not the user's business; its errors are.
-    PQsetNoticeProcessor(
+    pq_.PQsetNoticeProcessor(
         connection_, [](void*, const char*) {}, nullptr);
 }
 
 PostgresConnection::~PostgresConnection()
 {
-    PQfreemem(copyBuffer_);
-    PQfinish(connection_);
+    pq_.PQfreemem(copyBuffer_);
+    pq_.PQfinish(connection_);
 }
 
 void PostgresConnection::Fail(const QString& doing) const
 {
-    throw PostgresError{QStringLiteral("%1: %2: %3").arg(name_, doing, OneLine(PQerrorMessage(connection_)))};
+    throw PostgresError{QStringLiteral("%1: %2: %3").arg(name_, doing, OneLine(pq_.PQerrorMessage(connection_)))};
 }
 
 namespace {
 
 struct ClearResult {
-    void operator()(PGresult* result) const { PQclear(result); }
+    void operator()(PGresult* result) const { LoadedLibPq().PQclear(result); }
 };
 using Result = std::unique_ptr<PGresult, ClearResult>;
 
@@ -161,13 +162,13 @@ using Result = std::unique_ptr<PGresult, ClearResult>;
 void PostgresConnection::CheckResult(PGresult* result, const QString& doing) const
 {
     if (!result) Fail(doing);
-    const ExecStatusType status = PQresultStatus(result);
+    const ExecStatusType status = pq_.PQresultStatus(result);
     if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR) {
         // The server's own words without its "ERROR:" label; libpq's where
         // the server sent none.
-        const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-        const char* code = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-        const QString reason = OneLine(primary ? primary : PQresultErrorMessage(result));
+        const char* primary = pq_.PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        const char* code = pq_.PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        const QString reason = OneLine(primary ? primary : pq_.PQresultErrorMessage(result));
         throw PostgresError{QStringLiteral("%1: %2: %3").arg(name_, doing, reason), code ? code : ""};
     }
 }
@@ -176,55 +177,55 @@ PostgresConnection::Rows PostgresConnection::Execute(const char* sql, const std:
 {
     std::vector<const char*> values;
     for (const std::string& parameter : parameters) values.push_back(parameter.c_str());
-    if (PQsendQueryParams(connection_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr,
-                          /*text results*/ 0) != 1)
+    if (pq_.PQsendQueryParams(connection_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr,
+                              /*text results*/ 0) != 1)
         Fail(QStringLiteral("the server"));
     // The first result: when the server ends the session, its reason, which
     // libpq follows with its own of the lost connection.
-    const Result result(PQgetResult(connection_));
-    while (PGresult* later = PQgetResult(connection_)) PQclear(later);
+    const Result result(pq_.PQgetResult(connection_));
+    while (PGresult* later = pq_.PQgetResult(connection_)) pq_.PQclear(later);
     CheckResult(result.get(), QStringLiteral("the server"));
-    Rows rows(size_t(PQntuples(result.get())));
-    const int columns = PQnfields(result.get());
+    Rows rows(size_t(pq_.PQntuples(result.get())));
+    const int columns = pq_.PQnfields(result.get());
     for (size_t row = 0; row < rows.size(); ++row)
         for (int column = 0; column < columns; ++column)
-            rows[row].emplace_back(PQgetvalue(result.get(), int(row), column),
-                                   size_t(PQgetlength(result.get(), int(row), column)));
+            rows[row].emplace_back(pq_.PQgetvalue(result.get(), int(row), column),
+                                   size_t(pq_.PQgetlength(result.get(), int(row), column)));
     return rows;
 }
 
 void PostgresConnection::ExecuteScript(const char* sql)
 {
-    const Result result(PQexec(connection_, sql));
+    const Result result(pq_.PQexec(connection_, sql));
     CheckResult(result.get(), QStringLiteral("the server"));
 }
 
 void PostgresConnection::StartCopy(const std::string& sql, int expected)
 {
-    const Result result(PQexec(connection_, sql.c_str()));
+    const Result result(pq_.PQexec(connection_, sql.c_str()));
     CheckResult(result.get(), QStringLiteral("the server"));
-    if (PQresultStatus(result.get()) != (expected == 0 ? PGRES_COPY_IN : PGRES_COPY_OUT))
+    if (pq_.PQresultStatus(result.get()) != (expected == 0 ? PGRES_COPY_IN : PGRES_COPY_OUT))
         throw PostgresError{QStringLiteral("%1: the server did not start the copy").arg(name_)};
 }
 
 void PostgresConnection::SendCopyData(std::string_view block)
 {
-    if (PQputCopyData(connection_, block.data(), int(block.size())) != 1) Fail(QStringLiteral("sending rows"));
+    if (pq_.PQputCopyData(connection_, block.data(), int(block.size())) != 1) Fail(QStringLiteral("sending rows"));
 }
 
 void PostgresConnection::EndCopyIn()
 {
-    if (PQputCopyEnd(connection_, nullptr) != 1) Fail(QStringLiteral("sending rows"));
+    if (pq_.PQputCopyEnd(connection_, nullptr) != 1) Fail(QStringLiteral("sending rows"));
     // The verdict, then the end of the results.
-    for (Result result(PQgetResult(connection_)); result; result.reset(PQgetResult(connection_)))
+    for (Result result(pq_.PQgetResult(connection_)); result; result.reset(pq_.PQgetResult(connection_)))
         CheckResult(result.get(), QStringLiteral("the server"));
 }
 
 std::string_view PostgresConnection::NextCopyData()
 {
-    PQfreemem(copyBuffer_);
+    pq_.PQfreemem(copyBuffer_);
     copyBuffer_ = nullptr;
-    const int length = PQgetCopyData(connection_, &copyBuffer_, /*wait*/ 0);
+    const int length = pq_.PQgetCopyData(connection_, &copyBuffer_, /*wait*/ 0);
     if (length == -2) Fail(QStringLiteral("receiving rows"));
     if (length < 0) return {};
     return {copyBuffer_, size_t(length)};
@@ -232,23 +233,23 @@ std::string_view PostgresConnection::NextCopyData()
 
 void PostgresConnection::EndCopyOut()
 {
-    for (Result result(PQgetResult(connection_)); result; result.reset(PQgetResult(connection_)))
+    for (Result result(pq_.PQgetResult(connection_)); result; result.reset(pq_.PQgetResult(connection_)))
         CheckResult(result.get(), QStringLiteral("the server"));
 }
 
 void PostgresConnection::RollBack()
 {
     // A copy cut short ends first, or the server takes no statement.
-    while (PGresult* result = PQgetResult(connection_)) {
-        const ExecStatusType status = PQresultStatus(result);
-        PQclear(result);
-        if (PQstatus(connection_) == CONNECTION_BAD) return;
-        if (status == PGRES_COPY_IN) PQputCopyEnd(connection_, "cancelled");
+    while (PGresult* result = pq_.PQgetResult(connection_)) {
+        const ExecStatusType status = pq_.PQresultStatus(result);
+        pq_.PQclear(result);
+        if (pq_.PQstatus(connection_) == CONNECTION_BAD) return;
+        if (status == PGRES_COPY_IN) pq_.PQputCopyEnd(connection_, "cancelled");
         if (status == PGRES_COPY_OUT)
-            for (char* rows = nullptr; PQgetCopyData(connection_, &rows, /*wait*/ 0) > 0; rows = nullptr)
-                PQfreemem(rows);
+            for (char* rows = nullptr; pq_.PQgetCopyData(connection_, &rows, /*wait*/ 0) > 0; rows = nullptr)
+                pq_.PQfreemem(rows);
     }
-    if (PQstatus(connection_) == CONNECTION_OK) PQclear(PQexec(connection_, "ROLLBACK"));
+    if (pq_.PQstatus(connection_) == CONNECTION_OK) pq_.PQclear(pq_.PQexec(connection_, "ROLLBACK"));
 }
 
 PostgresTransaction::PostgresTransaction(PostgresConnection& connection, const char* begin) : connection_(connection)

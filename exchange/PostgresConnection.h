@@ -5,16 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "exchange/PostgresError.h"
+
 struct pg_conn;
 struct pg_result;
-
-// A failure on the way to or at the server: one line for the user, with
-// libpq's or the server's reason, the connection named with its password
-// masked. The server has rolled back whatever the failed work had begun.
-struct PostgresError {
-    QString message;
-    std::string sqlState = {};  // the server's code for the error, if it sent one
-};
+struct LibPq;
 
 // The connection string as messages show it: the same text with the value
 // of any password (key=value, a URI's user info or its query) as ***.
@@ -67,6 +62,7 @@ private:
     void EndCopyOut();
     void CheckResult(pg_result* result, const QString& doing) const;
 
+    const LibPq& pq_;
     pg_conn* connection_ = nullptr;
     QString name_;
     char* copyBuffer_ = nullptr;

@@ -3,7 +3,8 @@
 # makes one) and checks it: lintian finds no error and no warning; it
 # installs like a desktop program (both programs, the desktop entry, the
 # icons, the metainfo (valid), the man pages, the completion, the copyright
-# and changelog, dependencies computed from the programs' libraries); the
+# and changelog, dependencies computed from the programs' libraries, and
+# libpq, which the tool loads when it needs it); the
 # programs are hardened; installed, both answer --version; removed again,
 # it leaves nothing behind.
 # Usage: scripts/check-package.sh BUILD_FOLDER
@@ -44,7 +45,7 @@ for file in "${expected[@]}"; do
     fi
 done
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libqt6core6 libqt6widgets6 libsqlite3-0; do
+for library in libqt6core6 libqt6widgets6 libsqlite3-0 libpq5; do
     if [[ $depends != *"$library"* ]]; then
         echo "package check: Depends lacks $library: $depends" >&2
         failed=1

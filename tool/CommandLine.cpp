@@ -364,8 +364,9 @@ const ExitCase kExitCases[] = {
     {ExitCode::FileError, CommandsOf({Command::Help, Command::Import}),
      "Also when import --into finds the inventory locked by another writer for 30 seconds."},
     {ExitCode::FileError, CommandsOf({Command::Help}) | kServerCommands,
-     "Also when the PostgreSQL server cannot be reached, refuses the login, fails or drops the connection (with "
-     "libpq's reason), or refuses the inventory; the server keeps what it had."},
+     "Also when PostgreSQL's client library (libpq) cannot be loaded, or the server cannot be reached, refuses "
+     "the login, fails or drops the connection (with libpq's reason), or refuses the inventory; the server keeps "
+     "what it had."},
     {ExitCode::FileError, CommandsOf({Command::Help, Command::Push}),
      "Also when push --if-revision finds another revision on the server, or another push holds the inventory "
      "for 30 seconds."},

@@ -122,6 +122,35 @@ TEST_F(ServerCommands, FailuresWriteNothingAndExitWithStatus3)
     }
 }
 
+TEST_F(ServerCommands, WithoutTheClientLibraryEachCommandSaysSoAndWritesNothing)
+{
+    ASSERT_EQ(RunTool({"push", dat, "--to", Server(), "--as", "north", "-q"}).exitCode, 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_PRELOAD", QStringLiteral(OSTRIVAN_HIDDEN_LIBPQ));
+    // The hiding library comes before a sanitized build's runtime.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    const QString copy = dir.Path("copy.dat");
+    const QStringList cases[] = {
+        {"push", dat, "--to", Server(), "--as", "south"},
+        {"pull", Server(), "--as", "north", "-o", copy},
+        {"inventories", Server()},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const ToolRun run =
+            RunToolProcess(arguments, [&](QProcess& process) { process.setProcessEnvironment(environment); });
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.out, "");
+        const QString err = QString::fromUtf8(run.err);
+        EXPECT_TRUE(err.startsWith(QStringLiteral("PostgreSQL's client library (libpq) could not be loaded: ")))
+            << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String("cannot open shared object file"))) << err.toStdString();
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(copy));
+    }
+    EXPECT_EQ(TestServer().Query("SELECT string_agg(name, ',') FROM ostrivan.inventories"), "north");
+}
+
 TEST_F(ServerCommands, TheConnectionComesFromThePostgresEnvironmentAsWithPsql)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
