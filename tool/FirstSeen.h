@@ -46,16 +46,30 @@ private:
     std::vector<uint64_t> slots_;
 };
 
+// The 64-bit keyed hash of the key of each of `count` records, worked out on
+// worker threads: `hashOf(worker, p)` for the record at p, called once each,
+// by the worker whose stretch of the list holds p. Each entry is written
+// once, by that worker, which also takes its page faults.
+template <class HashOf>
+std::unique_ptr<uint64_t[]> HashesOf(size_t count, const HashOf& hashOf)
+{
+    auto hashes = std::make_unique_for_overwrite<uint64_t[]>(count);
+    OnStretches(count, [&](size_t worker, size_t begin, size_t end) {
+        for (size_t p = begin; p < end; ++p) hashes[p] = hashOf(worker, p);
+    });
+    return hashes;
+}
+
 // Calls `repeat(first, later)`, in the order of `later`, for each of `count`
 // records whose key an earlier one has, with the first record that has it.
-// `hashOf(p)` is the 64-bit keyed hash of the key of the record at p, and
-// `sameKey(p, earlier)` whether two records share it; both are called from
-// several threads at once. Linear in the records whatever their keys: they
-// are first parted by the hash's top bits, so that each part's set stays in
-// the processor's cache even for ten million, and the parts are searched
-// on worker threads, since a key's records all fall in one part.
-template <class HashOf, class SameKey, class Repeat>
-void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, const Repeat& repeat)
+// `hashes[p]` is the 64-bit keyed hash of the key of the record at p (see
+// HashesOf), and `sameKey(p, earlier)` whether two records share it; it is
+// called from several threads at once. Linear in the records whatever their
+// keys: they are first parted by the hash's top bits, so that each part's
+// set stays in the processor's cache even for ten million, and the parts are
+// searched on worker threads, since a key's records all fall in one part.
+template <class SameKey, class Repeat>
+void ForEachRepeat(size_t count, const uint64_t* hashes, const SameKey& sameKey, const Repeat& repeat)
 {
     if (count < 2) return;
     constexpr size_t kPartSize = size_t{1} << 15;
@@ -66,16 +80,14 @@ void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, c
         return bits == 0 ? size_t{0} : static_cast<size_t>(hash >> (64 - bits));
     };
     const size_t workers = WorkersFor(count);
-    const auto beginOf = [&](size_t worker) { return count * worker / workers; };
 
     // The positions by part, in list order within each, with the hash's
-    // low half; hashing twice takes less memory than keeping every hash.
-    // Each worker counts and then places its own stretch of the list, from
-    // where the stretches before it end in each part.
+    // low half. Each worker counts and then places its own stretch of the
+    // list, from where the stretches before it end in each part.
     std::vector<size_t> next(workers * parts, 0);  // by worker, then part
-    OnWorkers(workers, [&](size_t worker) {
+    OnStretches(count, [&](size_t worker, size_t begin, size_t end) {
         size_t* counts = &next[worker * parts];
-        for (size_t p = beginOf(worker); p < beginOf(worker + 1); ++p) ++counts[partOf(hashOf(p))];
+        for (size_t p = begin; p < end; ++p) ++counts[partOf(hashes[p])];
     });
     std::vector<size_t> starts(parts + 1, 0);
     for (size_t part = 0, at = 0; part < parts; ++part) {
@@ -89,12 +101,10 @@ void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, c
         uint32_t hash, position;
     };
     const auto parted = std::make_unique_for_overwrite<Entry[]>(count);
-    OnWorkers(workers, [&](size_t worker) {
+    OnStretches(count, [&](size_t worker, size_t begin, size_t end) {
         size_t* placed = &next[worker * parts];
-        for (size_t p = beginOf(worker); p < beginOf(worker + 1); ++p) {
-            const uint64_t hash = hashOf(p);
-            parted[placed[partOf(hash)]++] = {static_cast<uint32_t>(hash), static_cast<uint32_t>(p)};
-        }
+        for (size_t p = begin; p < end; ++p)
+            parted[placed[partOf(hashes[p])]++] = {static_cast<uint32_t>(hashes[p]), static_cast<uint32_t>(p)};
     });
 
     std::vector<std::vector<std::pair<uint32_t, uint32_t>>> found(workers);  // later, first
