@@ -46,48 +46,45 @@ private:
     std::vector<uint64_t> slots_;
 };
 
-// The 64-bit keyed hash of the key of each of `count` records, worked out on
-// worker threads: `hashOf(worker, p)` for the record at p, called once each,
-// by the worker whose stretch of the list holds p. Each entry is written
-// once, by that worker, which also takes its page faults.
-template <class HashOf>
-std::unique_ptr<uint64_t[]> HashesOf(size_t count, const HashOf& hashOf)
-{
-    auto hashes = std::make_unique_for_overwrite<uint64_t[]>(count);
-    OnStretches(count, [&](size_t worker, size_t begin, size_t end) {
-        for (size_t p = begin; p < end; ++p) hashes[p] = hashOf(worker, p);
-    });
-    return hashes;
-}
-
 // Calls `repeat(first, later)`, in the order of `later`, for each of `count`
 // records whose key an earlier one has, with the first record that has it.
-// `hashes[p]` is the 64-bit keyed hash of the key of the record at p (see
-// HashesOf), and `sameKey(p, earlier)` whether two records share it; it is
-// called from several threads at once. Linear in the records whatever their
-// keys: they are first parted by the hash's top bits, so that each part's
-// set stays in the processor's cache even for ten million, and the parts are
-// searched on worker threads, since a key's records all fall in one part.
-template <class SameKey, class Repeat>
-void ForEachRepeat(size_t count, const uint64_t* hashes, const SameKey& sameKey, const Repeat& repeat)
+// `hashOf(worker, p)` is the 64-bit keyed hash of the key of the record at
+// p, called once for each record by the worker whose stretch of the list
+// holds it (so a caller may look at the record on the way), and
+// `sameKey(p, earlier)` whether two records share it; both are called from
+// several threads at once. Linear in the records whatever their keys: they
+// are first parted by the hash's top bits, so that each part's set stays in
+// the processor's cache even for ten million, and the parts are searched on
+// worker threads, since a key's records all fall in one part.
+template <class HashOf, class SameKey, class Repeat>
+void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, const Repeat& repeat)
 {
     if (count < 2) return;
     constexpr size_t kPartSize = size_t{1} << 15;
     int bits = 0;
     while ((count >> bits) > kPartSize && bits < 12) ++bits;
     const size_t parts = size_t{1} << bits;
-    const auto partOf = [bits](uint64_t hash) {
-        return bits == 0 ? size_t{0} : static_cast<size_t>(hash >> (64 - bits));
+    // The upper half of the hash is all that is kept: its top bits choose
+    // the part, and all of it is compared within one.
+    const auto partOf = [bits](uint32_t hash) {
+        return bits == 0 ? size_t{0} : static_cast<size_t>(hash >> (32 - bits));
     };
     const size_t workers = WorkersFor(count);
 
-    // The positions by part, in list order within each, with the hash's
-    // low half. Each worker counts and then places its own stretch of the
-    // list, from where the stretches before it end in each part.
+    // Each worker hashes and counts its own stretch of the list, and then
+    // places it, from where the stretches before it end in each part: the
+    // positions by part, in list order within each. The arrays are not
+    // cleared first: each entry is written once, by the worker whose
+    // stretch holds it, which also takes the page faults.
+    const auto hashes = std::make_unique_for_overwrite<uint32_t[]>(count);
     std::vector<size_t> next(workers * parts, 0);  // by worker, then part
     OnStretches(count, [&](size_t worker, size_t begin, size_t end) {
         size_t* counts = &next[worker * parts];
-        for (size_t p = begin; p < end; ++p) ++counts[partOf(hashes[p])];
+        for (size_t p = begin; p < end; ++p) {
+            const auto hash = static_cast<uint32_t>(hashOf(worker, p) >> 32);
+            hashes[p] = hash;
+            ++counts[partOf(hash)];
+        }
     });
     std::vector<size_t> starts(parts + 1, 0);
     for (size_t part = 0, at = 0; part < parts; ++part) {
@@ -95,8 +92,6 @@ void ForEachRepeat(size_t count, const uint64_t* hashes, const SameKey& sameKey,
         for (size_t worker = 0; worker < workers; ++worker) at += std::exchange(next[worker * parts + part], at);
     }
     starts[parts] = count;
-    // Not cleared first: each entry is written once, by the worker whose
-    // stretch it holds, which also takes the page faults.
     struct Entry {
         uint32_t hash, position;
     };
@@ -104,7 +99,7 @@ void ForEachRepeat(size_t count, const uint64_t* hashes, const SameKey& sameKey,
     OnStretches(count, [&](size_t worker, size_t begin, size_t end) {
         size_t* placed = &next[worker * parts];
         for (size_t p = begin; p < end; ++p)
-            parted[placed[partOf(hashes[p])]++] = {static_cast<uint32_t>(hashes[p]), static_cast<uint32_t>(p)};
+            parted[placed[partOf(hashes[p])]++] = {hashes[p], static_cast<uint32_t>(p)};
     });
 
     std::vector<std::vector<std::pair<uint32_t, uint32_t>>> found(workers);  // later, first

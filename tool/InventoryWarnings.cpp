@@ -24,10 +24,8 @@ void WarnOfSharedIds(const List& records, const char* kind, const char* children
     bool inOrder = true;
     for (size_t p = 0; p < records.size() && inOrder; ++p) inOrder = static_cast<size_t>(records[p]->id) == p;
     if (inOrder) return;
-    const auto hashes = HashesOf(
-        records.size(), [&](size_t, size_t p) { return KeyedHash::OfInt(static_cast<uint32_t>(records[p]->id)); });
     ForEachRepeat(
-        records.size(), hashes.get(),
+        records.size(), [&](size_t, size_t p) { return KeyedHash::OfInt(static_cast<uint32_t>(records[p]->id)); },
         [&](size_t p, uint32_t earlier) { return records[earlier]->id == records[p]->id; },
         [&](uint32_t first, size_t later) {
             warn.append(
@@ -47,27 +45,21 @@ std::u16string_view TextOf(const Brand& brand) { return brand.name; }
 std::u16string_view TextOf(const CarModel& model) { return model.name; }
 std::u16string_view TextOf(const Car& car) { return car.plate; }
 
-// The keyed hash of each record's text under its owner, on worker threads;
-// `alsoLook(worker, p)` is called for each record while it is in the cache.
-template <class List, class AlsoLook>
-std::unique_ptr<uint64_t[]> TextHashes(const List& records, const AlsoLook& alsoLook)
-{
-    return HashesOf(records.size(), [&](size_t worker, size_t p) {
-        alsoLook(worker, p);
-        const void* owner = OwnerOf(*records[p]);
-        const uint64_t text = ShortTextHash(TextOf(*records[p]));
-        return owner == nullptr ? text : text ^ KeyedHash::OfInt(reinterpret_cast<uintptr_t>(owner));
-    });
-}
-
 // Records of one kind that hold the text of an earlier one under the same
-// owner (a model's brand; none for the others); `hashes` from TextHashes.
-template <class List>
-void WarnOfRepeatedTexts(const List& records, const uint64_t* hashes, const char* kind, const char* text,
-                         const char* where, QStringList& warn)
+// owner (a model's brand; none for the others). `alsoLook(worker, p)` is
+// called for each record while it is in the cache (see ForEachRepeat).
+template <class List, class AlsoLook>
+void WarnOfRepeatedTexts(const List& records, const char* kind, const char* text, const char* where, QStringList& warn,
+                         const AlsoLook& alsoLook)
 {
     ForEachRepeat(
-        records.size(), hashes,
+        records.size(),
+        [&](size_t worker, size_t p) {
+            alsoLook(worker, p);
+            const void* owner = OwnerOf(*records[p]);
+            const uint64_t text = ShortTextHash(TextOf(*records[p]));
+            return owner == nullptr ? text : text ^ KeyedHash::OfInt(reinterpret_cast<uintptr_t>(owner));
+        },
         [&](size_t p, uint32_t earlier) {
             return OwnerOf(*records[earlier]) == OwnerOf(*records[p]) &&
                    SameText(TextOf(*records[earlier]), TextOf(*records[p]));
@@ -93,14 +85,13 @@ size_t WarnOfDoubts(const Database& db, const std::function<void(const QString& 
         WarnOfSharedIds(db.brands, "brand", "models", found[kBrandIds]);
         WarnOfSharedIds(db.models, "model", "cars", found[kModelIds]);
         const auto none = [](size_t, size_t) {};
-        WarnOfRepeatedTexts(db.models, TextHashes(db.models, none).get(), "model", "name", ", in the same brand",
-                            found[kModelNames]);
-        WarnOfRepeatedTexts(db.brands, TextHashes(db.brands, none).get(), "brand", "name", "", found[kBrandNames]);
+        WarnOfRepeatedTexts(db.models, "model", "name", ", in the same brand", found[kModelNames], none);
+        WarnOfRepeatedTexts(db.brands, "brand", "name", "", found[kBrandNames], none);
     });
     // The car ids are looked at while their plates are hashed: one pass
     // over the largest list.
     std::vector<std::vector<size_t>> lateIds(WorkersFor(db.cars.size()));
-    const auto plateHashes = TextHashes(db.cars, [&](size_t worker, size_t p) {
+    WarnOfRepeatedTexts(db.cars, "car", "plate", "", found[kPlates], [&](size_t worker, size_t p) {
         if (db.cars[p]->id >= db.nextCarId) lateIds[worker].push_back(p);
     });
     for (const std::vector<size_t>& some : lateIds)
@@ -108,7 +99,6 @@ size_t WarnOfDoubts(const Database& db, const std::function<void(const QString& 
             found[kCarIds].append(QStringLiteral("%1: not below the next car id %2, which a new car would repeat")
                                       .arg(Named("car", p, db.cars[p]->id))
                                       .arg(db.nextCarId));
-    WarnOfRepeatedTexts(db.cars, plateHashes.get(), "car", "plate", "", found[kPlates]);
     others.join();
     size_t count = 0;
     for (const QStringList& kind : found) {
