@@ -48,12 +48,14 @@ private:
 
 // Calls `repeat(first, later)`, in the order of `later`, for each of `count`
 // records whose key an earlier one has, with the first record that has it.
-// `hashOf(p)` is the 64-bit keyed hash of the key of the record at p, and
+// `hashOf(worker, p)` is the 64-bit keyed hash of the key of the record at
+// p, called once for each record by the worker whose stretch of the list
+// holds it (so a caller may look at the record on the way), and
 // `sameKey(p, earlier)` whether two records share it; both are called from
 // several threads at once. Linear in the records whatever their keys: they
 // are first parted by the hash's top bits, so that each part's set stays in
-// the processor's cache even for ten million, and the parts are searched
-// on worker threads, since a key's records all fall in one part.
+// the processor's cache even for ten million, and the parts are searched on
+// worker threads, since a key's records all fall in one part.
 template <class HashOf, class SameKey, class Repeat>
 void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, const Repeat& repeat)
 {
@@ -62,20 +64,27 @@ void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, c
     int bits = 0;
     while ((count >> bits) > kPartSize && bits < 12) ++bits;
     const size_t parts = size_t{1} << bits;
-    const auto partOf = [bits](uint64_t hash) {
-        return bits == 0 ? size_t{0} : static_cast<size_t>(hash >> (64 - bits));
+    // The upper half of the hash is all that is kept: its top bits choose
+    // the part, and all of it is compared within one.
+    const auto partOf = [bits](uint32_t hash) {
+        return bits == 0 ? size_t{0} : static_cast<size_t>(hash >> (32 - bits));
     };
     const size_t workers = WorkersFor(count);
-    const auto beginOf = [&](size_t worker) { return count * worker / workers; };
 
-    // The positions by part, in list order within each, with the hash's
-    // low half; hashing twice takes less memory than keeping every hash.
-    // Each worker counts and then places its own stretch of the list, from
-    // where the stretches before it end in each part.
+    // Each worker hashes and counts its own stretch of the list, and then
+    // places it, from where the stretches before it end in each part: the
+    // positions by part, in list order within each. The arrays are not
+    // cleared first: each entry is written once, by the worker whose
+    // stretch holds it, which also takes the page faults.
+    const auto hashes = std::make_unique_for_overwrite<uint32_t[]>(count);
     std::vector<size_t> next(workers * parts, 0);  // by worker, then part
-    OnWorkers(workers, [&](size_t worker) {
+    OnStretches(count, [&](size_t worker, size_t begin, size_t end) {
         size_t* counts = &next[worker * parts];
-        for (size_t p = beginOf(worker); p < beginOf(worker + 1); ++p) ++counts[partOf(hashOf(p))];
+        for (size_t p = begin; p < end; ++p) {
+            const auto hash = static_cast<uint32_t>(hashOf(worker, p) >> 32);
+            hashes[p] = hash;
+            ++counts[partOf(hash)];
+        }
     });
     std::vector<size_t> starts(parts + 1, 0);
     for (size_t part = 0, at = 0; part < parts; ++part) {
@@ -83,18 +92,14 @@ void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, c
         for (size_t worker = 0; worker < workers; ++worker) at += std::exchange(next[worker * parts + part], at);
     }
     starts[parts] = count;
-    // Not cleared first: each entry is written once, by the worker whose
-    // stretch it holds, which also takes the page faults.
     struct Entry {
         uint32_t hash, position;
     };
     const auto parted = std::make_unique_for_overwrite<Entry[]>(count);
-    OnWorkers(workers, [&](size_t worker) {
+    OnStretches(count, [&](size_t worker, size_t begin, size_t end) {
         size_t* placed = &next[worker * parts];
-        for (size_t p = beginOf(worker); p < beginOf(worker + 1); ++p) {
-            const uint64_t hash = hashOf(p);
-            parted[placed[partOf(hash)]++] = {static_cast<uint32_t>(hash), static_cast<uint32_t>(p)};
-        }
+        for (size_t p = begin; p < end; ++p)
+            parted[placed[partOf(hashes[p])]++] = {hashes[p], static_cast<uint32_t>(p)};
     });
 
     std::vector<std::vector<std::pair<uint32_t, uint32_t>>> found(workers);  // later, first

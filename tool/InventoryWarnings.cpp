@@ -25,7 +25,7 @@ void WarnOfSharedIds(const List& records, const char* kind, const char* children
     for (size_t p = 0; p < records.size() && inOrder; ++p) inOrder = static_cast<size_t>(records[p]->id) == p;
     if (inOrder) return;
     ForEachRepeat(
-        records.size(), [&](size_t p) { return KeyedHash::OfInt(static_cast<uint32_t>(records[p]->id)); },
+        records.size(), [&](size_t, size_t p) { return KeyedHash::OfInt(static_cast<uint32_t>(records[p]->id)); },
         [&](size_t p, uint32_t earlier) { return records[earlier]->id == records[p]->id; },
         [&](uint32_t first, size_t later) {
             warn.append(
@@ -46,13 +46,16 @@ std::u16string_view TextOf(const CarModel& model) { return model.name; }
 std::u16string_view TextOf(const Car& car) { return car.plate; }
 
 // Records of one kind that hold the text of an earlier one under the same
-// owner (a model's brand; none for the others).
-template <class List>
-void WarnOfRepeatedTexts(const List& records, const char* kind, const char* text, const char* where, QStringList& warn)
+// owner (a model's brand; none for the others). `alsoLook(worker, p)` is
+// called for each record while it is in the cache (see ForEachRepeat).
+template <class List, class AlsoLook>
+void WarnOfRepeatedTexts(const List& records, const char* kind, const char* text, const char* where, QStringList& warn,
+                         const AlsoLook& alsoLook)
 {
     ForEachRepeat(
         records.size(),
-        [&](size_t p) {
+        [&](size_t worker, size_t p) {
+            alsoLook(worker, p);
             const void* owner = OwnerOf(*records[p]);
             const uint64_t text = ShortTextHash(TextOf(*records[p]));
             return owner == nullptr ? text : text ^ KeyedHash::OfInt(reinterpret_cast<uintptr_t>(owner));
@@ -81,15 +84,21 @@ size_t WarnOfDoubts(const Database& db, const std::function<void(const QString& 
     std::thread others([&] {
         WarnOfSharedIds(db.brands, "brand", "models", found[kBrandIds]);
         WarnOfSharedIds(db.models, "model", "cars", found[kModelIds]);
-        for (size_t p = 0; p < db.cars.size(); ++p)
-            if (db.cars[p]->id >= db.nextCarId)
-                found[kCarIds].append(QStringLiteral("%1: not below the next car id %2, which a new car would repeat")
-                                          .arg(Named("car", p, db.cars[p]->id))
-                                          .arg(db.nextCarId));
-        WarnOfRepeatedTexts(db.models, "model", "name", ", in the same brand", found[kModelNames]);
-        WarnOfRepeatedTexts(db.brands, "brand", "name", "", found[kBrandNames]);
+        const auto none = [](size_t, size_t) {};
+        WarnOfRepeatedTexts(db.models, "model", "name", ", in the same brand", found[kModelNames], none);
+        WarnOfRepeatedTexts(db.brands, "brand", "name", "", found[kBrandNames], none);
     });
-    WarnOfRepeatedTexts(db.cars, "car", "plate", "", found[kPlates]);
+    // The car ids are looked at while their plates are hashed: one pass
+    // over the largest list.
+    std::vector<std::vector<size_t>> lateIds(WorkersFor(db.cars.size()));
+    WarnOfRepeatedTexts(db.cars, "car", "plate", "", found[kPlates], [&](size_t worker, size_t p) {
+        if (db.cars[p]->id >= db.nextCarId) lateIds[worker].push_back(p);
+    });
+    for (const std::vector<size_t>& some : lateIds)
+        for (const size_t p : some)
+            found[kCarIds].append(QStringLiteral("%1: not below the next car id %2, which a new car would repeat")
+                                      .arg(Named("car", p, db.cars[p]->id))
+                                      .arg(db.nextCarId));
     others.join();
     size_t count = 0;
     for (const QStringList& kind : found) {

@@ -26,3 +26,13 @@ void OnWorkers(size_t workers, const Work& work)
     if (workers > 0) work(size_t{0});
     for (std::thread& thread : threads) thread.join();
 }
+
+// Parts `count` records among WorkersFor(count) workers in stretches of the
+// list, in order, and calls `work(worker, begin, end)` for each (see
+// OnWorkers).
+template <class Work>
+void OnStretches(size_t count, const Work& work)
+{
+    const size_t workers = WorkersFor(count);
+    OnWorkers(workers, [&](size_t worker) { work(worker, count * worker / workers, count * (worker + 1) / workers); });
+}

@@ -17,7 +17,7 @@ TEST(FirstSeen, PairsEveryRepeatWithTheFirstInListOrder)
     const auto keyOf = [](size_t p) { return p % kKeys; };
     std::vector<std::pair<uint32_t, uint32_t>> repeats;
     ForEachRepeat(
-        kCount, [&](size_t p) { return KeyedHash::OfInt(keyOf(p)); },
+        kCount, [&](size_t, size_t p) { return KeyedHash::OfInt(keyOf(p)); },
         [&](size_t p, uint32_t earlier) { return keyOf(p) == keyOf(earlier); },
         [&](uint32_t first, uint32_t later) { repeats.emplace_back(first, later); });
     ASSERT_EQ(repeats.size(), kCount - kKeys);
