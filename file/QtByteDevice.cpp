@@ -63,6 +63,14 @@ size_t QtByteDevice::Read(void* buffer, size_t size)
     return step;
 }
 
+std::optional<std::span<const uint8_t>> QtByteDevice::LendNext()
+{
+    const std::span<const char> lent = ahead_.empty() ? NextBlock() : ahead_;
+    ahead_ = {};
+    handedOut_ += lent.size();
+    return std::span(reinterpret_cast<const uint8_t*>(lent.data()), lent.size());
+}
+
 void QtByteDevice::Write(const void* buffer, size_t size)
 {
     // A full disk or a file size limit first cuts a write short without an

@@ -14,12 +14,12 @@ class ReadAhead;
 // Lets an Archive read and write an open QFile or QSaveFile. A failure of
 // the device throws DeviceFailure with the device's own words.
 //
-// Reading asks the device for large blocks and hands them out in the
-// archive's small ones: a read from the system costs far more than copying
-// its bytes, and the archive's own blocks (where a failure is reported,
-// what a test device sees) stay as they are. A large file (not a pipe) is
-// read ahead on a thread of its own, so that the parsing does not wait for
-// the reads; the device is then the reader's until this one is gone.
+// Reading asks the device for large blocks, since a read from the system
+// costs far more than copying its bytes: an archive parses them in place
+// (LendNext), Read hands them out in pieces of any size. A large file (not
+// a pipe) is read ahead on a thread of its own, so that the parsing does
+// not wait for the reads; the device is then the reader's until this one
+// is gone.
 class QtByteDevice : public ByteDevice {
 public:
     explicit QtByteDevice(QIODevice& device);
@@ -30,6 +30,7 @@ public:
     size_t Read(void* buffer, size_t size) override;
     void Write(const void* buffer, size_t size) override;
     std::optional<uint64_t> BytesLeft() const override;
+    std::optional<std::span<const uint8_t>> LendNext() override;
 
 private:
     size_t ReadFromDevice(char* buffer, size_t size);
