@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include <QBuffer>
@@ -83,15 +85,25 @@ TEST_P(QtByteDeviceRead, HandsOutEveryByteInOrderAndCountsWhatIsLeft)
         EXPECT_EQ(device.BytesLeft(), static_cast<uint64_t>(stretch.size - stretch.start));
         std::vector<char> into(300000);
         for (size_t i = 0;; ++i) {
-            const size_t asked = kReadSizes[i % std::size(kReadSizes)];
-            const size_t read = device.Read(into.data(), asked);
-            ASSERT_LE(read, asked);
-            if (read == 0) break;
-            got.append(into.data(), static_cast<qsizetype>(read));
+            // Every few reads, the rest of a block borrowed as an archive
+            // borrows it.
+            if (i % 4 == 3) {
+                const std::optional<std::span<const uint8_t>> lent = device.LendNext();
+                ASSERT_TRUE(lent);
+                if (lent->empty()) break;
+                got.append(reinterpret_cast<const char*>(lent->data()), static_cast<qsizetype>(lent->size()));
+            } else {
+                const size_t asked = kReadSizes[i % std::size(kReadSizes)];
+                const size_t read = device.Read(into.data(), asked);
+                ASSERT_LE(read, asked);
+                if (read == 0) break;
+                got.append(into.data(), static_cast<qsizetype>(read));
+            }
             ASSERT_EQ(device.BytesLeft(), static_cast<uint64_t>(stretch.size - stretch.start - got.size()))
                 << "after " << got.size() << " bytes";
         }
         EXPECT_EQ(device.Read(into.data(), 1), 0u);
+        EXPECT_EQ(device.LendNext()->size(), 0u);
         EXPECT_EQ(device.BytesLeft(), 0u);
     }
     EXPECT_TRUE(got == source.mid(stretch.start)) << "got " << got.size() << " bytes";
