@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include <QIODevice>
 
@@ -22,7 +24,8 @@ QtByteDevice::QtByteDevice(QIODevice& device) : device_(device)
     if (device.isSequential()) return;
     size_ = static_cast<uint64_t>(device.size());
     start_ = static_cast<uint64_t>(device.pos());
-    readsAhead_ = *size_ >= start_ + kReadAheadFrom;
+    // On a single core the reader would only take turns with the parsing.
+    readsAhead_ = *size_ >= start_ + kReadAheadFrom && std::thread::hardware_concurrency() > 1;
 }
 
 QtByteDevice::~QtByteDevice() = default;
@@ -36,10 +39,16 @@ size_t QtByteDevice::ReadFromDevice(char* buffer, size_t size)
 
 std::span<const char> QtByteDevice::NextBlock()
 {
-    if (readsAhead_) {
-        if (!readAhead_) readAhead_ = std::make_unique<ReadAhead>(device_);
-        return readAhead_->Next();
+    if (readsAhead_ && !readAhead_) {
+        try {
+            readAhead_ = std::make_unique<ReadAhead>(device_);
+        } catch (const std::system_error&) {
+            // No thread to be had (a process limit): the device is untouched
+            // and read here instead.
+            readsAhead_ = false;
+        }
     }
+    if (readAhead_) return readAhead_->Next();
     block_.resize(kBlockSize);
     return {block_.data(), ReadFromDevice(block_.data(), block_.size())};
 }
