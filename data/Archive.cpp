@@ -43,6 +43,7 @@ Archive::Archive(ByteDevice& device, Direction direction, size_t bufferSize) : d
             data_ = bytes->data();
             end_ = bytes->size();
             mapped_ = true;
+            lends_ = false;
             return;
         }
     }
@@ -56,7 +57,7 @@ std::optional<uint64_t> Archive::BytesLeft() const
 {
     const std::optional<uint64_t> onDevice = device_.BytesLeft();
     if (!onDevice) return std::nullopt;
-    return *onDevice + (end_ - pos_);
+    return *onDevice + (end_ - pos_) + rest_.size();
 }
 
 void Archive::WriteUnsigned(uint64_t value, int width)
@@ -90,9 +91,30 @@ void Archive::Flush()
     pos_ = 0;
 }
 
-size_t Archive::FillFromDevice()
+bool Archive::LendFromDevice()
+{
+    if (!lends_) return false;
+    std::optional<std::span<const uint8_t>> lent;
+    try {
+        lent = device_.LendNext();
+    } catch (const DeviceFailure& failure) {
+        ThrowDeviceFailure(failure);
+    }
+    lends_ = lent.has_value();
+    if (lent) rest_ = *lent;
+    return lends_;
+}
+
+size_t Archive::FillFromDevice(size_t wanted)
 {
     if (mapped_) return 0;  // everything was there from the start
+    if (!rest_.empty() || LendFromDevice()) {
+        const size_t step = std::min(wanted, rest_.size());
+        if (step != 0) std::memcpy(buffer_.data() + end_, rest_.data(), step);
+        rest_ = rest_.subspan(step);
+        end_ += step;
+        return step;
+    }
     size_t got = 0;
     try {
         got = device_.Read(buffer_.data() + end_, buffer_.size() - end_);
@@ -103,16 +125,37 @@ size_t Archive::FillFromDevice()
     return got;
 }
 
+bool Archive::NextData()
+{
+    base_ += end_;
+    pos_ = end_ = 0;
+    if (rest_.empty() && !LendFromDevice()) {
+        data_ = buffer_.data();
+        return FillFromDevice(buffer_.size()) != 0;
+    }
+    data_ = rest_.data();
+    end_ = rest_.size();
+    rest_ = {};
+    return end_ != 0;
+}
+
 void Archive::Refill(size_t needed)
 {
     if (mapped_) ThrowEndOfFile("a number");
+    if (pos_ == end_) {
+        // The next block most often holds the whole field.
+        if (!NextData()) ThrowEndOfFile("a number");
+        if (end_ >= needed) return;
+    }
+    // The field crosses a block's end: its bytes meet in the buffer.
     const size_t unread = end_ - pos_;
-    std::memmove(buffer_.data(), buffer_.data() + pos_, unread);
+    std::memmove(buffer_.data(), data_ + pos_, unread);
     base_ += pos_;
     pos_ = 0;
     end_ = unread;
+    data_ = buffer_.data();
     while (end_ < needed) {
-        if (FillFromDevice() == 0) ThrowEndOfFile("a number");
+        if (FillFromDevice(needed - end_) == 0) ThrowEndOfFile("a number");
     }
 }
 
@@ -121,11 +164,7 @@ size_t Archive::Read(void* data, size_t size)
     auto* to = static_cast<uint8_t*>(data);
     size_t done = 0;
     while (done < size) {
-        if (pos_ == end_) {
-            base_ += end_;
-            pos_ = end_ = 0;
-            if (FillFromDevice() == 0) break;
-        }
+        if (pos_ == end_ && !NextData()) break;
         const size_t step = std::min(size - done, end_ - pos_);
         std::memcpy(to + done, data_ + pos_, step);
         pos_ += step;

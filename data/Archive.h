@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "data/ArchiveError.h"
@@ -150,7 +151,16 @@ private:
     // Makes at least `needed` bytes (at most the buffer size) available at
     // pos_, or throws EndOfFile.
     void Refill(size_t needed);
-    size_t FillFromDevice();  // one device read into the free tail, 0 at the end
+    // Load, with all of data_ consumed: makes the device's next bytes data_;
+    // false at the end.
+    bool NextData();
+    // One device read into the free tail, 0 at the end. From a lent block
+    // only the `wanted` bytes are copied: the parsing goes back to the
+    // block itself as soon as the field in between is read.
+    size_t FillFromDevice(size_t wanted);
+    // With rest_ empty: the device's next lent block into rest_; false when
+    // the device does not lend its blocks.
+    bool LendFromDevice();
     // The characters after a prefix read at `prefixAt`, charged to the
     // texts' memory when `charged`.
     Text ReadCharacters(uint64_t prefixAt, uint64_t length, int charSize, bool charged);
@@ -170,12 +180,15 @@ private:
     ByteDevice& device_;
     Direction direction_;
     std::vector<uint8_t> buffer_;
-    // Load: what is parsed, the buffer or the device's own mapped bytes.
+    // Load: what is parsed, the buffer or the device's own mapped or lent
+    // bytes.
     const uint8_t* data_ = nullptr;
     bool mapped_ = false;
-    size_t pos_ = 0;     // next byte to read at data_ or to write in buffer_
-    size_t end_ = 0;     // load: bytes at data_ that hold data
-    uint64_t base_ = 0;  // stream offset of data_[0] or buffer_[0]
+    bool lends_ = true;              // until the device first says it does not
+    std::span<const uint8_t> rest_;  // lent, after the field the buffer holds
+    size_t pos_ = 0;                 // next byte to read at data_ or to write in buffer_
+    size_t end_ = 0;                 // load: bytes at data_ that hold data
+    uint64_t base_ = 0;              // stream offset of data_[0] or buffer_[0]
     std::optional<uint64_t> memoryBudget_;
     uint64_t textMemory_ = 0;
 };

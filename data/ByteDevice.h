@@ -30,6 +30,14 @@ public:
     // them so (memory, a file read whole): loading then parses them in place.
     // Afterwards the device counts them as read.
     virtual std::optional<std::span<const uint8_t>> MapRemaining() { return std::nullopt; }
+
+    // The next bytes Read would deliver, in the device's own memory that
+    // stays valid and unchanged until the next call on the device, when the
+    // device reads in blocks of its own: loading then parses them in place
+    // rather than copying them out. Empty at the end; a failure throws as
+    // Read does. Afterwards the device counts them as read. None, with
+    // nothing read, when the device does not lend its blocks.
+    virtual std::optional<std::span<const uint8_t>> LendNext() { return std::nullopt; }
 };
 
 // Thrown by a device; the Archive turns it into an ArchiveError that also

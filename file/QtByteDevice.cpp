@@ -2,21 +2,33 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include <QIODevice>
+
+#include "file/internal/ReadAhead.h"
 
 namespace {
 // Few enough calls into the system that they cost nothing beside the
 // copying, few enough bytes to stay in the cache.
-constexpr size_t kReadAhead = 256 * 1024;
+constexpr size_t kBlockSize = ReadAhead::kBlockSize;
+// A file of a few blocks is read before a thread would have started.
+constexpr uint64_t kReadAheadFrom = 4 * kBlockSize;
 
 [[noreturn]] void Fail(const QIODevice& device) { throw DeviceFailure{device.errorString().toStdString()}; }
 }  // namespace
 
 QtByteDevice::QtByteDevice(QIODevice& device) : device_(device)
 {
-    if (!device.isSequential()) size_ = static_cast<uint64_t>(device.size());
+    if (device.isSequential()) return;
+    size_ = static_cast<uint64_t>(device.size());
+    start_ = static_cast<uint64_t>(device.pos());
+    // On a single core the reader would only take turns with the parsing.
+    readsAhead_ = *size_ >= start_ + kReadAheadFrom && std::thread::hardware_concurrency() > 1;
 }
+
+QtByteDevice::~QtByteDevice() = default;
 
 size_t QtByteDevice::ReadFromDevice(char* buffer, size_t size)
 {
@@ -25,20 +37,47 @@ size_t QtByteDevice::ReadFromDevice(char* buffer, size_t size)
     return static_cast<size_t>(read);
 }
 
+std::span<const char> QtByteDevice::NextBlock()
+{
+    if (readsAhead_ && !readAhead_) {
+        try {
+            readAhead_ = std::make_unique<ReadAhead>(device_);
+        } catch (const std::system_error&) {
+            // No thread to be had (a process limit): the device is untouched
+            // and read here instead.
+            readsAhead_ = false;
+        }
+    }
+    if (readAhead_) return readAhead_->Next();
+    block_.resize(kBlockSize);
+    return {block_.data(), ReadFromDevice(block_.data(), block_.size())};
+}
+
 size_t QtByteDevice::Read(void* buffer, size_t size)
 {
     auto* to = static_cast<char*>(buffer);
-    if (aheadAt_ == aheadEnd_) {
-        // A block as large as the read-ahead goes straight to its place.
-        if (size >= kReadAhead) return ReadFromDevice(to, size);
-        ahead_.resize(kReadAhead);
-        aheadAt_ = 0;
-        aheadEnd_ = ReadFromDevice(ahead_.data(), ahead_.size());
+    if (ahead_.empty()) {
+        // A block as large as the device's own goes straight to its place.
+        if (size >= kBlockSize && !readsAhead_) {
+            const size_t read = ReadFromDevice(to, size);
+            handedOut_ += read;
+            return read;
+        }
+        ahead_ = NextBlock();
     }
-    const size_t step = std::min(size, aheadEnd_ - aheadAt_);
-    if (step != 0) std::memcpy(to, ahead_.data() + aheadAt_, step);
-    aheadAt_ += step;
+    const size_t step = std::min(size, ahead_.size());
+    if (step != 0) std::memcpy(to, ahead_.data(), step);
+    ahead_ = ahead_.subspan(step);
+    handedOut_ += step;
     return step;
+}
+
+std::optional<std::span<const uint8_t>> QtByteDevice::LendNext()
+{
+    const std::span<const char> lent = ahead_.empty() ? NextBlock() : ahead_;
+    ahead_ = {};
+    handedOut_ += lent.size();
+    return std::span(reinterpret_cast<const uint8_t*>(lent.data()), lent.size());
 }
 
 void QtByteDevice::Write(const void* buffer, size_t size)
@@ -56,5 +95,5 @@ void QtByteDevice::Write(const void* buffer, size_t size)
 std::optional<uint64_t> QtByteDevice::BytesLeft() const
 {
     if (!size_) return std::nullopt;
-    return *size_ - std::min(*size_, static_cast<uint64_t>(device_.pos())) + (aheadEnd_ - aheadAt_);
+    return *size_ - std::min(*size_, start_ + handedOut_);
 }

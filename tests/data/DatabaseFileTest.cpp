@@ -172,11 +172,13 @@ TEST(DatabaseFile, EveryCutOffFailsAsEndOfFileNamingTheField)
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
         const std::vector<uint8_t> part(whole.begin(), whole.begin() + cut);
-        for (bool sizeKnown : {true, false}) {
+        MemoryDevice memory(part);
+        TrickleDevice pipe(part, 3);
+        LendingDevice file(part, 5);
+        for (ByteDevice* device :
+             {static_cast<ByteDevice*>(&memory), static_cast<ByteDevice*>(&pipe), static_cast<ByteDevice*>(&file)}) {
             Database db;
-            MemoryDevice memory(part);
-            TrickleDevice pipe(part, 3);
-            const ThrownArchiveError error = LoadFailure(db, sizeKnown ? static_cast<ByteDevice&>(memory) : pipe);
+            const ThrownArchiveError error = LoadFailure(db, *device);
             EXPECT_EQ(error.cause, ArchiveCause::EndOfFile) << "a cut-off file loaded";
             EXPECT_EQ(error.offset, cut);
             if (auto field = fields.find(cut); field != fields.end()) {

@@ -148,6 +148,13 @@ TEST(RoundTrip, RandomInventoriesComeBackEqual)
         fromPipe.Serialize(ar);
         ExpectSameInventory(fromPipe, fromMemory);
 
+        // Parsed in place from blocks lent in the same odd slices.
+        Database fromBlocks;
+        LendingDevice file(bytes, 1 + seed % 13 * 37);
+        Archive blocks(file, Archive::Direction::Load, 64);
+        fromBlocks.Serialize(blocks);
+        ExpectSameInventory(fromBlocks, fromMemory);
+
         // And a second time into the same inventory, whose blocks are reused.
         Load(fromMemory, bytes);
         EXPECT_EQ(Store(fromMemory), bytes);

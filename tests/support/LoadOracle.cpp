@@ -65,6 +65,9 @@ std::string CheckLoad(const std::vector<uint8_t>& bytes)
     Database blind;
     TrickleDevice pipe(bytes, 4093);
     if (LoadReporting(blind, pipe) != failure) return "the load ends differently when the size is unknown";
+    Database lent;
+    LendingDevice file(bytes, 4093);
+    if (LoadReporting(lent, file) != failure) return "the load ends differently from blocks parsed in place";
     if (std::string broken = CheckParents(db); !broken.empty() || failure) return broken;
     if (std::string broken = CheckLists(db); !broken.empty()) return broken;
     const std::vector<uint8_t> stored = Store(db);
