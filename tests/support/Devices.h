@@ -22,7 +22,7 @@ public:
     }
     void Write(const void*, size_t) override { throw DeviceFailure{"read-only"}; }
 
-private:
+protected:
     std::vector<uint8_t> bytes_;
     size_t step_;
     size_t pos_ = 0;
@@ -32,9 +32,9 @@ private:
 // size, as a file read in blocks does: exercises every way a field crosses
 // from one lent block to the next. A block is scribbled over and freed at
 // the next call, so that bytes used after it show.
-class LendingDevice : public ByteDevice {
+class LendingDevice : public TrickleDevice {
 public:
-    LendingDevice(std::vector<uint8_t> bytes, size_t step) : bytes_(std::move(bytes)), step_(step) {}
+    using TrickleDevice::TrickleDevice;
     std::optional<std::span<const uint8_t>> LendNext() override
     {
         std::fill(lent_.begin(), lent_.end(), uint8_t{0xEE});
@@ -43,20 +43,9 @@ public:
         pos_ += n;
         return std::span<const uint8_t>(lent_);
     }
-    size_t Read(void* buffer, size_t size) override
-    {
-        const size_t n = std::min({size, step_, bytes_.size() - pos_});
-        if (n != 0) std::memcpy(buffer, bytes_.data() + pos_, n);
-        pos_ += n;
-        return n;
-    }
-    void Write(const void*, size_t) override { throw DeviceFailure{"read-only"}; }
     std::optional<uint64_t> BytesLeft() const override { return bytes_.size() - pos_; }
 
 private:
-    std::vector<uint8_t> bytes_;
-    size_t step_;
-    size_t pos_ = 0;
     std::vector<uint8_t> lent_;
 };
 
