@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <forward_list>
 #include <string_view>
 #include <vector>
 
@@ -30,23 +31,35 @@ char16_t HeadingDelimiter(std::u16string_view text);
 class CsvReader {
 public:
     explicit CsvReader(std::u16string_view text, char16_t delimiter = u',');
+    // Reads from `position`, where a record or an empty line begins, which
+    // is on line `line`; a byte order mark there is text.
+    CsvReader(std::u16string_view text, char16_t delimiter, size_t position, int line);
 
     // Reads the next record into `fields`; false at the end of the text.
     // Throws CsvError for a quote that is never closed or text after a
     // closing quote.
     bool Next(std::vector<Text>& fields);
+    // The same without copies: the fields are views into the text, but for
+    // quoted fields with doubled quotes, which are kept unescaped in
+    // `unescaped` (its texts never move).
+    bool Next(std::vector<std::u16string_view>& fields, std::forward_list<Text>& unescaped);
 
     // The line on which the record last read begins, counting from 1.
     int recordLine() const { return recordLine_; }
+    // Where the next record begins (the empty lines after a record are
+    // skipped with it), and its line.
+    size_t position() const { return pos_; }
+    int line() const { return line_; }
 
 private:
     bool AtLineEnd() const;
     void SkipLineEnd();
-    void ReadQuoted(Text& field);
-    void ReadPlain(Text& field);
+    std::u16string_view ReadQuoted(std::forward_list<Text>& unescaped);
+    std::u16string_view ReadPlain();
 
     std::u16string_view text_;
     char16_t delimiter_;
+    std::vector<std::u16string_view> views_;  // Next's copying form reads through these
     size_t pos_ = 0;
     int line_ = 1;
     int recordLine_ = 0;
