@@ -1,8 +1,14 @@
 #include "exchange/CsvReader.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "exchange/Utf8.h"
 
 namespace {
+
+// Below this a thread costs more than it saves.
+constexpr size_t kBytesPerDecodeWorker = size_t{1} << 21;
 
 // The line of bytes[offset], counting CRLF, LF and a lone CR as one line end
 // each, as the reader does.
@@ -16,13 +22,42 @@ int LineOf(std::string_view bytes, size_t offset)
 
 }  // namespace
 
-std::u16string DecodeCsvText(std::string_view bytes)
+CsvText DecodeCsvText(std::string_view bytes)
 {
-    std::u16string text;
-    const size_t decoded = AppendUtf16Prefix(text, bytes);
-    if (decoded != bytes.size())
-        throw CsvError{LineOf(bytes, decoded), QStringLiteral("is not UTF-8 text; save it as CSV UTF-8")};
-    return text;
+    // Parts that begin where a character does, unless bytes that continue
+    // none are there (the part before then finds the fault first).
+    const size_t parts = std::clamp<size_t>(bytes.size() / kBytesPerDecodeWorker, 1,
+                                            std::max<size_t>(1, std::thread::hardware_concurrency()));
+    std::vector<size_t> starts(parts + 1, bytes.size());
+    starts[0] = 0;
+    for (size_t part = 1; part < parts; ++part) {
+        size_t at = bytes.size() / parts * part;
+        for (int i = 0; i < 3 && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80; ++i) ++at;
+        starts[part] = at;
+    }
+    // Each part's units go where its bytes begin: it writes (and so maps)
+    // those pages itself.
+    std::unique_ptr<char16_t[]> units(new char16_t[bytes.size()]);
+    std::vector<Utf16Decoded> decoded(parts);
+    const auto decode = [&](size_t part) {
+        decoded[part] =
+            DecodeUtf16Prefix(bytes.substr(starts[part], starts[part + 1] - starts[part]), units.get() + starts[part]);
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (size_t part = 1; part < parts; ++part) workers.emplace_back(decode, part);
+        decode(0);
+    }
+    size_t size = 0;
+    for (size_t part = 0; part < parts; ++part) {
+        if (decoded[part].bytes != starts[part + 1] - starts[part])
+            throw CsvError{LineOf(bytes, starts[part] + decoded[part].bytes),
+                           QStringLiteral("is not UTF-8 text; save it as CSV UTF-8")};
+        // Where characters took more than one byte a unit, the later parts move up.
+        if (size != starts[part]) std::copy_n(units.get() + starts[part], decoded[part].units, units.get() + size);
+        size += decoded[part].units;
+    }
+    return CsvText(std::move(units), size);
 }
 
 char16_t HeadingDelimiter(std::u16string_view text)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <forward_list>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -13,10 +14,23 @@ struct CsvError {
     QString message;
 };
 
-// Decodes the bytes of a CSV file as UTF-8. Throws CsvError with the line
-// of the first byte that is not part of a well-formed character, also when
-// the text ends inside one; nothing is dropped or replaced.
-std::u16string DecodeCsvText(std::string_view bytes);
+// The UTF-16 text of a CSV file.
+class CsvText {
+public:
+    CsvText(std::unique_ptr<char16_t[]> units, size_t size) : units_(std::move(units)), size_(size) {}
+    std::u16string_view view() const { return {units_.get(), size_}; }
+    operator std::u16string_view() const { return view(); }
+
+private:
+    std::unique_ptr<char16_t[]> units_;
+    size_t size_;
+};
+
+// Decodes the bytes of a CSV file as UTF-8, a long file in parts on worker
+// threads. Throws CsvError with the line of the first byte that is not part
+// of a well-formed character, also when the text ends inside one; nothing
+// is dropped or replaced.
+CsvText DecodeCsvText(std::string_view bytes);
 
 // The field separator of a CSV text whose first line is a heading: a
 // semicolon when that line holds one and no comma (as spreadsheets save CSV
