@@ -24,10 +24,13 @@ for cars in $sizes; do
 done
 rm -f "$dir/inventory.dat"
 
-# Appends the microseconds the command takes to the file named first.
+# Appends the microseconds the command takes to the file named first. The
+# writes of the step before are on disk first: a save that syncs would wait
+# for them.
 time_into() {
     into=$1
     shift
+    sync
     start=$(date +%s%N)
     "$@"
     end=$(date +%s%N)
