@@ -25,11 +25,12 @@ done
 rm -f "$dir/inventory.dat"
 
 # Appends the microseconds the command takes to the file named first. The
-# writes of the step before are on disk first: a save that syncs would wait
-# for them.
+# output of the step before is gone and on disk first: a save would
+# otherwise wait for its writes or pay for deleting it.
 time_into() {
     into=$1
     shift
+    rm -f "$dir/out.dat"
     sync
     start=$(date +%s%N)
     "$@"
