@@ -32,7 +32,7 @@ CsvText DecodeCsvText(std::string_view bytes)
     starts[0] = 0;
     for (size_t part = 1; part < parts; ++part) {
         size_t at = bytes.size() / parts * part;
-        for (int i = 0; i < 3 && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80; ++i) ++at;
+        for (int i = 0; i < 3 && at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80; ++i) ++at;
         starts[part] = at;
     }
     // Each part's units go where its bytes begin: it writes (and so maps)
