@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <forward_list>
 #include <functional>
 #include <optional>
