@@ -6,9 +6,7 @@
 
 // A fixed number of elements whose all-zero bytes are a valid value, for a
 // large table read and written at random places (a hash index): a large
-// one comes zeroed from the system, where it costs no pass of its own,
-// and on huge pages where the system offers them, so that a probe seldom
-// waits for the address translation as well as for the memory.
+// one comes zeroed from the system, where it costs no pass of its own.
 // Throws std::bad_alloc when there is no memory.
 void* AllocateZeroed(size_t bytes);
 void FreeZeroed(void* block, size_t bytes) noexcept;
