@@ -88,8 +88,8 @@ public:
     // the edit that needs another id throw std::overflow_error instead.
     // Each either completes or, when memory runs out (std::bad_alloc),
     // changes nothing but what its result codes would leave too.
-    AddResult AddModel(const Text& brandText, const Text& doorCountText, const Text& nameText);
-    AddResult AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText);
+    AddResult AddModel(std::u16string_view brandText, std::u16string_view doorCountText, std::u16string_view nameText);
+    AddResult AddCar(Brand* brand, CarModel* model, std::u16string_view yearText, std::u16string_view plateText);
     // Makes room for `count` more cars in the list and in the index of
     // plates, so that adding that many one by one (an import) never regrows
     // them. Only spares work: where memory runs short it does what it can

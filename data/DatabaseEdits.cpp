@@ -23,7 +23,8 @@ void CheckIdLeft(int32_t counter, const char* kind)
 // The steps of each operation run in a fixed order and the first failing one
 // decides the result; the dialogs rely on that order for their messages.
 
-AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, const Text& nameText)
+AddResult Database::AddModel(std::u16string_view brandText, std::u16string_view doorCountText,
+                             std::u16string_view nameText)
 {
     const std::u16string_view brandName = Trimmed(brandText);
     if (brandName.empty()) return AddResult::MissingField;
@@ -67,7 +68,7 @@ AddResult Database::AddModel(const Text& brandText, const Text& doorCountText, c
     return AddResult::Added;
 }
 
-AddResult Database::AddCar(Brand* brand, CarModel* model, const Text& yearText, const Text& plateText)
+AddResult Database::AddCar(Brand* brand, CarModel* model, std::u16string_view yearText, std::u16string_view plateText)
 {
     if (brand == nullptr || model == nullptr) return AddResult::MissingField;
 

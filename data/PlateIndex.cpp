@@ -92,7 +92,7 @@ void PlateIndex::Reserve(size_t cars)
 
 void PlateIndex::Rehash(size_t capacity)
 {
-    std::vector<Slot> old(capacity);
+    ZeroedArray<Slot> old(capacity);
     old.swap(slots_);
     // Nothing below allocates: the new slots are all there.
     for (const Slot& slot : old)

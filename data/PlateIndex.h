@@ -8,6 +8,7 @@
 
 #include "data/RecordPool.h"
 #include "data/Records.h"
+#include "data/ZeroedArray.h"
 
 // Answers "which car comes first in list order with this plate" in constant
 // time, exactly as a scan of the cars would, also for files that hold a
@@ -60,7 +61,7 @@ private:
         Car* first = nullptr;
         uint32_t hash = kNoHash;
     };
-    std::vector<Slot> slots_;
+    ZeroedArray<Slot> slots_;
     size_t size_ = 0;
     bool built_ = true;
     // The later cars with a plate, in list order, by the first car with it:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -10,6 +10,7 @@
 #include "data/TextRules.h"
 #include "exchange/CsvLayout.h"
 #include "exchange/CsvReader.h"
+#include "exchange/CsvRecordBatches.h"
 #include "exchange/ModelResolver.h"
 #include "exchange/Quoted.h"
 
@@ -30,7 +31,7 @@ size_t MatchHeader(const std::vector<Text>& header)
 }
 
 // Extra columns are tolerated only when empty, as spreadsheets pad rows.
-bool HasExtraValues(const std::vector<Text>& fields, size_t columnCount)
+bool HasExtraValues(std::span<const std::u16string_view> fields, size_t columnCount)
 {
     for (size_t i = columnCount; i < fields.size(); ++i)
         if (!fields[i].empty()) return true;
@@ -66,7 +67,7 @@ bool IsPlainNumber(std::u16string_view text)
 constexpr const char* kDoorCountField = "door count";
 constexpr const char* kYearField = "year";
 
-QString StrictFault(const Text& doorCount, const Text& year)
+QString StrictFault(std::u16string_view doorCount, std::u16string_view year)
 {
     const char* field = !IsPlainNumber(doorCount) ? kDoorCountField : !IsPlainNumber(year) ? kYearField : nullptr;
     if (!field) return {};
@@ -79,8 +80,8 @@ namespace {
 
 // Takes one row into `db`, or notes in `result` why it was refused and
 // which of its numbers were read as the dialogs read them.
-void ImportRow(std::vector<Text>& fields, int line, size_t skip, size_t columnCount, CsvNumbers numbers, Database& db,
-               ImportResult& result)
+void ImportRow(std::span<const std::u16string_view> fields, int line, size_t skip, size_t columnCount,
+               CsvNumbers numbers, Database& db, ImportResult& result)
 {
     if (HasExtraValues(fields, columnCount)) {
         result.rejected.push_back(
@@ -88,12 +89,13 @@ void ImportRow(std::vector<Text>& fields, int line, size_t skip, size_t columnCo
              QStringLiteral("The row has %1 values; the header has %2 columns").arg(fields.size()).arg(columnCount)});
         return;
     }
-    fields.resize(std::max(fields.size(), columnCount));
-    const Text& brand = fields[skip];
-    const Text& modelName = fields[skip + 1];
-    const Text& doorCount = fields[skip + 2];
-    const Text& year = fields[skip + 3];
-    const Text& plate = fields[skip + 4];
+    // Missing fields at the end are empty.
+    const auto field = [&](size_t column) { return column < fields.size() ? fields[column] : std::u16string_view(); };
+    const std::u16string_view brand = field(skip);
+    const std::u16string_view modelName = field(skip + 1);
+    const std::u16string_view doorCount = field(skip + 2);
+    const std::u16string_view year = field(skip + 3);
+    const std::u16string_view plate = field(skip + 4);
 
     if (numbers == CsvNumbers::Strict) {
         const QString fault = StrictFault(doorCount, year);
@@ -125,6 +127,10 @@ void ImportRow(std::vector<Text>& fields, int line, size_t skip, size_t columnCo
     }
 }
 
+// How many rows ahead of the one taken a plate's place in the index is
+// asked for, so that the wait for memory overlaps the rows between.
+constexpr size_t kPrefetchRows = 8;
+
 }  // namespace
 
 ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers, char16_t delimiter)
@@ -140,28 +146,17 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
     const auto lines = std::count(csv.begin(), csv.end(), u'\n');
     db.ReserveCars(static_cast<size_t>(lines != 0 ? lines : std::count(csv.begin(), csv.end(), u'\r')));
 
-    // Each row is read one ahead, so that its plate's place in the index is
-    // fetched while the row before is taken. A malformed next row ends the
-    // import only once the row before it is in.
     ImportResult result;
-    std::vector<Text> ahead;
-    bool more = reader.Next(fields);
-    int line = reader.recordLine();
-    while (more) {
-        std::optional<CsvError> malformed;
-        bool next = false;
-        try {
-            next = reader.Next(ahead);
-        } catch (const CsvError& error) {
-            malformed = error;
+    ReadCsvRecords(csv, delimiter, reader.position(), reader.line(), [&](const CsvRecordBatch& batch) {
+        const auto& records = batch.records;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (i + kPrefetchRows < records.size()) {
+                const auto ahead = batch.FieldsOf(records[i + kPrefetchRows]);
+                if (ahead.size() > skip + 4) db.PrefetchPlate(ahead[skip + 4]);
+            }
+            ImportRow(batch.FieldsOf(records[i]), records[i].line, skip, columnCount, numbers, db, result);
         }
-        if (next && ahead.size() > skip + 4) db.PrefetchPlate(ahead[skip + 4]);
-        ImportRow(fields, line, skip, columnCount, numbers, db, result);
-        if (malformed) throw *malformed;
-        fields.swap(ahead);
-        line = reader.recordLine();
-        more = next;
-    }
+    });
     return result;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <forward_list>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,10 +14,23 @@ struct CsvError {
     QString message;
 };
 
-// Decodes the bytes of a CSV file as UTF-8. Throws CsvError with the line
-// of the first byte that is not part of a well-formed character, also when
-// the text ends inside one; nothing is dropped or replaced.
-std::u16string DecodeCsvText(std::string_view bytes);
+// The UTF-16 text of a CSV file.
+class CsvText {
+public:
+    CsvText(std::unique_ptr<char16_t[]> units, size_t size) : units_(std::move(units)), size_(size) {}
+    std::u16string_view view() const { return {units_.get(), size_}; }
+    operator std::u16string_view() const { return view(); }
+
+private:
+    std::unique_ptr<char16_t[]> units_;
+    size_t size_;
+};
+
+// Decodes the bytes of a CSV file as UTF-8, a long file in parts on worker
+// threads. Throws CsvError with the line of the first byte that is not part
+// of a well-formed character, also when the text ends inside one; nothing
+// is dropped or replaced.
+CsvText DecodeCsvText(std::string_view bytes);
 
 // The field separator of a CSV text whose first line is a heading: a
 // semicolon when that line holds one and no comma (as spreadsheets save CSV
@@ -30,23 +45,35 @@ char16_t HeadingDelimiter(std::u16string_view text);
 class CsvReader {
 public:
     explicit CsvReader(std::u16string_view text, char16_t delimiter = u',');
+    // Reads from `position`, where a record or an empty line begins, which
+    // is on line `line`; a byte order mark there is text.
+    CsvReader(std::u16string_view text, char16_t delimiter, size_t position, int line);
 
     // Reads the next record into `fields`; false at the end of the text.
     // Throws CsvError for a quote that is never closed or text after a
     // closing quote.
     bool Next(std::vector<Text>& fields);
+    // The same without copies: the fields are views into the text, but for
+    // quoted fields with doubled quotes, which are kept unescaped in
+    // `unescaped` (its texts never move).
+    bool Next(std::vector<std::u16string_view>& fields, std::forward_list<Text>& unescaped);
 
     // The line on which the record last read begins, counting from 1.
     int recordLine() const { return recordLine_; }
+    // Where the next record begins (the empty lines after a record are
+    // skipped with it), and its line.
+    size_t position() const { return pos_; }
+    int line() const { return line_; }
 
 private:
     bool AtLineEnd() const;
     void SkipLineEnd();
-    void ReadQuoted(Text& field);
-    void ReadPlain(Text& field);
+    std::u16string_view ReadQuoted(std::forward_list<Text>& unescaped);
+    std::u16string_view ReadPlain();
 
     std::u16string_view text_;
     char16_t delimiter_;
+    std::vector<std::u16string_view> views_;  // Next's copying form reads through these
     size_t pos_ = 0;
     int line_ = 1;
     int recordLine_ = 0;

@@ -2,7 +2,8 @@
 
 #include "data/TextRules.h"
 
-CarModel* ResolveModel(Database& db, const Text& brandText, const Text& doorCountText, const Text& nameText)
+CarModel* ResolveModel(Database& db, std::u16string_view brandText, std::u16string_view doorCountText,
+                       std::u16string_view nameText)
 {
     // Most rows name a model that is there already: AddModel would find it
     // and say Duplicate, having changed nothing, and the model would be

@@ -6,4 +6,5 @@
 // does: the model it adds, or the one its duplicate test found; nullptr
 // where it gives MissingField (a brand it creates on the way stays, as it
 // does there).
-CarModel* ResolveModel(Database& db, const Text& brandText, const Text& doorCountText, const Text& nameText);
+CarModel* ResolveModel(Database& db, std::u16string_view brandText, std::u16string_view doorCountText,
+                       std::u16string_view nameText);

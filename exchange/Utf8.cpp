@@ -27,21 +27,19 @@ bool AppendUtf8(std::string& out, std::u16string_view text)
     return exact;
 }
 
-size_t AppendUtf16Prefix(std::u16string& out, std::string_view utf8)
+Utf16Decoded DecodeUtf16Prefix(std::string_view utf8, char16_t* out)
 {
     const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* p = begin;
     const auto* const end = p + utf8.size();
-    out.reserve(out.size() + utf8.size());
+    char16_t* written = out;
+    const auto stop = [&] { return Utf16Decoded{static_cast<size_t>(p - begin), static_cast<size_t>(written - out)}; };
     while (p < end) {
         if (*p < 0x80) {
-            // Most text is ASCII: a whole run of it widened at once, without
-            // a capacity check per unit.
+            // Most text is ASCII: a whole run of it widened at once.
             const auto* run = p;
             while (run < end && *run < 0x80) ++run;
-            const size_t at = out.size();
-            out.resize(at + static_cast<size_t>(run - p));
-            std::copy(p, run, out.begin() + static_cast<std::ptrdiff_t>(at));
+            written = std::copy(p, run, written);
             p = run;
             continue;
         }
@@ -62,20 +60,29 @@ size_t AppendUtf16Prefix(std::u16string& out, std::string_view utf8)
             if (lead == 0xF0) low = 0x90;
             if (lead == 0xF4) high = 0x8F;
         } else {
-            return static_cast<size_t>(p - begin);
+            return stop();
         }
-        if (static_cast<size_t>(end - p) < length || p[1] < low || p[1] > high) return static_cast<size_t>(p - begin);
+        if (static_cast<size_t>(end - p) < length || p[1] < low || p[1] > high) return stop();
         for (size_t k = 1; k < length; ++k) {
-            if ((p[k] & 0xC0) != 0x80) return static_cast<size_t>(p - begin);
+            if ((p[k] & 0xC0) != 0x80) return stop();
             cp = (cp << 6) | (p[k] & 0x3F);
         }
         p += length;
         if (cp < 0x10000) {
-            out.push_back(static_cast<char16_t>(cp));
+            *written++ = static_cast<char16_t>(cp);
         } else {
-            out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+            *written++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            *written++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
         }
     }
-    return utf8.size();
+    return stop();
+}
+
+size_t AppendUtf16Prefix(std::u16string& out, std::string_view utf8)
+{
+    const size_t at = out.size();
+    out.resize(at + utf8.size());
+    const Utf16Decoded decoded = DecodeUtf16Prefix(utf8, out.data() + at);
+    out.resize(at + decoded.units);
+    return decoded.bytes;
 }

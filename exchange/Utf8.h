@@ -45,6 +45,18 @@ inline bool IsSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 // such replacement.
 bool AppendUtf8(std::string& out, std::u16string_view text);
 
+// How much of a UTF-8 text DecodeUtf16Prefix decoded, and into how many
+// UTF-16 units.
+struct Utf16Decoded {
+    size_t bytes = 0;
+    size_t units = 0;
+};
+
+// Writes UTF-8 text as UTF-16 to `out`, which has room for one unit per
+// byte (never fewer are needed), up to the first character that is not
+// well-formed UTF-8 (as below).
+Utf16Decoded DecodeUtf16Prefix(std::string_view utf8, char16_t* out);
+
 // Appends UTF-8 text as UTF-16 up to the first character that is not
 // well-formed UTF-8 (an overlong form, an encoded surrogate, a value beyond
 // U+10FFFF, a cut sequence) and returns the length of the bytes decoded:

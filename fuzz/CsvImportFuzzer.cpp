@@ -40,7 +40,7 @@ std::u16string Exported(const Database& db)
     OutputBuffer out(sink, QStringLiteral("memory"));
     WriteCsv(db, out);
     const QByteArray bytes = sink.data();
-    return DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return Text(DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))).view());
 }
 
 auto CarsOf(const Database& db)
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::u16string text;
     try {
-        text = DecodeCsvText(std::string_view(reinterpret_cast<const char*>(data), size));
+        text = DecodeCsvText(std::string_view(reinterpret_cast<const char*>(data), size)).view();
     } catch (const CsvError&) {
         return 0;
     }

@@ -106,7 +106,7 @@ ExitCode Export(const Invocation& invocation, QIODevice& out, QIODevice& err)
     return inexact.empty() ? ExitCode::Success : ExitCode::Faults;
 }
 
-std::u16string ReadUtf8File(const QString& path)
+CsvText ReadUtf8File(const QString& path)
 {
     const QByteArray bytes = ReadInputFile(path);
     try {
@@ -164,7 +164,7 @@ QByteArray RowReport(const QString& name, const ImportResult& result)
 
 ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
-    const std::u16string csv = ReadUtf8File(invocation.file);
+    const CsvText csv = ReadUtf8File(invocation.file);
     // Locked from before the inventory is read until it is written back, so
     // that two imports into it take turns and both keep their rows.
     const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;

@@ -52,8 +52,7 @@ ImportedTable ImportCsvTable(const QString& path)
     const QByteArray bytes = ReadWholeFile(path);
     ImportedTable table;
     try {
-        const std::u16string text =
-            DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        const CsvText text = DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         table.rows = ImportCsv(text, table.db, CsvNumbers::AsTheDialogs, HeadingDelimiter(text));
     } catch (const CsvError& error) {
         RefuseFile(path, QStringLiteral("line %1: %2").arg(error.line).arg(error.message));

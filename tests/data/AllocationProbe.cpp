@@ -61,3 +61,9 @@ void operator delete(void* p) noexcept
 }
 
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
+// The array forms too: under AddressSanitizer the default ones do not call
+// the replaced operator new, so they would go unseen.
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }

@@ -113,7 +113,8 @@ TEST(CsvRead, TheHeadingTellsTheDelimiter)
 TEST(CsvDecode, WellFormedUtf8BecomesUtf16)
 {
     EXPECT_EQ(DecodeCsvText("\xEF\xBB\xBF"
-                            "a,\xC5\xA0koda,\xE6\x9D\xB1,\xF0\x9F\x9A\x97,\xF4\x8F\xBF\xBF\r\n"),
+                            "a,\xC5\xA0koda,\xE6\x9D\xB1,\xF0\x9F\x9A\x97,\xF4\x8F\xBF\xBF\r\n")
+                  .view(),
               u"\uFEFFa,\u0160koda,\u6771,\U0001F697,\U0010FFFF\r\n");
 }
 
