@@ -24,21 +24,13 @@ for cars in $sizes; do
 done
 rm -f "$dir/inventory.dat"
 
-# Appends the microseconds the command takes to the file named first. The
-# output of the step before is gone and on disk first: a save would
+. "$(dirname "$0")/timing.sh"
+# The output of the step before is gone and on disk first: a save would
 # otherwise wait for its writes or pay for deleting it.
-time_into() {
-    into=$1
-    shift
+before_each() {
     rm -f "$dir/out.dat"
     sync
-    start=$(date +%s%N)
-    "$@"
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000)) >>"$into"
 }
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
 
 i=0
 while [ "$i" -lt "$runs" ]; do

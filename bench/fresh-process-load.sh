@@ -21,17 +21,7 @@ file="$dir/inventory.dat"
 "$once" make "$cars" "$file"
 held=$("$once" held "$file")
 
-# Appends the microseconds the command takes to the file named first.
-time_into() {
-    into=$1
-    shift
-    start=$(date +%s%N)
-    "$@"
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000)) >>"$into"
-}
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
+. "$(dirname "$0")/timing.sh"
 
 "$once" read "$file"  # the file in the page cache for all
 i=0
