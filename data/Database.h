@@ -40,6 +40,10 @@ struct TakenModel {
     Owned<CarModel> model;
 };
 
+// Whether AddCar puts the car at the end of its model's cars at once or
+// leaves that to ListCarsFrom.
+enum class ModelListing { Now, Later };
+
 enum class AddResult : int32_t {
     Added = 0,
     MissingField = 1,
@@ -89,7 +93,16 @@ public:
     // Each either completes or, when memory runs out (std::bad_alloc),
     // changes nothing but what its result codes would leave too.
     AddResult AddModel(std::u16string_view brandText, std::u16string_view doorCountText, std::u16string_view nameText);
-    AddResult AddCar(Brand* brand, CarModel* model, std::u16string_view yearText, std::u16string_view plateText);
+    AddResult AddCar(Brand* brand, CarModel* model, std::u16string_view yearText, std::u16string_view plateText,
+                     ModelListing listing = ModelListing::Now);
+    // Puts every car from `first` on in `cars`, all added with
+    // ModelListing::Later, at the end of its model's cars in list order.
+    // Done for many cars at once (an import), the random writes into the
+    // models' lists overlap instead of each waiting for memory among the
+    // other work of its row. Until then the inventory is not whole: no
+    // other edit comes between. Should memory run out, the cars not yet
+    // listed leave the inventory again and std::bad_alloc is thrown.
+    void ListCarsFrom(size_t first);
     // Makes room for `count` more cars in the list and in the index of
     // plates, so that adding that many one by one (an import) never regrows
     // them. Only spares work: where memory runs short it does what it can

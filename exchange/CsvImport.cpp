@@ -108,7 +108,7 @@ void ImportRow(std::span<const std::u16string_view> fields, int line, size_t ski
     const size_t modelCount = db.models.size();
     try {
         if (CarModel* model = ResolveModel(db, brand, doorCount, modelName))
-            added = db.AddCar(model->brand, model, year, plate);
+            added = db.AddCar(model->brand, model, year, plate, ModelListing::Later);
     } catch (const std::overflow_error& error) {
         // An id counter at its limit refuses this row and every later one.
         throw CsvError{line, QString::fromUtf8(error.what())};
@@ -147,16 +147,25 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
     db.ReserveCars(static_cast<size_t>(lines != 0 ? lines : std::count(csv.begin(), csv.end(), u'\r')));
 
     ImportResult result;
-    ReadCsvRecords(csv, delimiter, reader.position(), reader.line(), [&](const CsvRecordBatch& batch) {
-        const auto& records = batch.records;
-        for (size_t i = 0; i < records.size(); ++i) {
-            if (i + kPrefetchRows < records.size()) {
-                const auto ahead = batch.FieldsOf(records[i + kPrefetchRows]);
-                if (ahead.size() > skip + 4) db.PrefetchPlate(ahead[skip + 4]);
+    // The cars join their models' lists once all rows are in, and also
+    // when a fault ends the import early: the rows taken stay whole.
+    const size_t firstCar = db.cars.size();
+    try {
+        ReadCsvRecords(csv, delimiter, reader.position(), reader.line(), [&](const CsvRecordBatch& batch) {
+            const auto& records = batch.records;
+            for (size_t i = 0; i < records.size(); ++i) {
+                if (i + kPrefetchRows < records.size()) {
+                    const auto ahead = batch.FieldsOf(records[i + kPrefetchRows]);
+                    if (ahead.size() > skip + 4) db.PrefetchPlate(ahead[skip + 4]);
+                }
+                ImportRow(batch.FieldsOf(records[i]), records[i].line, skip, columnCount, numbers, db, result);
             }
-            ImportRow(batch.FieldsOf(records[i]), records[i].line, skip, columnCount, numbers, db, result);
-        }
-    });
+        });
+    } catch (...) {
+        db.ListCarsFrom(firstCar);
+        throw;
+    }
+    db.ListCarsFrom(firstCar);
     return result;
 }
 
