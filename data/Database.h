@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "data/NameIndex.h"
@@ -108,9 +110,10 @@ public:
     // them. Only spares work: where memory runs short it does what it can
     // and the lists grow as cars arrive.
     void ReserveCars(size_t count) noexcept;
-    // A hint that AddCar comes soon with this plate text: what it will look
-    // up is fetched meanwhile, so that other work hides the wait for memory.
-    void PrefetchPlate(std::u16string_view plateText) const;
+    // A hint that AddCar comes soon with each of these plate texts (at most
+    // PlateIndex::kPrefetchedAtOnce): what it will look up is fetched
+    // meanwhile, so that other work hides the wait for memory.
+    void PrefetchPlates(std::span<const std::u16string_view> plateTexts) const;
     AddResult UpdateCar(Car& car, const Text& plateText, const Text& yearText);
     void DeleteCar(Car* car);
 
