@@ -1,5 +1,7 @@
 #include "data/Database.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -72,9 +74,13 @@ void Database::ReserveCars(size_t count) noexcept
     }
 }
 
-void Database::PrefetchPlate(std::u16string_view plateText) const
+void Database::PrefetchPlates(std::span<const std::u16string_view> plateTexts) const
 {
-    if (plates_.built()) plates_.Prefetch(Trimmed(plateText));
+    if (!plates_.built()) return;
+    std::array<std::u16string_view, PlateIndex::kPrefetchedAtOnce> plates;
+    const size_t count = std::min(plateTexts.size(), plates.size());
+    for (size_t i = 0; i < count; ++i) plates[i] = Trimmed(plateTexts[i]);
+    plates_.Prefetch(std::span(plates).first(count));
 }
 
 void Database::BuildPlateIndex()

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "data/NameIndex.h"
@@ -39,6 +41,10 @@ struct TakenModel {
     Owned<Brand> brand;
     Owned<CarModel> model;
 };
+
+// Whether AddCar puts the car at the end of its model's cars at once or
+// leaves that to ListCarsFrom.
+enum class ModelListing { Now, Later };
 
 enum class AddResult : int32_t {
     Added = 0,
@@ -89,15 +95,25 @@ public:
     // Each either completes or, when memory runs out (std::bad_alloc),
     // changes nothing but what its result codes would leave too.
     AddResult AddModel(std::u16string_view brandText, std::u16string_view doorCountText, std::u16string_view nameText);
-    AddResult AddCar(Brand* brand, CarModel* model, std::u16string_view yearText, std::u16string_view plateText);
+    AddResult AddCar(Brand* brand, CarModel* model, std::u16string_view yearText, std::u16string_view plateText,
+                     ModelListing listing = ModelListing::Now);
+    // Puts every car from `first` on in `cars`, all added with
+    // ModelListing::Later, at the end of its model's cars in list order.
+    // Done for many cars at once (an import), the random writes into the
+    // models' lists overlap instead of each waiting for memory among the
+    // other work of its row. Until then the inventory is not whole: no
+    // other edit comes between. Should memory run out, the cars not yet
+    // listed leave the inventory again and std::bad_alloc is thrown.
+    void ListCarsFrom(size_t first);
     // Makes room for `count` more cars in the list and in the index of
     // plates, so that adding that many one by one (an import) never regrows
     // them. Only spares work: where memory runs short it does what it can
     // and the lists grow as cars arrive.
     void ReserveCars(size_t count) noexcept;
-    // A hint that AddCar comes soon with this plate text: what it will look
-    // up is fetched meanwhile, so that other work hides the wait for memory.
-    void PrefetchPlate(std::u16string_view plateText) const;
+    // A hint that AddCar comes soon with each of these plate texts (at most
+    // PlateIndex::kPrefetchedAtOnce): what it will look up is fetched
+    // meanwhile, so that other work hides the wait for memory.
+    void PrefetchPlates(std::span<const std::u16string_view> plateTexts) const;
     AddResult UpdateCar(Car& car, const Text& plateText, const Text& yearText);
     void DeleteCar(Car* car);
 

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/Database.h"
+#include "data/Prefetch.h"
 #include "data/RoomForOne.h"
 #include "data/TextRules.h"
 
@@ -68,7 +70,8 @@ AddResult Database::AddModel(std::u16string_view brandText, std::u16string_view 
     return AddResult::Added;
 }
 
-AddResult Database::AddCar(Brand* brand, CarModel* model, std::u16string_view yearText, std::u16string_view plateText)
+AddResult Database::AddCar(Brand* brand, CarModel* model, std::u16string_view yearText, std::u16string_view plateText,
+                           ModelListing listing)
 {
     if (brand == nullptr || model == nullptr) return AddResult::MissingField;
 
@@ -82,7 +85,7 @@ AddResult Database::AddCar(Brand* brand, CarModel* model, std::u16string_view ye
 
     CheckIdLeft(nextCarId, "car");
     MakeRoomForOne(cars);
-    MakeRoomForOne(model->cars);
+    if (listing == ModelListing::Now) MakeRoomForOne(model->cars);
     plates_.Reserve(cars.size() + 1);
     PlateText stored(plate);
     auto car = carPool_.New();
@@ -90,10 +93,35 @@ AddResult Database::AddCar(Brand* brand, CarModel* model, std::u16string_view ye
     car->plate = std::move(stored);
     car->year = yearValue;
     car->id = nextCarId++;
-    model->cars.push_back(car.get());
+    if (listing == ModelListing::Now) model->cars.push_back(car.get());
     plates_.Add(car.get());
     cars.push_back(std::move(car));
     return AddResult::Added;
+}
+
+void Database::ListCarsFrom(size_t first)
+{
+    // Each list's end is asked for some cars ahead, so that the writes do
+    // not wait for memory one by one.
+    constexpr size_t kAhead = 16;
+    size_t listed = first;
+    try {
+        for (; listed < cars.size(); ++listed) {
+            if (listed + kAhead < cars.size()) {
+                const std::vector<Car*>& ahead = cars[listed + kAhead]->model->cars;
+                PrefetchForWrite(ahead.data() + ahead.size());
+            }
+            Car* car = cars[listed].get();
+            car->model->cars.push_back(car);
+        }
+    } catch (const std::bad_alloc&) {
+        while (cars.size() > listed) {
+            plates_.Remove(cars.back().get());
+            carPool_.Delete(std::move(cars.back()));
+            cars.pop_back();
+        }
+        throw;
+    }
 }
 
 AddResult Database::UpdateCar(Car& car, const Text& plateText, const Text& yearText)

@@ -1,6 +1,7 @@
 #include "data/PlateIndex.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/OpenAddressing.h"
 #include "data/Prefetch.h"
@@ -69,9 +70,16 @@ Car* PlateIndex::First(std::u16string_view plate) const
     return slots_[SlotOf(plate, HashOf(plate))].first;
 }
 
-void PlateIndex::Prefetch(std::u16string_view plate) const
+void PlateIndex::Prefetch(std::span<const std::u16string_view> plates) const
 {
-    if (!slots_.empty()) PrefetchForWrite(&slots_[HashOf(plate) & (slots_.size() - 1)]);
+    if (slots_.empty()) return;
+    // Every slot is known before the first is asked for: in a large index
+    // each waits for its address to be translated, and asked for together
+    // those waits overlap instead of coming one after the other.
+    std::array<const Slot*, kPrefetchedAtOnce> at;
+    const size_t count = std::min(plates.size(), at.size());
+    for (size_t i = 0; i < count; ++i) at[i] = &slots_[HashOf(plates[i]) & (slots_.size() - 1)];
+    for (size_t i = 0; i < count; ++i) PrefetchForWrite(at[i]);
 }
 
 // The slot that holds this plate, or the empty slot where it would go.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -27,9 +28,11 @@ public:
 
     // The first car with this plate, or null. The index must be built.
     Car* First(std::u16string_view plate) const;
-    // Asks for the slot of this plate ahead of First or Add, so that the
-    // caller's other work meanwhile hides the wait for memory.
-    void Prefetch(std::u16string_view plate) const;
+    // Asks for the slots of these plates (at most kPrefetchedAtOnce) ahead
+    // of First or Add, so that the caller's other work meanwhile hides the
+    // wait for memory.
+    static constexpr size_t kPrefetchedAtOnce = 16;
+    void Prefetch(std::span<const std::u16string_view> plates) const;
 
     // Makes room for `cars` cars, so that Add cannot fail. May throw.
     void Reserve(size_t cars);

@@ -1,6 +1,7 @@
 #include "exchange/CsvImport.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -108,7 +109,7 @@ void ImportRow(std::span<const std::u16string_view> fields, int line, size_t ski
     const size_t modelCount = db.models.size();
     try {
         if (CarModel* model = ResolveModel(db, brand, doorCount, modelName))
-            added = db.AddCar(model->brand, model, year, plate);
+            added = db.AddCar(model->brand, model, year, plate, ModelListing::Later);
     } catch (const std::overflow_error& error) {
         // An id counter at its limit refuses this row and every later one.
         throw CsvError{line, QString::fromUtf8(error.what())};
@@ -127,9 +128,23 @@ void ImportRow(std::span<const std::u16string_view> fields, int line, size_t ski
     }
 }
 
-// How many rows ahead of the one taken a plate's place in the index is
-// asked for, so that the wait for memory overlaps the rows between.
+// How many rows' plates are asked for in the index at once, that many rows
+// ahead of the ones taken, so that the wait for memory overlaps the rows
+// between.
 constexpr size_t kPrefetchRows = 8;
+static_assert(kPrefetchRows <= PlateIndex::kPrefetchedAtOnce);
+
+// Asks for the plates of the rows from `first` on, kPrefetchRows of them.
+void PrefetchPlates(const CsvRecordBatch& batch, size_t first, size_t skip, const Database& db)
+{
+    std::array<std::u16string_view, kPrefetchRows> plates;
+    size_t count = 0;
+    for (size_t i = first; i < std::min(first + kPrefetchRows, batch.records.size()); ++i) {
+        const auto fields = batch.FieldsOf(batch.records[i]);
+        if (fields.size() > skip + 4) plates[count++] = fields[skip + 4];
+    }
+    db.PrefetchPlates(std::span(plates).first(count));
+}
 
 }  // namespace
 
@@ -147,16 +162,22 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
     db.ReserveCars(static_cast<size_t>(lines != 0 ? lines : std::count(csv.begin(), csv.end(), u'\r')));
 
     ImportResult result;
-    ReadCsvRecords(csv, delimiter, reader.position(), reader.line(), [&](const CsvRecordBatch& batch) {
-        const auto& records = batch.records;
-        for (size_t i = 0; i < records.size(); ++i) {
-            if (i + kPrefetchRows < records.size()) {
-                const auto ahead = batch.FieldsOf(records[i + kPrefetchRows]);
-                if (ahead.size() > skip + 4) db.PrefetchPlate(ahead[skip + 4]);
+    // The cars join their models' lists once all rows are in, and also
+    // when a fault ends the import early: the rows taken stay whole.
+    const size_t firstCar = db.cars.size();
+    try {
+        ReadCsvRecords(csv, delimiter, reader.position(), reader.line(), [&](const CsvRecordBatch& batch) {
+            const auto& records = batch.records;
+            for (size_t i = 0; i < records.size(); ++i) {
+                if (i % kPrefetchRows == 0) PrefetchPlates(batch, i + kPrefetchRows, skip, db);
+                ImportRow(batch.FieldsOf(records[i]), records[i].line, skip, columnCount, numbers, db, result);
             }
-            ImportRow(batch.FieldsOf(records[i]), records[i].line, skip, columnCount, numbers, db, result);
-        }
-    });
+        });
+    } catch (...) {
+        db.ListCarsFrom(firstCar);
+        throw;
+    }
+    db.ListCarsFrom(firstCar);
     return result;
 }
 

@@ -43,4 +43,40 @@ TEST(CsvImport, StopsAtAMalformedRowWithTheRowsBeforeItTaken)
     EXPECT_EQ(again.cars[1]->plate, u"P3");
 }
 
+// Each model lists its cars in row order after those it held before, also
+// when a malformed row stops the import: the inventory is whole either way.
+TEST(CsvImport, ModelsListTheirCarsInRowOrderAfterTheCarsTheyHad)
+{
+    const auto platesOf = [](const CarModel& model) {
+        std::vector<std::u16string> plates;
+        for (const Car* car : model.cars) plates.emplace_back(car->plate);
+        return plates;
+    };
+    using Plates = std::vector<std::u16string>;
+    for (const bool malformedEnd : {false, true}) {
+        SCOPED_TRACE(malformedEnd ? "stopped" : "complete");
+        Database db;
+        ImportCsv(u"Brand,Model,Door count,Year,Plate no.\nA,X,4,2000,P1\n", db);
+        std::u16string text =
+            u"Brand,Model,Door count,Year,Plate no.\n"
+            u"A,Y,4,2001,P2\n"
+            u"A,X,4,2002,P3\n"
+            u"A,Y,4,2003,P3\n"
+            u"A,Y,4,2004,P4\n"
+            u"A,X,4,2005,P5\n";
+        if (malformedEnd) text += u"A,\"X,4,2006,P6\n";
+        try {
+            ImportCsv(text, db);
+            EXPECT_FALSE(malformedEnd);
+        } catch (const CsvError&) {
+            EXPECT_TRUE(malformedEnd);
+        }
+        ASSERT_EQ(db.models.size(), 2u);
+        EXPECT_EQ(platesOf(*db.models[0]), (Plates{u"P1", u"P3", u"P5"}));
+        EXPECT_EQ(platesOf(*db.models[1]), (Plates{u"P2", u"P4"}));
+        for (const auto& car : db.cars)
+            EXPECT_EQ(car->model->name, car->plate == u"P2" || car->plate == u"P4" ? u"Y" : u"X");
+    }
+}
+
 }  // namespace
