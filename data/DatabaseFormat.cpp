@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -233,6 +234,42 @@ void LoadModels(Database& db, Archive& ar, const IdTable<Brand>& brandTable, Mod
     modelTable.Build(db.models);
 }
 
+// Writes cars [0, count) into their models' lists, each at its model's next
+// place, in file order. With many cars per model every list spans pages of
+// its own, and writes taken in file order would each go to a page far from
+// the one before: the address translations, not the memory, would set the
+// pace. So each block of cars is first sorted, stably, by ranges of models,
+// and each range then writes into a few pages at a time. Where the block's
+// order cannot be had, the cars are written one by one as they come.
+template <class Position>
+void WriteLists(Database& db, const std::vector<Position>& modelOfCar, size_t count, std::vector<Car**>& next)
+{
+    constexpr size_t kBlock = size_t{1} << 16;
+    constexpr size_t kRanges = 256;
+    std::vector<uint32_t> order;
+    try {
+        order.resize(std::min(count, kBlock));
+    } catch (const std::bad_alloc&) {
+        for (size_t i = 0; i < count; ++i) *next[modelOfCar[i]]++ = db.cars[i].get();
+        return;
+    }
+    unsigned shift = 0;
+    while (next.size() > (kRanges << shift)) ++shift;
+    std::array<uint32_t, kRanges + 1> start{};
+    for (size_t from = 0; from < count; from += kBlock) {
+        const size_t size = std::min(kBlock, count - from);
+        const Position* models = modelOfCar.data() + from;
+        start.fill(0);
+        for (size_t i = 0; i < size; ++i) ++start[(models[i] >> shift) + 1];
+        for (size_t r = 1; r < kRanges; ++r) start[r] += start[r - 1];
+        for (size_t i = 0; i < size; ++i) order[start[models[i] >> shift]++] = static_cast<uint32_t>(i);
+        for (size_t k = 0; k < size; ++k) {
+            const uint32_t i = order[k];
+            *next[models[i]]++ = db.cars[from + i].get();
+        }
+    }
+}
+
 // Puts every car read into its model's list, in file order, each list
 // made at its exact size (`counts`, per model) first. The cars are visited in file order and
 // their models at random, so each model's next free place is kept in one
@@ -256,15 +293,9 @@ bool LinkCars(Database& db, const std::vector<Position>& modelOfCar, const std::
     } catch (const std::bad_alloc&) {
         if (next.size() != modelCount) made = 0;
     }
-    // The lists take their cars at random: each place is asked for some
-    // cars ahead, so that the writes do not wait for memory one by one.
-    constexpr size_t kAhead = 16;
-    size_t linked = 0;
-    for (; linked < modelOfCar.size() && modelOfCar[linked] < made; ++linked) {
-        if (linked + kAhead < modelOfCar.size() && modelOfCar[linked + kAhead] < made)
-            PrefetchForWrite(next[modelOfCar[linked + kAhead]]);
-        *next[modelOfCar[linked]]++ = db.cars[linked].get();
-    }
+    size_t linked = made == modelCount ? modelOfCar.size() : 0;
+    while (linked < modelOfCar.size() && modelOfCar[linked] < made) ++linked;
+    WriteLists(db, modelOfCar, linked, next);
     if (linked == db.cars.size()) return true;
     // No allocation below: lists and cars only shrink.
     db.cars.resize(linked);

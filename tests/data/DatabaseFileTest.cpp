@@ -88,6 +88,33 @@ TEST(DatabaseFile, StoreThenLoadKeepsEverything)
     EXPECT_EQ(loaded.cars.back()->id, 6);
 }
 
+// Every model's list takes its cars in file order, also where the cars are
+// many, come in blocks and reach their models at random, and where model
+// positions no longer fit in sixteen bits.
+TEST(DatabaseFile, ModelsListTheirCarsInFileOrderAtAnySize)
+{
+    struct Case {
+        int models;
+        int cars;
+    };
+    for (const Case c : {Case{3, 10}, Case{20000, 150000}, Case{70000, 140000}}) {
+        SCOPED_TRACE(std::to_string(c.models) + " models, " + std::to_string(c.cars) + " cars");
+        auto digits = [](int n) {
+            const std::string text = std::to_string(n);
+            return Text(text.begin(), text.end());
+        };
+        Database db;
+        for (int m = 0; m < c.models; ++m) ASSERT_EQ(db.AddModel(u"Brand", u"4", digits(m)), AddResult::Added);
+        for (int car = 0; car < c.cars; ++car) {
+            CarModel* model = db.models[static_cast<size_t>(car) * 7919 % static_cast<size_t>(c.models)].get();
+            ASSERT_EQ(db.AddCar(model->brand, model, u"2000", digits(car)), AddResult::Added);
+        }
+        Database loaded;
+        Load(loaded, Store(db));
+        ExpectSameInventory(loaded, db);
+    }
+}
+
 TEST(DatabaseFile, BrokenLimitsFailNamingWhatAndWhere)
 {
     const struct {
