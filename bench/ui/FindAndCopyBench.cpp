@@ -1,6 +1,6 @@
 // The find bar and the clipboard on a million cars, in the real window.
 // Targets: each keystroke in the find field updates and repaints the list in
-// at most 50 ms; copying every row takes under a second.
+// at most 50 ms; Ctrl+A, Ctrl+C copies every row in at most 250 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTableView>
+#include <QTest>
 
 #include "bench/ui/BigWindow.h"
 #include "data/Database.h"
@@ -78,15 +79,20 @@ void BM_FindBarOpen(benchmark::State& state)
 }
 BENCHMARK(BM_FindBarOpen)->Unit(benchmark::kMillisecond);
 
-// Ctrl+A, Ctrl+C: every row onto the clipboard as tab-separated text.
+// Ctrl+A, Ctrl+C: every row selected and put onto the clipboard as
+// tab-separated text, by the keys themselves.
 void BM_CopyAllRows(benchmark::State& state)
 {
     BigWindow big;
     MainDialog& window = big.window;
-    CarList(window)->selectAll();
+    QTableView* list = CarList(window);
     qsizetype copied = 0;
     for (auto _ : state) {
-        window.OnCopyCars();
+        state.PauseTiming();
+        list->clearSelection();
+        state.ResumeTiming();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
         copied = QApplication::clipboard()->text().size();
     }
     state.counters["characters"] = double(copied);
