@@ -8,6 +8,7 @@
 # With BASELINE=<an ostrivan-dat> set, that tool is timed in the same rounds
 # too, to compare a change with what came before it.
 set -eu
+command -v sqlite3 >/dev/null || { echo "$0: needs the sqlite3 command (apt-get install sqlite3)" >&2; exit 2; }
 build=${1:?usage: $0 <build folder> [repetitions] [cars ...]}
 runs=${2:-7}
 shift $(($# < 2 ? $# : 2))
