@@ -103,7 +103,8 @@ public:
     // models' lists overlap instead of each waiting for memory among the
     // other work of its row. Until then the inventory is not whole: no
     // other edit comes between. Should memory run out, the cars not yet
-    // listed leave the inventory again and std::bad_alloc is thrown.
+    // listed leave the inventory again, the car counter as it was before
+    // them, and std::bad_alloc is thrown.
     void ListCarsFrom(size_t first);
     // Makes room for `count` more cars in the list and in the index of
     // plates, so that adding that many one by one (an import) never regrows

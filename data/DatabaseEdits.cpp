@@ -115,6 +115,9 @@ void Database::ListCarsFrom(size_t first)
             car->model->cars.push_back(car);
         }
     } catch (const std::bad_alloc&) {
+        // They took their ids in turn from the counter, which goes back to
+        // where the first of them found it.
+        if (listed < cars.size()) nextCarId = cars[listed]->id;
         while (cars.size() > listed) {
             plates_.Remove(cars.back().get());
             carPool_.Delete(std::move(cars.back()));

@@ -145,6 +145,22 @@ TEST(AllocationFailure, EveryEditCompletesOrChangesNothing)
          [](Database& db) {
              return db.AddCar(db.brands[0].get(), db.models[5].get(), u"1999", u"A PLATE TOO LONG TO BE HELD INLINE");
          }},
+        {"AddCar listed later, as an import lists it, right after a load", LoadedSample,
+         [](Database& db) {
+             // A loaded model's list has no spare room: listing the car grows it.
+             const size_t first = db.cars.size();
+             CarModel* model = db.models[0].get();
+             AddResult result;
+             try {
+                 result = db.AddCar(model->brand, model, u"1999", u"A PLATE TOO LONG TO BE HELD INLINE",
+                                    ModelListing::Later);
+             } catch (const std::bad_alloc&) {
+                 db.ListCarsFrom(first);
+                 throw;
+             }
+             db.ListCarsFrom(first);
+             return result;
+         }},
         {"AddCar with a taken plate right after a load", LoadedSample,
          [](Database& db) { return db.AddCar(db.brands[0].get(), db.models[5].get(), u"1", u"PLATE NUMBER C"); }},
         {"UpdateCar", Sample,
