@@ -9,7 +9,6 @@
 #include "data/Database.h"
 #include "data/RoomForOne.h"
 #include "data/IdTable.h"
-#include "data/Prefetch.h"
 
 namespace {
 
@@ -293,6 +292,8 @@ bool LinkCars(Database& db, const std::vector<Position>& modelOfCar, const std::
     } catch (const std::bad_alloc&) {
         if (next.size() != modelCount) made = 0;
     }
+    // With every list made every car is linked, else those before the
+    // first whose list is missing.
     size_t linked = made == modelCount ? modelOfCar.size() : 0;
     while (linked < modelOfCar.size() && modelOfCar[linked] < made) ++linked;
     WriteLists(db, modelOfCar, linked, next);
