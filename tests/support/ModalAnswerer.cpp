@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -65,6 +66,10 @@ ModalAnswerer::Step ModalAnswerer::ChooseFile(const QString& path, SeenFileDialo
         Record(dialog, seen);
         if (!dialog) return;
         dialog->selectFile(path);
+        // selectFile leaves the name box alone while it has the focus, which
+        // the dialog may have given it by now: type the name as a user would.
+        if (auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nameEdit->setText(QFileInfo(path).fileName());
         static_cast<QDialog*>(dialog)->accept();  // the file dialog's own checks run
     };
 }
