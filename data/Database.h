@@ -154,6 +154,10 @@ public:
     Owned<Brand> NewBrand() { return brandPool_.New(); }
     Owned<CarModel> NewModel() { return modelPool_.New(); }
     Owned<Car> NewCar() { return carPool_.New(); }
+    // A reader that expects `count` cars has the memory for their records
+    // made ahead while it reads (see RecordPool::MakeAhead).
+    void MakeCarsAhead(size_t count) noexcept { carPool_.MakeAhead(count); }
+    void StopMakingCarsAhead() noexcept { carPool_.StopMakingAhead(); }
     void ListsRebuilt();
 
     // The model that AddModel's duplicate test finds for these trimmed

@@ -316,6 +316,7 @@ void ReadCars(Database& db, Archive& ar, const ModelTable& modelTable, int32_t c
     Reserve(modelOfCar, expected);
     // Counted as they are read: a pass over modelOfCar less.
     std::vector<uint32_t> carsOfModel(db.models.size(), 0);
+    db.MakeCarsAhead(expected);
     try {
         for (int32_t i = 0; i < count; ++i) {
             WeighArriving(db, ar, i, kCarMemory);
@@ -333,10 +334,12 @@ void ReadCars(Database& db, Archive& ar, const ModelTable& modelTable, int32_t c
             ++carsOfModel[model];
         }
     } catch (...) {
+        db.StopMakingCarsAhead();
         // The cars completed before the fault stay, linked.
         LinkCars(db, modelOfCar, carsOfModel);
         throw;
     }
+    db.StopMakingCarsAhead();
     if (!LinkCars(db, modelOfCar, carsOfModel)) throw std::bad_alloc();
 }
 

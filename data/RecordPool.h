@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/AddressSanitizer.h"
+#include "data/BlocksAhead.h"
 #include "data/Records.h"
 #include "data/RoomForOne.h"
 
@@ -39,6 +40,8 @@ public:
         block_ = std::exchange(other.block_, 0);
         used_ = std::exchange(other.used_, 0);
         free_ = std::exchange(other.free_, nullptr);
+        ahead_.reset();
+        other.ahead_.reset();
         return *this;
     }
 
@@ -62,6 +65,22 @@ public:
         OSTRIVAN_POISON(slot, sizeof(Slot));
     }
 
+    // Has the blocks for the next `count` records made ahead, on a thread
+    // of their own (see BlocksAhead), until StopMakingAhead; a few records
+    // more than the free slots are made as ever.
+    void MakeAhead(size_t count) noexcept
+    {
+        size_t free = block_ < blocks_.size() ? blocks_[block_].count - used_ : 0;
+        for (size_t b = block_ + 1; b < blocks_.size(); ++b) free += blocks_[b].count;
+        if (count <= free || (count - free) / kLargestBlock < kAheadFrom) return;
+        try {
+            ahead_ =
+                std::make_unique<BlocksAhead<Slot>>((count - free + kLargestBlock - 1) / kLargestBlock, kLargestBlock);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    void StopMakingAhead() noexcept { ahead_.reset(); }
+
     // Makes every slot free again. Every record must already be destroyed.
     void Reuse() noexcept
     {
@@ -84,6 +103,8 @@ private:
     // a size whose last, partly used block is little beside the rest.
     static constexpr size_t kFirstBlock = 16;
     static constexpr size_t kLargestBlock = 8192;
+    // Blocks made ahead pay for their thread from about this many on.
+    static constexpr size_t kAheadFrom = 8;
 
     // Memory goes back to the system as it came: unpoisoned.
     void UnpoisonAll() noexcept
@@ -104,8 +125,12 @@ private:
             used_ = 0;
         }
         if (block_ == blocks_.size()) {
-            const size_t count = blocks_.empty() ? kFirstBlock : std::min(kLargestBlock, 2 * blocks_.back().count);
-            std::unique_ptr<Slot[]> records(new Slot[count]);
+            std::unique_ptr<Slot[]> records = ahead_ ? ahead_->Next() : nullptr;
+            size_t count = kLargestBlock;
+            if (!records) {
+                count = blocks_.empty() ? kFirstBlock : std::min(kLargestBlock, 2 * blocks_.back().count);
+                records.reset(new Slot[count]);
+            }
             MakeRoomForOne(blocks_);
             blocks_.push_back(Block{std::move(records), count});
             OSTRIVAN_POISON(blocks_.back().records.get(), count * sizeof(Slot));
@@ -120,4 +145,5 @@ private:
     size_t block_ = 0;  // the block records are taken from
     size_t used_ = 0;   // records of that block handed out
     Slot* free_ = nullptr;
+    std::unique_ptr<BlocksAhead<Slot>> ahead_;
 };

@@ -261,6 +261,36 @@ TEST(AllocationFailure, EveryLoadCompletesOrLeavesALinkedPrefix)
     }
 }
 
+// A load large enough to have its cars' blocks made on a thread of their
+// own: wherever memory runs out, on that thread or on the reader's, the load
+// completes or leaves a linked prefix, and never waits for a block for good.
+TEST(AllocationFailure, ALargeLoadCompletesOrLeavesALinkedPrefixOnEitherThread)
+{
+    Database sample;
+    ASSERT_EQ(sample.AddModel(u"Tatra", u"4", u"603"), AddResult::Added);
+    CarModel* model = sample.models[0].get();
+    for (int c = 0; c < 100000; ++c) {
+        const std::string plate = std::to_string(c);
+        ASSERT_EQ(sample.AddCar(model->brand, model, u"1962", Text(plate.begin(), plate.end())), AddResult::Added);
+    }
+    const std::vector<uint8_t> bytes = Store(sample);
+    for (const int k : {4, 6, 8, 12, 16, 24}) {
+        SCOPED_TRACE("allocation " + std::to_string(k));
+        Database db;
+        MemoryDevice memory(bytes);
+        Archive ar(memory, Archive::Direction::Load);
+        AllocationProbe::FailAllocation(k);
+        try {
+            db.Serialize(ar);
+            EXPECT_EQ(Store(db), bytes);
+        } catch (const std::bad_alloc&) {
+            ExpectWhole(db);
+            EXPECT_TRUE(IsPrefixOf(sample, db));
+        }
+        AllocationProbe::Struck();
+    }
+}
+
 TEST(AllocationFailure, HostileCountsAndLengthsCostNoMemory)
 {
     const int32_t max = 2147483647;
