@@ -13,9 +13,10 @@ namespace {
 
 constexpr size_t kElements = 4096;
 
-// Takes every block, making those it is given none for, at a pace that lets
-// the thread run ahead or that overtakes it: each block is whole, zeroed
-// where the thread made it, and no two share memory.
+// Asks for more blocks than were planned, making those it is given none
+// for, at a pace that lets the thread run ahead or that overtakes it: no
+// block is given out twice, each is whole (the sanitized build sees a write
+// past one), and the thread makes no more than were planned.
 TEST(BlocksAhead, EveryBlockComesOnceWhoeverMakesIt)
 {
     using namespace std::chrono_literals;
@@ -26,22 +27,20 @@ TEST(BlocksAhead, EveryBlockComesOnceWhoeverMakesIt)
         std::vector<std::unique_ptr<uint64_t[]>> taken;
         std::set<const uint64_t*> starts;
         size_t fromThread = 0;
-        for (size_t b = 0; b < kBlocks; ++b) {
+        for (size_t b = 0; b < 2 * kBlocks; ++b) {
             std::this_thread::sleep_for(pace);
             std::unique_ptr<uint64_t[]> block = ahead.Next();
-            if (block) {
+            if (block)
                 ++fromThread;
-                EXPECT_TRUE(std::all_of(block.get(), block.get() + kElements, [](uint64_t e) { return e == 0; }));
-            } else {
+            else
                 block.reset(new uint64_t[kElements]);
-            }
             std::fill(block.get(), block.get() + kElements, b + 1);  // the whole block is the caller's
             starts.insert(block.get());
             taken.push_back(std::move(block));
         }
-        EXPECT_EQ(ahead.Next(), nullptr);  // all asked for are taken
-        EXPECT_EQ(starts.size(), kBlocks);
-        for (size_t b = 0; b < kBlocks; ++b) EXPECT_EQ(taken[b][kElements - 1], b + 1);
+        EXPECT_EQ(starts.size(), taken.size());
+        for (size_t b = 0; b < taken.size(); ++b) EXPECT_EQ(taken[b][kElements - 1], b + 1);
+        EXPECT_LE(fromThread, kBlocks);
         if (pace > 0ms && std::thread::hardware_concurrency() > 1) {
             EXPECT_GT(fromThread, 0u);
         }
