@@ -66,8 +66,8 @@ public:
     }
 
     // Has the blocks for the next `count` records made ahead, on a thread
-    // of their own (see BlocksAhead), until StopMakingAhead; a few records
-    // more than the free slots are made as ever.
+    // of their own (see BlocksAhead), until StopMakingAhead. Where the free
+    // slots leave fewer than kAheadFrom blocks to make, New makes them.
     void MakeAhead(size_t count) noexcept
     {
         size_t free = block_ < blocks_.size() ? blocks_[block_].count - used_ : 0;
