@@ -2,7 +2,6 @@
 // floors of writing and reading the same bytes in the same 4096-byte blocks.
 
 #include <benchmark/benchmark.h>
-
 #include <climits>
 #include <filesystem>
 #include <map>
@@ -17,9 +16,9 @@
 #include "bench/ResidentMemory.h"
 #include "data/Archive.h"
 #include "data/Database.h"
-#include "tests/support/InventoryGenerator.h"
 #include "data/MemoryDevice.h"
 #include "tests/support/FileDevice.h"
+#include "tests/support/InventoryGenerator.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {

@@ -5,17 +5,17 @@
 //   ostrivan_load_once held <file>          print the bytes a loaded inventory
 //                                           keeps resident, for ostrivan_load_floor
 // bench/fresh-process-load.sh times "read" against "load".
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "bench/ResidentMemory.h"
 #include "data/Archive.h"
 #include "data/Database.h"
 #include "tests/support/FileDevice.h"
 #include "tests/support/InventoryGenerator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {

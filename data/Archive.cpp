@@ -1,9 +1,9 @@
 #include "data/Archive.h"
 
+#include "data/Windows1252.h"
+
 #include <algorithm>
 #include <bit>
-
-#include "data/Windows1252.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "data/ArchiveError.h"
+#include "data/ByteDevice.h"
+#include "data/Records.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -7,10 +11,6 @@
 #include <optional>
 #include <span>
 #include <vector>
-
-#include "data/ArchiveError.h"
-#include "data/ByteDevice.h"
-#include "data/Records.h"
 
 // A buffered, one-direction stream of little-endian fields over a ByteDevice,
 // byte-compatible with the archive files of the Windows edition.

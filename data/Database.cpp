@@ -1,14 +1,14 @@
 #include "data/Database.h"
 
+#include "data/AddressSanitizer.h"
+#include "data/TextRules.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
-
-#include "data/AddressSanitizer.h"
-#include "data/TextRules.h"
 
 Database theDatabase;
 

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "data/Records.h"
+#include "data/internal/NameIndex.h"
+#include "data/internal/PlateIndex.h"
+#include "data/internal/RecordPool.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include "data/NameIndex.h"
-#include "data/PlateIndex.h"
-#include "data/RecordPool.h"
-#include "data/Records.h"
 
 class Archive;
 

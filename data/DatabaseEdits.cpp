@@ -1,14 +1,14 @@
+#include "data/Database.h"
+#include "data/TextRules.h"
+#include "data/internal/Prefetch.h"
+#include "data/internal/RoomForOne.h"
+
 #include <algorithm>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "data/Database.h"
-#include "data/Prefetch.h"
-#include "data/RoomForOne.h"
-#include "data/TextRules.h"
 
 namespace {
 // A loaded file may have set a counter to its limit; another id would

@@ -1,14 +1,14 @@
+#include "data/Archive.h"
+#include "data/Database.h"
+#include "data/IdTable.h"
+#include "data/internal/RoomForOne.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
-
-#include "data/Archive.h"
-#include "data/Database.h"
-#include "data/RoomForOne.h"
-#include "data/IdTable.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
+#include "data/Database.h"
+#include "data/internal/RoomForOne.h"
+
 #include <algorithm>
 #include <cassert>
 #include <iterator>
-
-#include "data/Database.h"
-#include "data/RoomForOne.h"
 
 namespace {
 // Where `record` stands in `list`: at `hint` when it is still there, else

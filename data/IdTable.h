@@ -1,13 +1,13 @@
 #pragma once
 
+#include "data/KeyedHash.h"
+#include "data/Records.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
 #include <vector>
-
-#include "data/KeyedHash.h"
-#include "data/Records.h"
 
 // Turns the ids stored in a file into positions in the owning list of
 // records of that kind. The valid ids are 0 to counter-1, but a table of

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/ByteDevice.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "data/ByteDevice.h"
 
 // A byte device over memory: reads the bytes it was given, from the first
 // on, and appends what is written.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "data/internal/CompactText.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "data/CompactText.h"
 
 // UTF-16 code units, compared exactly; lengths count code units.
 using Text = std::u16string;

@@ -1,9 +1,9 @@
 #include "data/ShortTextHash.h"
 
+#include "data/KeyedHash.h"
+
 #include <array>
 #include <cstddef>
-
-#include "data/KeyedHash.h"
 
 namespace {
 

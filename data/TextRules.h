@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/Records.h"
+
 #include <cstdint>
 #include <string_view>
-
-#include "data/Records.h"
 
 // White space for trimming: tab, line feed, vertical tab, form feed,
 // carriage return, space, and the Unicode spaces U+0085, U+00A0, U+1680,

@@ -1,10 +1,10 @@
 #include "exchange/CsvExport.h"
 
-#include <charconv>
-#include <cstdint>
-
 #include "exchange/CsvLayout.h"
 #include "exchange/Utf8.h"
+
+#include <charconv>
+#include <cstdint>
 
 namespace {
 

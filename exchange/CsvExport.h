@@ -1,7 +1,8 @@
 #pragma once
 
-#include "data/Database.h"
 #include "exchange/OutputBuffer.h"
+
+#include "data/Database.h"
 
 #include <cstdint>
 #include <string_view>

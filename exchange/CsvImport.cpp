@@ -1,19 +1,20 @@
 #include "exchange/CsvImport.h"
 
+#include "exchange/CsvLayout.h"
+#include "exchange/CsvReader.h"
+#include "exchange/CsvRecordBatches.h"
+#include "exchange/ModelResolver.h"
+#include "exchange/Quoted.h"
+
+#include "data/EditMessages.h"
+#include "data/TextRules.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <span>
 #include <stdexcept>
 #include <string_view>
-
-#include "data/EditMessages.h"
-#include "data/TextRules.h"
-#include "exchange/CsvLayout.h"
-#include "exchange/CsvReader.h"
-#include "exchange/CsvRecordBatches.h"
-#include "exchange/ModelResolver.h"
-#include "exchange/Quoted.h"
 
 namespace {
 

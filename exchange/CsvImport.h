@@ -1,11 +1,12 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QString>
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "data/Database.h"
 
 struct RejectedRow {
     int line = 0;     // where the row begins in the CSV text

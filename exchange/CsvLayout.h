@@ -1,10 +1,10 @@
 #pragma once
 
+#include "data/CarColumns.h"
+
 #include <array>
 #include <string>
 #include <string_view>
-
-#include "data/CarColumns.h"
 
 // The columns of a car row, as export writes them and import reads them:
 // the car list's, with the model's door count after the model. Export puts

@@ -1,9 +1,9 @@
 #include "exchange/CsvReader.h"
 
+#include "exchange/Utf8.h"
+
 #include <algorithm>
 #include <thread>
-
-#include "exchange/Utf8.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "data/Records.h"
+
 #include <QString>
+
 #include <forward_list>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include "data/Records.h"
 
 // A fault that stops reading a CSV file: its line and what is wrong.
 struct CsvError {

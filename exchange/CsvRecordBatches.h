@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/CsvReader.h"
+
 #include <cstddef>
 #include <forward_list>
 #include <functional>
@@ -7,8 +9,6 @@
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include "exchange/CsvReader.h"
 
 // The records of one stretch of a CSV text, in order, their fields views
 // into the text (or into `unescaped`).

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "exchange/FormatError.h"
+#include "exchange/RecordKind.h"
+
+#include "data/Database.h"
+
 #include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
-
-#include "data/Database.h"
-#include "exchange/FormatError.h"
-#include "exchange/RecordKind.h"
 
 // What an import of a whole inventory (JSON, SQLite) has read: the records
 // in their lists, not yet linked, and the parent id each model and car

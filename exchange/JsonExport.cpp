@@ -1,10 +1,10 @@
 #include "exchange/JsonExport.h"
 
-#include <string_view>
-
 #include "exchange/JsonSchema.h"
 #include "exchange/RecordKind.h"
 #include "exchange/Utf8.h"
+
+#include <string_view>
 
 namespace {
 

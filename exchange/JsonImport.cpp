@@ -8,12 +8,12 @@
 #if defined(__SSE2__)
 #define RAPIDJSON_SSE2
 #endif
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
-
 #include "exchange/ImportedInventory.h"
 #include "exchange/JsonSchema.h"
 #include "exchange/Utf8.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-
 #include "data/Database.h"
+
+#include <QByteArray>
 
 // Rebuilds the inventory that a JSON export holds: the counters, every
 // brand, model and car in its order, texts code unit for code unit (a lone

@@ -1,10 +1,11 @@
 #include "exchange/LibPq.h"
 
+#include "exchange/PostgresError.h"
+
 #include <QLibrary>
 #include <QStringList>
-#include <type_traits>
 
-#include "exchange/PostgresError.h"
+#include <type_traits>
 
 namespace {
 

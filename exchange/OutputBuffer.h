@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QString>
+
 #include <cstdint>
 #include <string>
 #include <string_view>

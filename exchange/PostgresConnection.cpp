@@ -1,10 +1,11 @@
 #include "exchange/PostgresConnection.h"
 
+#include "exchange/LibPq.h"
+
 #include <QStringList>
+
 #include <algorithm>
 #include <cstdlib>
-
-#include "exchange/LibPq.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "exchange/PostgresError.h"
+
 #include <QString>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "exchange/PostgresError.h"
 
 struct pg_conn;
 struct pg_result;

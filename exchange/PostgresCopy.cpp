@@ -1,9 +1,9 @@
 #include "exchange/PostgresCopy.h"
 
+#include "exchange/Utf8.h"
+
 #include <cstring>
 #include <stdexcept>
-
-#include "exchange/Utf8.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <string>
 
 // A failure on the way to or at the server: one line for the user, with

@@ -1,12 +1,12 @@
 #include "exchange/PostgresPull.h"
 
-#include <stdexcept>
-#include <string>
-
+#include "exchange/ImportedInventory.h"
 #include "exchange/PostgresCopy.h"
 #include "exchange/PostgresSchema.h"
-#include "exchange/ImportedInventory.h"
 #include "exchange/Utf8.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace {
 

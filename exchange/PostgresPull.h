@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <cstdint>
-#include <vector>
+#include "exchange/PostgresConnection.h"
 
 #include "data/Database.h"
-#include "exchange/PostgresConnection.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
 
 // An inventory as the server holds it, and the revision read.
 struct PulledInventory {

@@ -1,10 +1,10 @@
 #include "exchange/PostgresPush.h"
 
-#include <string>
-
 #include "exchange/PostgresCopy.h"
 #include "exchange/PostgresSchema.h"
 #include "exchange/UnholdableText.h"
+
+#include <string>
 
 namespace {
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "exchange/PostgresConnection.h"
+
+#include "data/Database.h"
+
 #include <QString>
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
-
-#include "data/Database.h"
-#include "exchange/PostgresConnection.h"
 
 // Replaces the inventory `name` on the server by `db` in one transaction,
 // making the schema on the first push: a pull at the same time reads the

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <string>
-
 #include "exchange/PostgresConnection.h"
+
+#include <QString>
+
+#include <string>
 
 // The schema ostrivan on a server: the inventories by name, and the rows of
 // their brands, models and cars, each with its inventory's key and its

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <string_view>
 
 // A text of a record or a row within a one-line message, in curly quotes,

@@ -1,8 +1,8 @@
 #include "exchange/SqliteConnection.h"
 
-#include <new>
-
 #include "exchange/FormatError.h"
+
+#include <new>
 
 void FailSqlite(sqlite3* db, const QString& doing)
 {

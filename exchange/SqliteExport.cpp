@@ -1,17 +1,17 @@
 #include "exchange/SqliteExport.h"
 
-#include <algorithm>
-#include <limits>
-#include <memory>
-#include <string>
-#include <unordered_set>
-
 #include "exchange/FormatError.h"
 #include "exchange/RecordKind.h"
 #include "exchange/SqliteConnection.h"
 #include "exchange/SqliteLayout.h"
 #include "exchange/UnholdableText.h"
 #include "exchange/Utf8.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+#include <unordered_set>
 
 namespace {
 

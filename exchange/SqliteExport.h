@@ -1,7 +1,8 @@
 #pragma once
 
-#include "data/Database.h"
 #include "exchange/OutputBuffer.h"
+
+#include "data/Database.h"
 
 // The inventory as a SQLite database: the tables counters, brands, models
 // and cars with their rows in list order, and the view car_list. A text

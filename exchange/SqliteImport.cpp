@@ -1,15 +1,16 @@
 #include "exchange/SqliteImport.h"
 
-#include <QFileInfo>
-#include <algorithm>
-#include <cstring>
-#include <limits>
-#include <string>
-
 #include "exchange/ImportedInventory.h"
 #include "exchange/SqliteConnection.h"
 #include "exchange/SqliteLayout.h"
 #include "exchange/Utf8.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
 
 namespace {
 

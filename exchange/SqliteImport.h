@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include "data/Database.h"
 
 // Rebuilds the inventory from a database as WriteSqlite writes it (or as an
 // SQL tool left it since), with the same checks as the JSON import; a fault

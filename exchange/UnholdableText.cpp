@@ -1,9 +1,9 @@
 #include "exchange/UnholdableText.h"
 
-#include <QString>
-
 #include "exchange/FormatError.h"
 #include "exchange/Utf8.h"
+
+#include <QString>
 
 namespace {
 

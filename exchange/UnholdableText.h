@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include "data/Database.h"
+
+#include <string_view>
 
 // Databases whose text type cannot hold every text a .dat file can: their
 // exports refuse such a text, naming its record, before writing anything.

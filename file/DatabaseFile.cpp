@@ -1,16 +1,17 @@
 #include "file/DatabaseFile.h"
 
-#include <QDir>
-#include <QFile>
-
-#include "data/Archive.h"
 #include "file/InventoryLock.h"
 #include "file/QtByteDevice.h"
+#include "file/SystemPaths.h"
 #include "file/WholeFiles.h"
 #include "file/internal/AvailableMemory.h"
 #include "file/internal/RegularFile.h"
 #include "file/internal/RollBack.h"
-#include "file/SystemPaths.h"
+
+#include "data/Archive.h"
+
+#include <QDir>
+#include <QFile>
 
 Database LoadDatabase(ByteDevice& device)
 {

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <stdexcept>
+#include "file/FileAccessError.h"
+#include "file/FileIdentity.h"
+
+#include "data/ByteDevice.h"
+#include "data/Database.h"
 
 #include <QIODevice>
 #include <QString>
 
-#include "data/ByteDevice.h"
-#include "data/Database.h"
-#include "file/FileAccessError.h"
-#include "file/FileIdentity.h"
+#include <functional>
+#include <optional>
+#include <stdexcept>
 
 // What the archive reads and writes through, given the open file's own
 // device. The program passes none; tests put a device in between that fails

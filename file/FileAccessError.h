@@ -1,8 +1,8 @@
 #pragma once
 
-#include <stdexcept>
-
 #include <QString>
+
+#include <stdexcept>
 
 // A file that cannot be opened, created, completed, read or locked, that is
 // no regular file, that is reached through another user's link in a shared

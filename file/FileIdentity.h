@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 // What tells one state of a file from another: which file it is (device and
 // inode, where the system has them), how long it is and when it last changed.

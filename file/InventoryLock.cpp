@@ -1,21 +1,21 @@
 #include "file/InventoryLock.h"
 
-#include <atomic>
-#include <mutex>
-#include <set>
-#include <thread>
+#include "file/FileAccessError.h"
+#include "file/LockWait.h"
+#include "file/SystemPaths.h"
+#include "file/internal/LockFile.h"
+#include "file/internal/LockWaitNotice.h"
+#include "file/internal/RealFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "file/FileAccessError.h"
-#include "file/LockWait.h"
-#include "file/internal/LockFile.h"
-#include "file/internal/LockWaitNotice.h"
-#include "file/internal/RealFile.h"
-#include "file/SystemPaths.h"
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <chrono>
 #include <memory>
-
-#include <QString>
 
 class LockFile;
 class FileItselfLock;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QString>
+
 #include <chrono>
 #include <functional>
 #include <stdexcept>
-
-#include <QString>
 
 // A wait for an inventory's lock (see InventoryLock), for a program that
 // shows it. While another process holds the lock, the handler is called

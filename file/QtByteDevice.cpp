@@ -1,13 +1,13 @@
 #include "file/QtByteDevice.h"
 
+#include "file/internal/ReadAhead.h"
+
+#include <QIODevice>
+
 #include <algorithm>
 #include <cstring>
 #include <system_error>
 #include <thread>
-
-#include <QIODevice>
-
-#include "file/internal/ReadAhead.h"
 
 namespace {
 // Few enough calls into the system that they cost nothing beside the

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "data/ByteDevice.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
-
-#include "data/ByteDevice.h"
 
 class QIODevice;
 class ReadAhead;

@@ -1,9 +1,9 @@
 #include "file/RestoredSaves.h"
 
-#include <QDir>
-
-#include "file/internal/RestoredNotice.h"
 #include "file/SystemPaths.h"
+#include "file/internal/RestoredNotice.h"
+
+#include <QDir>
 
 namespace {
 std::function<void(const QString&)>& Notice()

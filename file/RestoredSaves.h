@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
+
+#include <functional>
 
 // A save in place that was killed while it overwrote the file leaves the
 // old contents, whole, in a journal beside it; the next load or save of

@@ -1,9 +1,9 @@
 #include "file/WholeFiles.h"
 
-#include <QFile>
-
 #include "file/FileAccessError.h"
 #include "file/internal/RegularFile.h"
+
+#include <QFile>
 
 QByteArray ReadWholeFile(const QString& path, FileIdentity* identity)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
+#include "file/FileIdentity.h"
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
-#include "file/FileIdentity.h"
+#include <functional>
 
 // Whole files other than inventories (what the tool imports and exports),
 // read and written with the care an inventory gets.

@@ -2,16 +2,17 @@
 // a CsvError or give rows, each taken, rejected or refused with its line;
 // the cars taken, exported and imported back, are the same cars. A sanitizer
 // report, another exception or a difference is a finding.
+#include "exchange/CsvExport.h"
+#include "exchange/CsvImport.h"
+#include "exchange/CsvReader.h"
+
 #include <QBuffer>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <tuple>
 #include <vector>
-
-#include "exchange/CsvExport.h"
-#include "exchange/CsvImport.h"
-#include "exchange/CsvReader.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // libFuzzer entry for the JSON import: any bytes either are refused with a
 // FormatError or give an inventory whose export imports back to the same
 // export. A sanitizer report, another exception or a difference is a finding.
-#include <QBuffer>
-#include <cstdio>
-#include <cstdlib>
-
 #include "exchange/FormatError.h"
 #include "exchange/JsonExport.h"
 #include "exchange/JsonImport.h"
+
+#include <QBuffer>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 QByteArray Exported(const Database& db)

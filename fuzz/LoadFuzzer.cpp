@@ -1,10 +1,10 @@
 // libFuzzer entry: any bytes at all go to the loader; a broken rule of
 // CheckLoad, a sanitizer report or an exception other than ArchiveError is
 // a finding.
+#include "tests/support/LoadOracle.h"
+
 #include <cstdio>
 #include <cstdlib>
-
-#include "tests/support/LoadOracle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,11 +1,11 @@
 // Writes the fuzzer's generated seeds into the folder named; the hostile
 // files are fixtures of the tests, which seed the corpus as well.
+#include "tests/support/SeedInventories.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "tests/support/SeedInventories.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what the compiler does not: every C++ file is formatted as
 # .clang-format says, and each layer includes only itself and the layers
-# below it (data <- file <- exchange <- ui, tool). A layer's internal/
+# below it: data at the bottom, file and exchange side by side over it, ui
+# and tool on top (data <- file, exchange <- ui, tool). A layer's internal/
 # headers are for the layer and its own tests alone.
 # Usage: scripts/check-sources.sh; exits non-zero on the first kind of fault.
 set -euo pipefail
@@ -18,7 +19,7 @@ fi
 declare -A allowed=(
     [data]="data"
     [file]="data file"
-    [exchange]="data file exchange"
+    [exchange]="data exchange"
     [ui]="data file exchange ui version"
     [tool]="data file exchange tool version"
 )

@@ -1,13 +1,14 @@
 #include "tool/CommandLine.h"
 
-#include <QCommandLineParser>
-#include <QFileInfo>
-#include <QRegularExpression>
+#include "tool/FileFormats.h"
+#include "tool/ToolError.h"
 
 #include "exchange/CsvLayout.h"
 #include "file/FileIdentity.h"
-#include "tool/FileFormats.h"
-#include "tool/ToolError.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 

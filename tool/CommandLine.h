@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <cstdint>
 #include <initializer_list>
 #include <optional>

@@ -1,8 +1,12 @@
 #include "tool/Commands.h"
 
-#include <QFileDevice>
-#include <exception>
-#include <unistd.h>
+#include "tool/CommandLine.h"
+#include "tool/FileFormats.h"
+#include "tool/InventoryFile.h"
+#include "tool/InventoryTable.h"
+#include "tool/InventoryWarnings.h"
+#include "tool/ServerCommands.h"
+#include "tool/ToolError.h"
 
 #include "exchange/CsvExport.h"
 #include "exchange/CsvImport.h"
@@ -11,14 +15,12 @@
 #include "exchange/OutputBuffer.h"
 #include "file/RestoredSaves.h"
 #include "file/SystemPaths.h"
-#include "tool/CommandLine.h"
-#include "tool/FileFormats.h"
-#include "tool/InventoryFile.h"
-#include "tool/InventoryTable.h"
-#include "tool/ServerCommands.h"
-#include "tool/InventoryWarnings.h"
-#include "tool/ToolError.h"
 #include "version/Version.h"
+
+#include <QFileDevice>
+
+#include <exception>
+#include <unistd.h>
 
 namespace {
 

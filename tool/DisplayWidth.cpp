@@ -1,10 +1,11 @@
 #include "tool/DisplayWidth.h"
 
+#include "tool/DisplayWidthRanges.h"
+
+#include "exchange/Utf8.h"
+
 #include <algorithm>
 #include <iterator>
-
-#include "tool/DisplayWidthRanges.h"
-#include "exchange/Utf8.h"
 
 int CodePointWidth(char32_t cp)
 {

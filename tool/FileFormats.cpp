@@ -1,13 +1,14 @@
 #include "tool/FileFormats.h"
 
-#include <QStringList>
+#include "tool/CommandLine.h"
 
 #include "exchange/CsvExport.h"
 #include "exchange/JsonExport.h"
 #include "exchange/JsonImport.h"
 #include "exchange/SqliteExport.h"
 #include "exchange/SqliteImport.h"
-#include "tool/CommandLine.h"
+
+#include <QStringList>
 
 namespace {
 

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <QStringView>
-#include <span>
-#include <string_view>
-
 #include "data/Database.h"
 #include "exchange/CsvExport.h"
 #include "exchange/InventoryFormats.h"
 #include "exchange/OutputBuffer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <span>
+#include <string_view>
 
 // A format the tool writes an inventory in, and reads one from: its name,
 // endings and kind as exchange/InventoryFormats.h has them, and what the

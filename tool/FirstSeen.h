@@ -1,13 +1,13 @@
 #pragma once
 
+#include "tool/Workers.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include "tool/Workers.h"
 
 // Tells, for records handed in one at a time, the first earlier one with
 // the same key: a set of positions by a keyed hash, with 8 bytes a slot

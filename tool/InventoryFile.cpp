@@ -1,7 +1,6 @@
 #include "tool/InventoryFile.h"
 
-#include <QFile>
-#include <cstdio>
+#include "tool/CommandLine.h"
 
 #include "data/Archive.h"
 #include "data/ArchiveError.h"
@@ -10,7 +9,10 @@
 #include "file/DatabaseFile.h"
 #include "file/QtByteDevice.h"
 #include "file/WholeFiles.h"
-#include "tool/CommandLine.h"
+
+#include <QFile>
+
+#include <cstdio>
 
 namespace {
 // The program's file layer words its errors for a message box; a command

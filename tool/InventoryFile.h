@@ -1,15 +1,16 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "tool/ToolError.h"
+
+#include "data/Database.h"
+#include "file/InventoryLock.h"
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
-#include "data/Database.h"
-#include "file/InventoryLock.h"
-#include "tool/ToolError.h"
+#include <functional>
+#include <memory>
 
 // The tool's files, read and written through the program's file layer and
 // worded for a command line: every failure is a ToolError naming the file.

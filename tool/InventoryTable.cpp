@@ -1,11 +1,12 @@
 #include "tool/InventoryTable.h"
 
-#include <algorithm>
-#include <array>
+#include "tool/DisplayWidth.h"
 
 #include "data/CarColumns.h"
 #include "exchange/Utf8.h"
-#include "tool/DisplayWidth.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "data/Database.h"
 #include "exchange/OutputBuffer.h"
+
+#include <string>
 
 // "2 brands, 1 model, 0 cars": the counts that show and check report.
 std::string InventoryCounts(const Database& db);

@@ -1,14 +1,16 @@
 #include "tool/InventoryWarnings.h"
 
-#include <QStringList>
-#include <array>
-#include <thread>
+#include "tool/FirstSeen.h"
 
 #include "data/KeyedHash.h"
-#include "data/TextRules.h"
-#include "tool/FirstSeen.h"
 #include "data/ShortTextHash.h"
+#include "data/TextRules.h"
 #include "exchange/Quoted.h"
+
+#include <QStringList>
+
+#include <array>
+#include <thread>
 
 namespace {
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <functional>
-
 #include "data/Database.h"
+
+#include <QString>
+
+#include <functional>
 
 // What a loaded inventory may hold that no edit would make, each a reason
 // to doubt it: two brands or two models with one id (a save gives the

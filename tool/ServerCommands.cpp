@@ -1,15 +1,17 @@
 #include "tool/ServerCommands.h"
 
-#include <QStringList>
-#include <algorithm>
-#include <array>
-
-#include "exchange/PostgresPush.h"
-#include "exchange/PostgresSchema.h"
-#include "exchange/FormatError.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
 #include "tool/ToolError.h"
+
+#include "exchange/FormatError.h"
+#include "exchange/PostgresPush.h"
+#include "exchange/PostgresSchema.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 

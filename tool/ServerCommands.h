@@ -1,10 +1,11 @@
 #pragma once
 
+#include "exchange/PostgresPull.h"
+
 #include <QString>
+
 #include <cstdint>
 #include <optional>
-
-#include "exchange/PostgresPull.h"
 
 // The commands that move inventories to and from a PostgreSQL server,
 // worded for a command line: every failure is a ToolError (FileError)

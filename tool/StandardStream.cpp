@@ -1,9 +1,9 @@
 #include "tool/StandardStream.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
-
-#include <QFile>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>

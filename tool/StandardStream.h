@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <QIODevice>
+
+#include <memory>
 
 // The process's standard output or error (`fd` 1 or 2) as an unbuffered
 // device for writing. One the tool was started without (closed) gives a

@@ -1,11 +1,13 @@
-#include <QCoreApplication>
-#include <cstdio>
+#include "tool/Commands.h"
+#include "tool/StandardStream.h"
 
 #include "data/Database.h"
 #include "file/FileSizeLimit.h"
 #include "file/SystemPaths.h"
-#include "tool/Commands.h"
-#include "tool/StandardStream.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {

@@ -1,15 +1,16 @@
 #include "ui/AddCarDialog.h"
 
+#include "ui/EditSteps.h"
+#include "ui/platform/RecordCombo.h"
+
+#include "data/Database.h"
+#include "data/EditMessages.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-
-#include "data/Database.h"
-#include "data/EditMessages.h"
-#include "ui/EditSteps.h"
-#include "ui/platform/RecordCombo.h"
 
 AddCarDialog::AddCarDialog(QWidget* parent) : EditDialog(parent, QStringLiteral("Add car"), 125, 100)
 {

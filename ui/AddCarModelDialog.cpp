@@ -1,15 +1,16 @@
 #include "ui/AddCarModelDialog.h"
 
+#include "ui/EditSteps.h"
+#include "ui/platform/RecordCombo.h"
+
+#include "data/Database.h"
+#include "data/EditMessages.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-
-#include "data/Database.h"
-#include "data/EditMessages.h"
-#include "ui/EditSteps.h"
-#include "ui/platform/RecordCombo.h"
 
 AddCarModelDialog::AddCarModelDialog(QWidget* parent) : EditDialog(parent, QStringLiteral("Add car model"), 124, 100)
 {

@@ -1,8 +1,9 @@
 #include "ui/CarDeletion.h"
 
-#include "data/Database.h"
 #include "ui/EditSteps.h"
 #include "ui/platform/MessageBox.h"
+
+#include "data/Database.h"
 
 std::unique_ptr<QUndoCommand> DeleteCarAfterAsking(QWidget* owner, Car* car)
 {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "data/Records.h"
+
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QString>
-
-#include "data/Records.h"
 
 // Finds the cars whose ID, brand, model, year or plate contain each word of
 // a query, ignoring case (Unicode simple case folding). Each word may match

@@ -1,13 +1,14 @@
 #include "ui/CarInfoDialog.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
 #include "ui/CarDeletion.h"
-#include "data/Database.h"
-#include "data/EditMessages.h"
 #include "ui/EditSteps.h"
 #include "ui/platform/QtText.h"
+
+#include "data/Database.h"
+#include "data/EditMessages.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 CarInfoDialog::CarInfoDialog(Car& shownCar, QWidget* parent)
     : EditDialog(parent, QStringLiteral("Car Info"), 241, 122), car(&shownCar)

@@ -1,11 +1,12 @@
 #include "ui/CarListModel.h"
 
+#include "ui/platform/QtText.h"
+
+#include "data/CarColumns.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
-
-#include "data/CarColumns.h"
-#include "ui/platform/QtText.h"
 
 static_assert(CarListModel::ColumnCount == kCarColumnCount);
 static_assert(CarListModel::IdColumn == int(CarColumn::Id) && CarListModel::BrandColumn == int(CarColumn::Brand) &&

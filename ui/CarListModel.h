@@ -1,11 +1,11 @@
 #pragma once
 
+#include "data/Records.h"
+
 #include <QAbstractTableModel>
 
 #include <memory>
 #include <vector>
-
-#include "data/Records.h"
 
 Q_DECLARE_METATYPE(Car*)
 

@@ -1,9 +1,9 @@
 #include "ui/CarListView.h"
 
+#include "ui/RowHeader.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-
-#include "ui/RowHeader.h"
 
 CarListView::CarListView(QWidget* parent) : QTableView(parent) { setVerticalHeader(new RowHeader(this)); }
 

@@ -1,5 +1,8 @@
 #include "ui/CarSorter.h"
 
+#include "ui/CarListModel.h"
+#include "ui/platform/QtText.h"
+
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QEventLoop>
@@ -11,9 +14,6 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
-
-#include "ui/CarListModel.h"
-#include "ui/platform/QtText.h"
 
 namespace {
 // Below this many rows one thread sorts faster than several start.

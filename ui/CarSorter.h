@@ -1,11 +1,11 @@
 #pragma once
 
+#include "data/Records.h"
+
 #include <Qt>
 
 #include <cstdint>
 #include <vector>
-
-#include "data/Records.h"
 
 // The order of the car list sorted by one of its columns: ids and years as
 // numbers, brands, models and plates as the user's language orders them

@@ -1,13 +1,14 @@
 #include "ui/CsvTable.h"
 
-#include <string_view>
-#include <vector>
-
-#include <QStringList>
+#include "ui/InventoryFiles.h"
 
 #include "exchange/CsvReader.h"
 #include "file/WholeFiles.h"
-#include "ui/InventoryFiles.h"
+
+#include <QStringList>
+
+#include <string_view>
+#include <vector>
 
 namespace {
 // A box lists no more rows than fit on a screen; the count tells the rest.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include "data/Database.h"
 #include "exchange/CsvImport.h"
+
+#include <QString>
 
 // A CSV table holds rows of cars, not an inventory: no counters, no brands
 // or models without cars. Opening one makes a new inventory of its rows.

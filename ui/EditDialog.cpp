@@ -1,10 +1,11 @@
 #include "ui/EditDialog.h"
 
-#include <QUndoCommand>
-
-#include "data/EditMessages.h"
 #include "ui/platform/FailureReport.h"
 #include "ui/platform/MessageBox.h"
+
+#include "data/EditMessages.h"
+
+#include <QUndoCommand>
 
 EditDialog::~EditDialog() = default;
 

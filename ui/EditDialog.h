@@ -1,14 +1,15 @@
 #pragma once
 
+#include "ui/platform/TemplateDialog.h"
+
+#include "data/Database.h"
+
+#include <QUndoCommand>
+
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include <QUndoCommand>
-
-#include "data/Database.h"
-#include "ui/platform/TemplateDialog.h"
 
 // A dialog whose OK edits theDatabase. It keeps the steps of the edits it
 // made, for the window that opened it to put on its undo stack; an edit it

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QUndoCommand>
 
 #include <memory>
 #include <optional>
-
-#include "data/Database.h"
 
 // The edits made through the window, as its undo stack keeps them. Each is
 // made before it is pushed (the dialogs make it, and tell the user when it

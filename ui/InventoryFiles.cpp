@@ -1,6 +1,6 @@
 #include "ui/InventoryFiles.h"
 
-#include <stdexcept>
+#include "ui/DisplayName.h"
 
 #include "exchange/FormatError.h"
 #include "exchange/JsonExport.h"
@@ -9,7 +9,8 @@
 #include "exchange/SqliteExport.h"
 #include "exchange/SqliteImport.h"
 #include "file/DatabaseFile.h"
-#include "ui/DisplayName.h"
+
+#include <stdexcept>
 
 QString AboutFile(const QString& path, const QString& what) { return DisplayName(path) + QStringLiteral(": ") + what; }
 

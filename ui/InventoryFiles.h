@@ -1,12 +1,13 @@
 #pragma once
 
-#include <optional>
-
-#include <QString>
+#include "ui/InventoryFormat.h"
 
 #include "data/Database.h"
 #include "file/FileIdentity.h"
-#include "ui/InventoryFormat.h"
+
+#include <QString>
+
+#include <optional>
 
 // The window's files in each format, read and written through the file
 // layer as the inventory data files are. Failures are exceptions whose

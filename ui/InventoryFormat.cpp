@@ -1,6 +1,7 @@
 #include "ui/InventoryFormat.h"
 
 #include <QStringList>
+
 #include <optional>
 
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <vector>
-
 #include "exchange/InventoryFormats.h"
+
+#include <QString>
+
+#include <vector>
 
 // The kinds of file the window opens are those of exchange/: it saves
 // those that hold a whole inventory back in their own format, and imports

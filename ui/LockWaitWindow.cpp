@@ -1,12 +1,12 @@
 #include "ui/LockWaitWindow.h"
 
+#include "ui/DisplayName.h"
+#include "ui/ProgramName.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressDialog>
-
-#include "ui/DisplayName.h"
-#include "ui/ProgramName.h"
 
 namespace {
 

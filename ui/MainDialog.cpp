@@ -1,16 +1,7 @@
 #include "ui/MainDialog.h"
 
-#include <QHeaderView>
-#include <QIcon>
-#include <QKeyEvent>
-#include <QPushButton>
-#include <QTableView>
-
-#include <algorithm>
-
 #include "ui/CarListModel.h"
 #include "ui/CarListView.h"
-#include "data/Database.h"
 #include "ui/DisplayName.h"
 #include "ui/FindBar.h"
 #include "ui/ProgramIcon.h"
@@ -19,6 +10,16 @@
 #include "ui/platform/CellWidth.h"
 #include "ui/platform/DialogUnits.h"
 #include "ui/platform/ListHeader.h"
+
+#include "data/Database.h"
+
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace {
 // The template of the window, in dialog units.

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "ui/CarFinder.h"
+
+#include "file/FileIdentity.h"
+
 #include <QDialog>
 #include <QIcon>
 #include <QRect>
 #include <QSize>
 #include <QString>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "file/FileIdentity.h"
-
-#include "ui/CarFinder.h"
 
 class CarListModel;
 class FindBar;

@@ -1,11 +1,12 @@
+#include "ui/MainDialog.h"
+
+#include "file/SystemPaths.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
-
-#include "file/SystemPaths.h"
-#include "ui/MainDialog.h"
 
 namespace {
 // The local file at `url`. Unix names are bytes: the address carries those

@@ -1,10 +1,10 @@
-#include <QPushButton>
-#include <QTableView>
-
 #include "ui/AddCarDialog.h"
 #include "ui/AddCarModelDialog.h"
 #include "ui/CarInfoDialog.h"
 #include "ui/MainDialog.h"
+
+#include <QPushButton>
+#include <QTableView>
 
 void MainDialog::SetUpEditCommands()
 {

@@ -1,13 +1,3 @@
-#include <algorithm>
-#include <vector>
-
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
-
-#include "data/Database.h"
-#include "file/DatabaseFile.h"
-#include "file/FileIdentity.h"
 #include "ui/CsvTable.h"
 #include "ui/DisplayName.h"
 #include "ui/InventoryFiles.h"
@@ -17,6 +7,17 @@
 #include "ui/platform/FailureReport.h"
 #include "ui/platform/FileDialog.h"
 #include "ui/platform/MessageBox.h"
+
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "file/FileIdentity.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 // Where the file dialogs start: the current file's folder; for an inventory

@@ -1,14 +1,15 @@
+#include "ui/CarListModel.h"
+#include "ui/CarSorter.h"
+#include "ui/FindBar.h"
+#include "ui/MainDialog.h"
+
+#include "data/Database.h"
+
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTableView>
 
 #include <numeric>
-
-#include "ui/CarListModel.h"
-#include "ui/CarSorter.h"
-#include "data/Database.h"
-#include "ui/FindBar.h"
-#include "ui/MainDialog.h"
 
 void MainDialog::SetUpFindBar()
 {

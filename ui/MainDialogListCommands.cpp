@@ -1,3 +1,8 @@
+#include "ui/CarDeletion.h"
+#include "ui/CarListModel.h"
+#include "ui/CarListView.h"
+#include "ui/MainDialog.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -6,11 +11,6 @@
 #include <QMenu>
 #include <QTableView>
 #include <QUndoCommand>
-
-#include "ui/CarDeletion.h"
-#include "ui/CarListModel.h"
-#include "ui/CarListView.h"
-#include "ui/MainDialog.h"
 
 namespace {
 QAction* AddListAction(QTableView* list, const QString& text, const QList<QKeySequence>& keys)

@@ -1,14 +1,13 @@
-#include <QAction>
-#include <QUndoCommand>
-#include <QUndoStack>
-
-#include <QTableView>
-
 #include "ui/CarListModel.h"
 #include "ui/EditSteps.h"
 #include "ui/FindBar.h"
 #include "ui/MainDialog.h"
 #include "ui/platform/FailureReport.h"
+
+#include <QAction>
+#include <QTableView>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 namespace {
 // The step a window keeps at least; older ones are dropped, and the

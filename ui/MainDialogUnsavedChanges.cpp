@@ -1,9 +1,9 @@
-#include <QUndoStack>
-
 #include "ui/DisplayName.h"
 #include "ui/MainDialog.h"
 #include "ui/ProgramName.h"
 #include "ui/platform/MessageBox.h"
+
+#include <QUndoStack>
 
 void MainDialog::SetModified(bool modified)
 {

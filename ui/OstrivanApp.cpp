@@ -1,11 +1,12 @@
 #include "ui/OstrivanApp.h"
 
-#include <QApplication>
-
 #include "ui/MainDialog.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramName.h"
+
 #include "version/Version.h"
+
+#include <QApplication>
 
 COstrivanApp theApp;
 

@@ -1,18 +1,19 @@
-#include <cstdio>
-#include <cstdlib>
-
-#include <QApplication>
-#include <QtGlobal>
-
-#include "file/FileSizeLimit.h"
-#include "file/LockWait.h"
-#include "file/RestoredSaves.h"
 #include "ui/LockWaitWindow.h"
 #include "ui/OstrivanApp.h"
 #include "ui/ProgramArguments.h"
 #include "ui/ProgramName.h"
 #include "ui/platform/MessageBox.h"
+
+#include "file/FileSizeLimit.h"
+#include "file/LockWait.h"
+#include "file/RestoredSaves.h"
 #include "version/Version.h"
+
+#include <QApplication>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 // Without a display Qt would abort with a terse message; say what to do.

@@ -2,14 +2,14 @@
 // beside psql's \copy of the same rows (text format, the same tables and
 // indexes) as the yardstick: a push against copying the rows into empty
 // tables, a pull against copying them out in list order.
-#include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <string>
-
 #include "exchange/PostgresPull.h"
 #include "exchange/PostgresPush.h"
 #include "tests/support/InventoryGenerator.h"
 #include "tests/support/PostgresServer.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <string>
 
 namespace {
 

@@ -5,19 +5,18 @@
 // with a second hard link (new contents, a backup of the old ones, the copy
 // over the file). The targets: renamed within 1.2 times the floor, in place
 // within 3 times.
-#include <unistd.h>
-
-#include <benchmark/benchmark.h>
+#include "data/Archive.h"
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "file/QtByteDevice.h"
+#include "tests/support/InventoryGenerator.h"
 
 #include <QDir>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include "data/Archive.h"
-#include "data/Database.h"
-#include "file/DatabaseFile.h"
-#include "tests/support/InventoryGenerator.h"
-#include "file/QtByteDevice.h"
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 
 namespace {
 

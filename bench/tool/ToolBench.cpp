@@ -3,9 +3,6 @@
 // SQLite, and the JSON and CSV writers. Storing the same inventory as a .dat
 // file is the yardstick the others compare with; loading it is check's,
 // whose warnings look at every record once more.
-#include <QBuffer>
-#include <benchmark/benchmark.h>
-
 #include "exchange/CsvExport.h"
 #include "exchange/CsvImport.h"
 #include "exchange/JsonExport.h"
@@ -14,6 +11,10 @@
 #include "tool/Commands.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryWarnings.h"
+
+#include <QBuffer>
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

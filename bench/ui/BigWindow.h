@@ -1,13 +1,13 @@
 #pragma once
 
+#include "data/Database.h"
+#include "tests/support/InventoryGenerator.h"
+#include "ui/MainDialog.h"
+
 #include <QCoreApplication>
 #include <QWindow>
 
 #include <cstdint>
-
-#include "data/Database.h"
-#include "tests/support/InventoryGenerator.h"
-#include "ui/MainDialog.h"
 
 // The main window on a million generated cars, shown and painted; the
 // inventory is emptied when it goes.

@@ -1,17 +1,16 @@
-#include <benchmark/benchmark.h>
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/InventoryGenerator.h"
+#include "ui/AddCarDialog.h"
+#include "ui/AddCarModelDialog.h"
+#include "ui/CarInfoDialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <benchmark/benchmark.h>
 #include <string>
-
-#include "ui/AddCarDialog.h"
-#include "ui/AddCarModelDialog.h"
-#include "ui/CarInfoDialog.h"
-#include "data/Database.h"
-#include "tests/support/DialogDriver.h"
-#include "tests/support/InventoryGenerator.h"
 
 namespace {
 Text Numbered(const char16_t* prefix, int number)

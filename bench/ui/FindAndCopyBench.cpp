@@ -1,7 +1,11 @@
 // The find bar and the clipboard on a million cars, in the real window.
 // Targets: each keystroke in the find field updates and repaints the list in
 // at most 50 ms; Ctrl+A, Ctrl+C copies every row in at most 250 ms.
-#include <benchmark/benchmark.h>
+#include "bench/ui/BigWindow.h"
+#include "data/Database.h"
+#include "tests/support/MainWindowDriver.h"
+#include "ui/FindBar.h"
+#include "ui/MainDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,11 +14,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "bench/ui/BigWindow.h"
-#include "data/Database.h"
-#include "ui/FindBar.h"
-#include "ui/MainDialog.h"
-#include "tests/support/MainWindowDriver.h"
+#include <benchmark/benchmark.h>
 
 namespace {
 // Types one car's plate into the find field character by character; each

@@ -2,24 +2,23 @@
 // against the core's own load of the same file. The targets: open-and-show
 // at most 1.3 times the core load, and a scroll to the last row with its
 // repaint under 50 ms.
-#include <chrono>
-#include <cstdio>
-#include <memory>
-#include <optional>
-
-#include <benchmark/benchmark.h>
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "tests/support/InventoryGenerator.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/QtScratchFolder.h"
+#include "ui/MainDialog.h"
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWindow>
 
-#include "data/Database.h"
-#include "file/DatabaseFile.h"
-#include "tests/support/InventoryGenerator.h"
-#include "ui/MainDialog.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/QtScratchFolder.h"
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 constexpr int32_t kCars = 1'000'000;

@@ -2,16 +2,16 @@
 // Targets: an undo or a redo takes under 1 ms plus the list's repaint (its
 // figure beside BM_CarInOrOutAndRepaint's, the core's step and the view's
 // own work on the changed rows); sorting by plate takes at most 300 ms.
-#include <benchmark/benchmark.h>
+#include "bench/ui/BigWindow.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "ui/CarListModel.h"
 
 #include <QHeaderView>
 #include <QLocale>
 #include <QTableView>
 
-#include "bench/ui/BigWindow.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/ModalAnswerer.h"
-#include "ui/CarListModel.h"
+#include <benchmark/benchmark.h>
 
 namespace {
 void Repaint(MainDialog& window) { CarList(window)->viewport()->repaint(); }

@@ -1,11 +1,10 @@
 #include "file/internal/Contents.h"
 
-#include <unistd.h>
+#include "file/internal/PosixSupport.h"
 
 #include <algorithm>
+#include <unistd.h>
 #include <vector>
-
-#include "file/internal/PosixSupport.h"
 
 void CopyContents(int from, int to, off_t size)
 {

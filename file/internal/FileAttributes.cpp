@@ -1,15 +1,14 @@
 #include "file/internal/FileAttributes.h"
 
-#include <sys/xattr.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <vector>
+#include "file/internal/PosixSupport.h"
 
 #include <QByteArray>
 #include <QList>
 
-#include "file/internal/PosixSupport.h"
+#include <algorithm>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 

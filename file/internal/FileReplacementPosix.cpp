@@ -26,19 +26,12 @@
 // A folder that does not let the user make a file in it gets no save: no
 // backup could be kept there while the file is overwritten.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <optional>
-
-#include <QFile>
-
 #include "file/FileAccessError.h"
 #include "file/InventoryLock.h"
+#include "file/SystemPaths.h"
+#include "file/WholeFiles.h"
 #include "file/internal/Contents.h"
 #include "file/internal/FileAttributes.h"
-#include "file/WholeFiles.h"
 #include "file/internal/InPlaceOverwrite.h"
 #include "file/internal/KilledSaves.h"
 #include "file/internal/PosixSupport.h"
@@ -46,7 +39,13 @@
 #include "file/internal/RestoredNotice.h"
 #include "file/internal/RollBack.h"
 #include "file/internal/TemporaryFile.h"
-#include "file/SystemPaths.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 

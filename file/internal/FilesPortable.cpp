@@ -2,16 +2,16 @@
 // new file and renames it into place, so the old contents stay whole until
 // the new ones are, but the file's owner and hard links are not kept.
 
-#include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
-
 #include "file/FileAccessError.h"
 #include "file/WholeFiles.h"
-#include "file/internal/RollBack.h"
 #include "file/internal/LockFile.h"
 #include "file/internal/RealFile.h"
 #include "file/internal/RegularFile.h"
+#include "file/internal/RollBack.h"
+
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 
 namespace {
 using Step = FileAccessError::Step;

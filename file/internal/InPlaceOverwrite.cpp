@@ -1,16 +1,16 @@
 #include "file/internal/InPlaceOverwrite.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
-
 #include "file/FileAccessError.h"
+#include "file/SystemPaths.h"
 #include "file/internal/Contents.h"
 #include "file/internal/KilledSaves.h"
 #include "file/internal/PosixSupport.h"
-#include "file/SystemPaths.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 

@@ -1,16 +1,15 @@
 #include "file/internal/KilledSaves.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <optional>
-#include <vector>
-
 #include "file/internal/Contents.h"
 #include "file/internal/PosixSupport.h"
 #include "file/internal/TemporaryFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 

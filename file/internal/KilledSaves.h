@@ -1,10 +1,10 @@
 #pragma once
 
-#include <sys/stat.h>
+#include "file/internal/SaveTarget.h"
 
 #include <QByteArray>
 
-#include "file/internal/SaveTarget.h"
+#include <sys/stat.h>
 
 // A save in place keeps the old contents in a backup beside the file, and
 // overwrites the file only once that backup is complete on disk under the

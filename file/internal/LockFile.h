@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
+
+#include <memory>
 
 class QLockFile;
 

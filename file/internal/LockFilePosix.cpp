@@ -1,17 +1,17 @@
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "file/FileAccessError.h"
+#include "file/SystemPaths.h"
+#include "file/internal/LockFile.h"
+#include "file/internal/PosixSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSysInfo>
 
-#include "file/FileAccessError.h"
-#include "file/internal/LockFile.h"
-#include "file/internal/PosixSupport.h"
-#include "file/SystemPaths.h"
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 

@@ -1,16 +1,15 @@
 #pragma once
 
 // Small pieces the POSIX file code shares; only POSIX builds include this.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <utility>
+#include "file/FileIdentity.h"
 
 #include <QString>
 
-#include "file/FileIdentity.h"
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 inline QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 

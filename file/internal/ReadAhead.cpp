@@ -1,8 +1,8 @@
 #include "file/internal/ReadAhead.h"
 
-#include <QIODevice>
-
 #include "data/ByteDevice.h"
+
+#include <QIODevice>
 
 ReadAhead::ReadAhead(QIODevice& device) : device_(device)
 {

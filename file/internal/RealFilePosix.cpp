@@ -1,15 +1,15 @@
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "file/FileAccessError.h"
+#include "file/SystemPaths.h"
+#include "file/internal/PosixSupport.h"
+#include "file/internal/RealFile.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 
-#include "file/FileAccessError.h"
-#include "file/internal/PosixSupport.h"
-#include "file/internal/RealFile.h"
-#include "file/SystemPaths.h"
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "file/FileIdentity.h"
+
 #include <QFile>
 #include <QString>
-
-#include "file/FileIdentity.h"
 
 // Opens the regular file at `path` for unbuffered reading into `file` and
 // returns its identity. Throws FileAccessError: NotRegular at once for a

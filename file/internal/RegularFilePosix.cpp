@@ -1,13 +1,12 @@
+#include "file/FileAccessError.h"
+#include "file/SystemPaths.h"
+#include "file/internal/PosixSupport.h"
+#include "file/internal/RegularFile.h"
+
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-
-#include "file/FileAccessError.h"
-#include "file/internal/PosixSupport.h"
-#include "file/internal/RegularFile.h"
-#include "file/SystemPaths.h"
 
 FileIdentity OpenRegularFile(QFile& file, const QString& path)
 {

@@ -1,14 +1,13 @@
 #include "file/internal/TemporaryFile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <algorithm>
+#include "file/internal/PosixSupport.h"
 
 #include <QRandomGenerator>
 
-#include "file/internal/PosixSupport.h"
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 // Room for the longest tag ("old-" and a device and an inode in

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <sys/types.h>
+#include "file/internal/SaveTarget.h"
 
 #include <QByteArray>
 
-#include "file/internal/SaveTarget.h"
+#include <sys/types.h>
 
 // The hidden files a save makes beside its target are named
 // ".<name>.<tag>-<random>", the name shortened at a character boundary where

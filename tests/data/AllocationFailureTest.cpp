@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <limits>
-#include <new>
-#include <set>
-
 #include "tests/data/AllocationProbe.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
 #include "tests/support/ThrownArchiveError.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <new>
+#include <set>
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
 #include "tests/support/ThrownArchiveError.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "data/BlocksAhead.h"
-
-#include <gtest/gtest.h>
+#include "data/internal/BlocksAhead.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <set>
 #include <thread>
 #include <vector>

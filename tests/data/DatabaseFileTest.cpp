@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <map>
-
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
 #include "tests/support/SameInventory.h"
 #include "tests/support/ThrownArchiveError.h"
+
+#include <gtest/gtest.h>
+#include <map>
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "data/Database.h"
 
+#include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
-
-#include "data/Database.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
 #include "tests/support/SameInventory.h"
 #include "tests/support/ThrownArchiveError.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "tests/support/LoadOracle.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
-
-#include "tests/support/LoadOracle.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <random>
-
 #include "tests/support/Bytes.h"
+
+#include <gtest/gtest.h>
+#include <random>
 
 namespace {
 

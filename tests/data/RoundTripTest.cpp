@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <random>
-
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
 #include "tests/support/SameInventory.h"
+
+#include <gtest/gtest.h>
+#include <random>
 
 namespace {
 

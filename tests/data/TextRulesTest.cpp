@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "data/TextRules.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "tests/support/Bytes.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
-
-#include "tests/support/Bytes.h"
 
 namespace {
 

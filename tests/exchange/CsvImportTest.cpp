@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "exchange/CsvImport.h"
 #include "exchange/CsvReader.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

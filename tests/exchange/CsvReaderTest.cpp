@@ -1,7 +1,8 @@
-#include <QString>
-#include <gtest/gtest.h>
-
 #include "exchange/CsvReader.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,9 @@
-#include <QString>
-#include <gtest/gtest.h>
-
 #include "exchange/CsvReader.h"
 #include "exchange/CsvRecordBatches.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
 
 namespace {
 

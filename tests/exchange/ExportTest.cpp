@@ -1,9 +1,10 @@
-#include <QBuffer>
-#include <gtest/gtest.h>
-
 #include "exchange/CsvExport.h"
 #include "exchange/JsonExport.h"
 #include "tests/support/SampleInventory.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
 
 namespace {
 

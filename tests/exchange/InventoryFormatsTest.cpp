@@ -1,12 +1,13 @@
 // The program and the tool both tell a file's format by these endings; a
 // name must tell one format at most, by how it ends, whatever its case.
 
+#include "exchange/InventoryFormats.h"
+
 #include <QString>
+
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-
-#include "exchange/InventoryFormats.h"
 
 namespace {
 

@@ -1,13 +1,4 @@
-#include <atomic>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <thread>
-
-#include <gtest/gtest.h>
-
+#include "exchange/ImportedInventory.h"
 #include "exchange/PostgresPull.h"
 #include "exchange/PostgresPush.h"
 #include "tests/support/Bytes.h"
@@ -15,7 +6,15 @@
 #include "tests/support/PostgresServer.h"
 #include "tests/support/SeedInventories.h"
 #include "tests/support/TestInventory.h"
-#include "exchange/ImportedInventory.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+#include <thread>
 
 // Push and pull against a server of the test's own: an inventory comes
 // back byte for byte, a push is all or nothing, and a push that would undo

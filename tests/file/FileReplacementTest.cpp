@@ -1,27 +1,26 @@
+#include "file/FileAccessError.h"
+#include "file/WholeFiles.h"
+#include "file/internal/RegularFile.h"
+#include "tests/file/RealFiles.h"
+#include "tests/support/FileNodes.h"
+#include "tests/support/QtScratchFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <stdexcept>
+#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <functional>
-#include <map>
-#include <stdexcept>
-#include <string>
-
-#include <QDir>
-#include <QFile>
-#include <gtest/gtest.h>
-
-#include "file/FileAccessError.h"
-#include "file/WholeFiles.h"
-#include "file/internal/RegularFile.h"
-#include "tests/support/FileNodes.h"
-#include "tests/file/RealFiles.h"
-#include "tests/support/QtScratchFolder.h"
 
 namespace {
 

@@ -1,22 +1,3 @@
-#include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <algorithm>
-#include <functional>
-#include <memory>
-#include <vector>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <gtest/gtest.h>
-
 #include "file/FileAccessError.h"
 #include "file/InventoryLock.h"
 #include "file/LockWait.h"
@@ -24,6 +5,24 @@
 #include "tests/file/RealFiles.h"
 #include "tests/support/FileNodes.h"
 #include "tests/support/QtScratchFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 // Names that another user or another program changes under a save or a
 // lock: links put in a file's place, links and special files planted at a

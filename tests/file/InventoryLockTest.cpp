@@ -1,20 +1,19 @@
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
+#include "file/FileAccessError.h"
+#include "file/InventoryLock.h"
+#include "file/WholeFiles.h"
+#include "tests/support/QtScratchFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
-#include <gtest/gtest.h>
 
-#include "file/FileAccessError.h"
-#include "file/InventoryLock.h"
-#include "file/WholeFiles.h"
-#include "tests/support/QtScratchFolder.h"
+#include <chrono>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 

@@ -1,20 +1,20 @@
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <optional>
-#include <span>
-#include <vector>
-
-#include <QBuffer>
-#include <QFile>
-#include <gtest/gtest.h>
-
 #include "data/Archive.h"
 #include "file/DatabaseFile.h"
 #include "file/QtByteDevice.h"
 #include "tests/support/InventoryGenerator.h"
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/ThrownArchiveError.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 

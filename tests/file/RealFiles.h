@@ -2,19 +2,18 @@
 
 // What the file layer's tests do to real files: write and read them, look
 // at them as the system sees them, and act as another user. POSIX only.
-#include <grp.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
-#include <stdexcept>
-#include <string>
-
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kStaff = 50;  // a group nobody is not in

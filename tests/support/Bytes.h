@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "data/Archive.h"
 #include "data/Database.h"
 #include "data/MemoryDevice.h"
+
+#include <cstdint>
+#include <vector>
 
 // Builds file contents by hand, field by field, little-endian.
 struct Bytes {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "data/ByteDevice.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <vector>
-
-#include "data/ByteDevice.h"
 
 // Hands out at most `step` bytes per read and does not know its size, like
 // a pipe: exercises every refill path of the archive.

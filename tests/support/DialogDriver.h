@@ -1,11 +1,11 @@
 #pragma once
 
+#include "tests/support/ModalAnswerer.h"
+
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-
-#include "tests/support/ModalAnswerer.h"
 
 class QAbstractButton;
 class QComboBox;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-
 #include "data/Database.h"
 #include "exchange/OutputBuffer.h"
+
+#include <QByteArray>
 
 // What a writer of the exchange formats (WriteJson, WriteSqlite) gives for
 // `db`: the bytes a file of that format holds.

@@ -1,8 +1,8 @@
 #include "tests/support/FileContents.h"
 
-#include <QFile>
-
 #include "tests/support/Bytes.h"
+
+#include <QFile>
 
 QByteArray Contents(const QString& path)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include "data/Database.h"
 
 // Whole files as bytes, for comparing what is on disk.
 

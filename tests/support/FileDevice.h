@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/ByteDevice.h"
+
 #include <cstdio>
 #include <string>
-
-#include "data/ByteDevice.h"
 
 // A file through the C library with its buffering off, for tests and
 // benchmarks: nothing between the archive and the system's reads and writes

@@ -2,15 +2,14 @@
 
 // Files that are no regular files, made in a test's folder, and what a test
 // needs to know about the user it runs as. POSIX only.
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <string>
 
 enum class NodeKind { Fifo, CharDevice, Folder, Socket };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <csignal>
-
 #include <sys/resource.h>
 
 // Makes every write beyond `bytes` in a file fail with "File too large",

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 // GoogleTest's main with a Qt application object around the tests: QProcess

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "data/Database.h"
+
+#include <cstdint>
 
 // The plate of the car at `index`: distinct for distinct indices, the digits
 // of `index` in base 36 padded with '0' to 7 to 10 characters (the length

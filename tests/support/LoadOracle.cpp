@@ -1,11 +1,11 @@
 #include "tests/support/LoadOracle.h"
 
-#include <optional>
-#include <unordered_set>
-
 #include "tests/support/Bytes.h"
 #include "tests/support/Devices.h"
 #include "tests/support/ThrownArchiveError.h"
+
+#include <optional>
+#include <unordered_set>
 
 namespace {
 

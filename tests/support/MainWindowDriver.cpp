@@ -1,10 +1,10 @@
 #include "tests/support/MainWindowDriver.h"
 
-#include <QTableView>
-#include <QTest>
-
 #include "ui/CarListModel.h"
 #include "ui/MainDialog.h"
+
+#include <QTableView>
+#include <QTest>
 
 // The one door to the window's private parts.
 class MainWindowDriver {

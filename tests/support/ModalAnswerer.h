@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -11,6 +8,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <vector>
 
 // What a test saw of a message box before answering it.
 struct SeenMessageBox {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "tests/support/ScratchFolder.h"
+
 #include <string>
 #include <sys/types.h>
-
-#include "tests/support/ScratchFolder.h"
 
 // A throwaway PostgreSQL cluster of its own: made with initdb in a scratch
 // folder, listening on a Unix socket there only (no TCP), with a database

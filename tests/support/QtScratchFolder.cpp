@@ -1,10 +1,10 @@
 #include "tests/support/QtScratchFolder.h"
 
-#include <stdexcept>
+#include "file/DatabaseFile.h"
 
 #include <QDir>
 
-#include "file/DatabaseFile.h"
+#include <stdexcept>
 
 namespace {
 QString QtPath(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }

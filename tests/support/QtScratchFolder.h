@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
-
 #include "data/Database.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/ScratchFolder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
 
 // The scratch folder for tests that name files as Qt does. Write and
 // WriteInventory throw when the file cannot be made: the folder is the

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "data/Database.h"
+
+#include <gtest/gtest.h>
 
 // Every counter, record and per-parent list, compared by ids and contents.
 inline void ExpectSameInventory(const Database& a, const Database& b)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "data/Database.h"
+
+#include <gtest/gtest.h>
 
 // A small inventory built through the edit operations, with texts that
 // need quoting and escaping: a comma, quotes, a line break, text beyond

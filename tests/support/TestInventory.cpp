@@ -1,8 +1,8 @@
 #include "tests/support/TestInventory.h"
 
-#include <algorithm>
-
 #include <QString>
+
+#include <algorithm>
 
 namespace {
 template <typename Record>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <cstdint>
 #include <string>
-
-#include "data/Database.h"
 
 // Adds a car through the edit operations, creating its brand and model
 // (4 doors) on the way when they are new. Returns the car, or nullptr when

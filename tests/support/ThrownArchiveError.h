@@ -1,11 +1,11 @@
 #pragma once
 
+#include "data/ArchiveError.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-
-#include "data/ArchiveError.h"
 
 // The ArchiveError an action threw, as tests check it. All empty when it
 // threw none, so that an expected cause or offset then fails to match.

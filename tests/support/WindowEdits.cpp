@@ -1,13 +1,5 @@
 #include "tests/support/WindowEdits.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-#include <QTest>
-#include <QTimer>
-
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
@@ -15,6 +7,14 @@
 #include "ui/AddCarModelDialog.h"
 #include "ui/CarInfoDialog.h"
 #include "ui/MainDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 // Clicks `button` once the step that found it has returned, so that the

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tests/tool/ToolTestSupport.h"
+
+#include <gtest/gtest.h>
 
 // What loads but no edit makes: check warns of it, and fails on it only
 // with --strict.

@@ -1,11 +1,11 @@
-#include <unistd.h>
-
-#include <QFile>
-#include <gtest/gtest.h>
-
 #include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 #include "version/Version.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "tool/DisplayWidth.h"
 #include "tool/DisplayWidthRanges.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

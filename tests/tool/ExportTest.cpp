@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tests/tool/ToolTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "data/KeyedHash.h"
+#include "data/ShortTextHash.h"
+#include "tool/FirstSeen.h"
 
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
-
-#include "data/KeyedHash.h"
-#include "tool/FirstSeen.h"
-#include "data/ShortTextHash.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include <QFile>
-#include <limits>
-#include <gtest/gtest.h>
-
-#include "tool/InventoryFile.h"
 #include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
+#include "tool/InventoryFile.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 

@@ -1,18 +1,17 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <string>
-#include <vector>
+#include "tests/support/QtScratchFolder.h"
+#include "tests/tool/ToolTestSupport.h"
+#include "tool/InventoryFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <gtest/gtest.h>
 
-#include "tests/support/QtScratchFolder.h"
-#include "tests/tool/ToolTestSupport.h"
-#include "tool/InventoryFile.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 // An import killed at each system call that changes files, on both paths a
 // save takes: what is there after is the old inventory or the new one,

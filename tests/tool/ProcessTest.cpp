@@ -1,13 +1,14 @@
-#include <QFile>
-#include <QProcess>
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-#include <gtest/gtest.h>
-
 #include "tests/support/InventoryGenerator.h"
 #include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 // The built executable, end to end: arguments, standard streams and exit
 // status as a script sees them.

@@ -1,18 +1,17 @@
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <functional>
-#include <string>
+#include "tests/support/FileNodes.h"
+#include "tests/support/SampleInventory.h"
+#include "tests/tool/ToolTestSupport.h"
+#include "tool/InventoryFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <gtest/gtest.h>
 
-#include "tool/InventoryFile.h"
-#include "tests/support/FileNodes.h"
-#include "tests/support/SampleInventory.h"
-#include "tests/tool/ToolTestSupport.h"
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 // What the tool writes, where it may not write, and two runs at once: the
 // built executable as a script would run it.

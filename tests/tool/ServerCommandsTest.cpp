@@ -1,11 +1,12 @@
-#include <QFile>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
-#include <gtest/gtest.h>
-
 #include "tests/support/PostgresServer.h"
 #include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
 
 // push, pull and inventories as a user runs them, against a server of the
 // test's own.

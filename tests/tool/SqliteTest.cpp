@@ -1,10 +1,11 @@
-#include <QFile>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include "tool/InventoryFile.h"
 #include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
+#include "tool/InventoryFile.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 // The SQLite export as a user meets it in an SQL tool: its tables and view,
 // edits brought back, and the faults the import refuses.

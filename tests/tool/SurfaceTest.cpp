@@ -2,15 +2,16 @@
 // written by hand; these checks hold them to the tool's tables of commands,
 // options and formats, so that none names what the others do not.
 
-#include <QFile>
-#include <QRegularExpression>
-#include <algorithm>
-#include <optional>
-#include <gtest/gtest.h>
-#include <string>
-
 #include "tool/CommandLine.h"
 #include "tool/FileFormats.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace {
 

@@ -1,16 +1,15 @@
-#include <dirent.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <set>
-#include <string>
-#include <vector>
-
-#include <QFile>
-#include <gtest/gtest.h>
-
 #include "file/SystemPaths.h"
 #include "tests/support/ScratchFolder.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 // File names that are no UTF-8, given to the tool as the bytes they are
 // (QProcess would recode its arguments, so the run is exec'd by hand).

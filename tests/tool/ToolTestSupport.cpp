@@ -1,10 +1,11 @@
 #include "tests/tool/ToolTestSupport.h"
 
+#include "tool/Commands.h"
+
 #include <QBuffer>
 #include <QProcess>
-#include <gtest/gtest.h>
 
-#include "tool/Commands.h"
+#include <gtest/gtest.h>
 
 ToolRun RunTool(const QStringList& arguments)
 {

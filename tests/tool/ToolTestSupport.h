@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
+#include "data/Database.h"
+#include "tests/support/QtScratchFolder.h"
 
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
-#include "data/Database.h"
-#include "tests/support/QtScratchFolder.h"
+#include <functional>
 
 // What one run of ostrivan-dat gave.
 struct ToolRun {

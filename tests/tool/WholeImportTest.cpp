@@ -1,16 +1,16 @@
-#include <set>
-#include <string>
+#include "tests/support/Bytes.h"
+#include "tests/support/InventoryGenerator.h"
+#include "tests/support/SampleInventory.h"
+#include "tests/support/SeedInventories.h"
+#include "tests/tool/ToolTestSupport.h"
+#include "tool/InventoryFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
-#include "tests/support/Bytes.h"
-#include "tool/InventoryFile.h"
-#include "tests/support/InventoryGenerator.h"
-#include "tests/support/SeedInventories.h"
-#include "tests/support/SampleInventory.h"
-#include "tests/tool/ToolTestSupport.h"
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 // Formats that carry a whole inventory: an export imports back to the very
 // same bytes, and a document that breaks a limit is refused, naming where.

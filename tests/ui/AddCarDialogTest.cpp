@@ -1,3 +1,8 @@
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "ui/AddCarDialog.h"
+#include "ui/platform/DialogUnits.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -5,11 +10,6 @@
 #include <QTest>
 
 #include <limits>
-
-#include "ui/AddCarDialog.h"
-#include "data/Database.h"
-#include "tests/support/DialogDriver.h"
-#include "ui/platform/DialogUnits.h"
 
 namespace {
 void AddModel(const char16_t* brand, const char16_t* name)

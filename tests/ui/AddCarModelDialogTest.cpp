@@ -1,12 +1,12 @@
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "ui/AddCarModelDialog.h"
+#include "ui/platform/DialogUnits.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include "ui/AddCarModelDialog.h"
-#include "data/Database.h"
-#include "tests/support/DialogDriver.h"
-#include "ui/platform/DialogUnits.h"
 
 namespace {
 Brand* FindBrand(const QString& name)

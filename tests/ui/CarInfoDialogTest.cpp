@@ -1,11 +1,11 @@
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "ui/CarInfoDialog.h"
+#include "ui/platform/DialogUnits.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include "ui/CarInfoDialog.h"
-#include "data/Database.h"
-#include "tests/support/DialogDriver.h"
-#include "ui/platform/DialogUnits.h"
 
 namespace {
 // Two cars of one model; the first is the one shown.

@@ -1,16 +1,16 @@
 // The list's rows against the cars: what each row shows and carries, and
 // the model contract through reloads.
-#include <QAbstractItemModelTester>
-#include <QItemSelectionModel>
-#include <QSignalSpy>
-#include <QTableView>
-#include <QTest>
-
 #include "data/Database.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/TestInventory.h"
 #include "ui/CarListModel.h"
 #include "ui/MainDialog.h"
+
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
 
 class CarListRowsTest : public QObject {
     Q_OBJECT

@@ -1,22 +1,22 @@
-#include <chrono>
-#include <memory>
-#include <thread>
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "file/InventoryLock.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/FileNodes.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtScratchFolder.h"
+#include "tests/support/TestInventory.h"
+#include "ui/MainDialog.h"
 
 #include <QFile>
 #include <QLockFile>
 #include <QPushButton>
 #include <QTest>
 
-#include "data/Database.h"
-#include "file/DatabaseFile.h"
-#include "tests/support/FileContents.h"
-#include "file/InventoryLock.h"
-#include "ui/MainDialog.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/FileNodes.h"
-#include "tests/support/TestInventory.h"
-#include "tests/support/QtScratchFolder.h"
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace {
 // An inventory of one car, as another program would write it.

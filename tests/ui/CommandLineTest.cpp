@@ -1,16 +1,16 @@
-#include <memory>
-
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
-#include <QTest>
-
 #include "data/Database.h"
 #include "exchange/JsonExport.h"
 #include "tests/support/ExportedBytes.h"
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/TestInventory.h"
 #include "version/Version.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
 
 namespace {
 // The environment of a machine without a display.

@@ -1,16 +1,16 @@
-#include <memory>
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/TestInventory.h"
+#include "ui/AddCarDialog.h"
+#include "ui/AddCarModelDialog.h"
+#include "ui/CarInfoDialog.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
-#include "ui/AddCarDialog.h"
-#include "ui/AddCarModelDialog.h"
-#include "ui/CarInfoDialog.h"
-#include "data/Database.h"
-#include "tests/support/DialogDriver.h"
-#include "tests/support/TestInventory.h"
+#include <memory>
 
 namespace {
 std::unique_ptr<QDialog> MakeDialog(const QString& kind)

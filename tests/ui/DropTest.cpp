@@ -1,4 +1,14 @@
-#include <memory>
+#include "data/Database.h"
+#include "exchange/JsonExport.h"
+#include "file/DatabaseFile.h"
+#include "file/SystemPaths.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ExportedBytes.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtScratchFolder.h"
+#include "tests/support/TestInventory.h"
+#include "ui/MainDialog.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -9,17 +19,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "data/Database.h"
-#include "exchange/JsonExport.h"
-#include "file/DatabaseFile.h"
-#include "file/SystemPaths.h"
-#include "tests/support/DialogDriver.h"
-#include "tests/support/ExportedBytes.h"
-#include "ui/MainDialog.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/TestInventory.h"
-#include "tests/support/QtScratchFolder.h"
+#include <memory>
 
 namespace {
 struct Dropped {

@@ -1,22 +1,21 @@
-#include <sys/mount.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include <QDir>
-#include <QPushButton>
-#include <QTest>
-
 #include "data/Database.h"
 #include "file/DatabaseFile.h"
 #include "tests/support/Devices.h"
 #include "tests/support/FileContents.h"
-#include "ui/MainDialog.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/TestInventory.h"
 #include "tests/support/ThrownArchiveError.h"
+#include "ui/MainDialog.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 
 namespace {
 using Fault = FaultDevice::Fault;

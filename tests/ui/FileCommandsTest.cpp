@@ -1,25 +1,25 @@
-#include <optional>
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "file/SystemPaths.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtScratchFolder.h"
+#include "tests/support/TestInventory.h"
+#include "ui/MainDialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
-#include "data/Database.h"
-#include "file/DatabaseFile.h"
-#include "file/SystemPaths.h"
-#include "tests/support/FileContents.h"
-#include "tests/support/FileSizeLimit.h"
-#include "ui/MainDialog.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/QtScratchFolder.h"
-#include "tests/support/TestInventory.h"
+#include <optional>
 
 namespace {
 using Step = ModalAnswerer::Step;

@@ -1,22 +1,21 @@
-#include <memory>
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestInventory.h"
+#include "ui/CarListModel.h"
+#include "ui/FindBar.h"
+#include "ui/MainDialog.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
-#include "ui/CarListModel.h"
-#include "data/Database.h"
-#include "tests/support/DialogDriver.h"
-#include "ui/FindBar.h"
-#include "ui/MainDialog.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/TestInventory.h"
+#include <memory>
 
 namespace {
 struct Row {

@@ -1,15 +1,3 @@
-#include <memory>
-
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QPushButton>
-#include <QTableView>
-#include <QTest>
-
-#include <sqlite3.h>
-
 #include "data/Database.h"
 #include "exchange/JsonExport.h"
 #include "exchange/SqliteExport.h"
@@ -23,6 +11,17 @@
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/TestInventory.h"
 #include "ui/MainDialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 using Step = ModalAnswerer::Step;

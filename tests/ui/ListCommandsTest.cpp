@@ -1,4 +1,11 @@
-#include <memory>
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestInventory.h"
+#include "ui/CarListModel.h"
+#include "ui/FindBar.h"
+#include "ui/MainDialog.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -10,14 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/CarListModel.h"
-#include "data/Database.h"
-#include "tests/support/DialogDriver.h"
-#include "ui/FindBar.h"
-#include "ui/MainDialog.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/TestInventory.h"
+#include <memory>
 
 namespace {
 const QString kHeading = QStringLiteral("ID\tBrand\tModel\tYear\tPlate no.\n");

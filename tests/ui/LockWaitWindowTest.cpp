@@ -1,5 +1,15 @@
-#include <chrono>
-#include <memory>
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "file/InventoryLock.h"
+#include "file/LockWait.h"
+#include "file/SystemPaths.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtScratchFolder.h"
+#include "tests/support/TestInventory.h"
+#include "ui/LockWaitWindow.h"
+#include "ui/MainDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,18 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "data/Database.h"
-#include "file/DatabaseFile.h"
-#include "file/InventoryLock.h"
-#include "file/LockWait.h"
-#include "file/SystemPaths.h"
-#include "tests/support/FileContents.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/QtScratchFolder.h"
-#include "tests/support/TestInventory.h"
-#include "ui/LockWaitWindow.h"
-#include "ui/MainDialog.h"
+#include <chrono>
+#include <memory>
 
 namespace {
 

@@ -1,3 +1,14 @@
+#include "data/Database.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestInventory.h"
+#include "ui/AddCarDialog.h"
+#include "ui/AddCarModelDialog.h"
+#include "ui/CarInfoDialog.h"
+#include "ui/CarListModel.h"
+#include "ui/MainDialog.h"
+
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -6,17 +17,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-
-#include "ui/AddCarDialog.h"
-#include "ui/AddCarModelDialog.h"
-#include "ui/CarInfoDialog.h"
-#include "ui/CarListModel.h"
-#include "data/Database.h"
-#include "tests/support/DialogDriver.h"
-#include "ui/MainDialog.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/TestInventory.h"
 
 namespace {
 // The main window on three cars, open, with row 1 selected.

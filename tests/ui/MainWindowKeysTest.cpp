@@ -1,19 +1,19 @@
 // Keys on the window: the file commands' shortcuts, Enter, which opens a
 // car or presses a button but never ends the program, Home and End on the
 // list, and Esc while finding.
+#include "data/Database.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestInventory.h"
+#include "ui/FindBar.h"
+#include "ui/MainDialog.h"
+
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-
-#include "data/Database.h"
-#include "ui/FindBar.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/TestInventory.h"
-#include "ui/MainDialog.h"
 
 class MainWindowKeysTest : public QObject {
     Q_OBJECT

@@ -1,13 +1,5 @@
 // The window as it opens and as it is resized: the list's columns and
 // their widths, the buttons, the header's colour, the caption.
-#include <QApplication>
-#include <QHeaderView>
-#include <QPushButton>
-#include <QScopeGuard>
-#include <QStyle>
-#include <QTableView>
-#include <QTest>
-
 #include "data/Database.h"
 #include "file/SystemPaths.h"
 #include "tests/support/MainWindowDriver.h"
@@ -17,6 +9,14 @@
 #include "ui/DisplayName.h"
 #include "ui/MainDialog.h"
 #include "ui/platform/DialogUnits.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 // Gives the application a font of `points` (0: the standard size) until the

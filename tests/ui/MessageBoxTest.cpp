@@ -1,9 +1,9 @@
+#include "tests/support/ModalAnswerer.h"
+#include "ui/platform/MessageBox.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
-
-#include "tests/support/ModalAnswerer.h"
-#include "ui/platform/MessageBox.h"
 
 // Messages name files and quote a table's lines: what the user reads is
 // the text as written, whatever it holds.

@@ -1,20 +1,6 @@
 // Sorting the list by a click on a column heading: each column both ways
 // and back to the file's order, with repeated values and non-ASCII names,
 // together with the find bar, copying, saving, edits and undo.
-#include <algorithm>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <QApplication>
-#include <QClipboard>
-#include <QCollator>
-#include <QCollatorSortKey>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QTableView>
-#include <QTest>
-
 #include "data/Database.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/InventoryGenerator.h"
@@ -25,6 +11,20 @@
 #include "ui/CarSorter.h"
 #include "ui/FindBar.h"
 #include "ui/MainDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 // Seven cars in file order: ids that sort apart as numbers and as texts,

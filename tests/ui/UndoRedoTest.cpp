@@ -1,6 +1,13 @@
 // Undo and redo on the real window, by their keys and the list's menu,
 // checked against the stored bytes of the inventory before and after.
-#include <memory>
+#include "data/Database.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtScratchFolder.h"
+#include "tests/support/WindowEdits.h"
+#include "ui/MainDialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -11,14 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "data/Database.h"
-#include "tests/support/Bytes.h"
-#include "tests/support/FileContents.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/QtScratchFolder.h"
-#include "tests/support/WindowEdits.h"
-#include "ui/MainDialog.h"
+#include <memory>
 
 namespace {
 // An inventory as only a file can hold it: plate "A" three times, brand

@@ -1,4 +1,14 @@
-#include <memory>
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/MainWindowDriver.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtScratchFolder.h"
+#include "tests/support/TestInventory.h"
+#include "ui/AddCarDialog.h"
+#include "ui/AddCarModelDialog.h"
+#include "ui/CarInfoDialog.h"
+#include "ui/MainDialog.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -9,17 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/AddCarDialog.h"
-#include "ui/AddCarModelDialog.h"
-#include "ui/CarInfoDialog.h"
-#include "data/Database.h"
-#include "file/DatabaseFile.h"
-#include "tests/support/DialogDriver.h"
-#include "ui/MainDialog.h"
-#include "tests/support/MainWindowDriver.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/TestInventory.h"
-#include "tests/support/QtScratchFolder.h"
+#include <memory>
 
 namespace {
 using Step = ModalAnswerer::Step;

@@ -1,10 +1,10 @@
-#include <algorithm>
+#include "ui/MainDialog.h"
+#include "ui/ProgramIcon.h"
 
 #include <QIcon>
 #include <QTest>
 
-#include "ui/MainDialog.h"
-#include "ui/ProgramIcon.h"
+#include <algorithm>
 
 class WindowIconTest : public QObject {
     Q_OBJECT

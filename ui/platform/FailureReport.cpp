@@ -1,10 +1,11 @@
 #include "ui/platform/FailureReport.h"
 
-#include <exception>
-#include <new>
+#include "ui/platform/MessageBox.h"
 
 #include "file/LockWait.h"
-#include "ui/platform/MessageBox.h"
+
+#include <exception>
+#include <new>
 
 bool RunReportingFailure(QWidget* owner, const QString& failureText, const std::function<void()>& work)
 {

@@ -1,6 +1,7 @@
 #include "ui/platform/FileDialog.h"
 
 #include <QFileDialog>
+
 #include <algorithm>
 
 namespace {

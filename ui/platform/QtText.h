@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include <QString>
 #include <QStringView>
+
+#include <string_view>
 
 // The inventory's UTF-16 texts as Qt's, straight from their code units: a
 // record's compact text needs no std::u16string in between.

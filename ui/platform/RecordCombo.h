@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ui/platform/QtText.h"
+
 #include <QComboBox>
 #include <QString>
 #include <QVariant>
 
 #include <utility>
 #include <vector>
-
-#include "ui/platform/QtText.h"
 
 // Combo box items that each carry the record whose name they show. The list
 // is sorted by name; every name travels with its own record, so sorting never

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
-
 #include "ui/platform/DialogUnits.h"
+
+#include <QDialog>
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "data/ZeroedArray.h"
+#include "data/internal/ZeroedArray.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,12 +1,12 @@
-#include "data/PlateIndex.h"
+#include "data/internal/PlateIndex.h"
+
+#include "data/ShortTextHash.h"
+#include "data/TextRules.h"
+#include "data/internal/OpenAddressing.h"
+#include "data/internal/Prefetch.h"
 
 #include <algorithm>
 #include <array>
-
-#include "data/OpenAddressing.h"
-#include "data/Prefetch.h"
-#include "data/ShortTextHash.h"
-#include "data/TextRules.h"
 
 namespace {
 

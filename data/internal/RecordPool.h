@@ -1,16 +1,16 @@
 #pragma once
 
+#include "data/AddressSanitizer.h"
+#include "data/Records.h"
+#include "data/internal/BlocksAhead.h"
+#include "data/internal/RoomForOne.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
-
-#include "data/AddressSanitizer.h"
-#include "data/BlocksAhead.h"
-#include "data/Records.h"
-#include "data/RoomForOne.h"
 
 #if defined(OSTRIVAN_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>

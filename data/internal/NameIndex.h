@@ -1,14 +1,14 @@
 #pragma once
 
+#include "data/Records.h"
+#include "data/TextRules.h"
+#include "data/internal/OpenAddressing.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "data/OpenAddressing.h"
-#include "data/Records.h"
-#include "data/TextRules.h"
 
 // The keyed hash of a name under an owner (a brand for models, none for
 // brands): no file can choose names that pile into one slot.

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "data/Records.h"
+#include "data/internal/RecordPool.h"
+#include "data/internal/ZeroedArray.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "data/RecordPool.h"
-#include "data/Records.h"
-#include "data/ZeroedArray.h"
 
 // Answers "which car comes first in list order with this plate" in constant
 // time, exactly as a scan of the cars would, also for files that hold a

@@ -1,9 +1,9 @@
-#include "data/NameIndex.h"
-
-#include <cstdint>
+#include "data/internal/NameIndex.h"
 
 #include "data/KeyedHash.h"
 #include "data/ShortTextHash.h"
+
+#include <cstdint>
 
 uint32_t NameHash(const void* owner, std::u16string_view name)
 {
