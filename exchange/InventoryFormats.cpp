@@ -16,3 +16,10 @@ bool NameTells(const InventoryFormatInfo& info, QStringView path)
             return true;
     return false;
 }
+
+const InventoryFormatInfo* FormatToldBy(QStringView path)
+{
+    for (const InventoryFormatInfo& info : kInventoryFormats)
+        if (NameTells(info, path)) return &info;
+    return nullptr;
+}

@@ -5,8 +5,6 @@
 #include "exchange/SqliteLayout.h"
 #include "exchange/Utf8.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -90,18 +88,6 @@ struct Reader {
     Text scratch{};  // the last text read
 };
 
-// A database image read from a file whose write-ahead log is still beside
-// it may lack its last changes.
-void RefusePendingLog(const QString& path)
-{
-    if (path.isEmpty()) return;
-    const QFileInfo log(path + QStringLiteral("-wal"));
-    if (log.exists() && log.size() > 0)
-        throw FormatError{QStringLiteral("its write-ahead log %1 holds changes not yet in the database; close the "
-                                         "program that has it open, or run PRAGMA wal_checkpoint, and try again")
-                              .arg(log.fileName())};
-}
-
 // Reads come from tables only: a view of the same name could compute rows
 // without end.
 void RequireTable(sqlite3* db, const char* table)
@@ -119,12 +105,11 @@ void RequireTable(sqlite3* db, const char* table)
 
 }  // namespace
 
-Database ReadSqlite(QByteArray& bytes, const QString& path)
+Database ReadSqlite(QByteArray& bytes)
 {
     static constexpr char kHeader[] = "SQLite format 3";  // and its terminating zero
     if (bytes.size() < 100 || std::memcmp(bytes.constData(), kHeader, sizeof kHeader) != 0)
         throw FormatError{QStringLiteral("is not a SQLite database")};
-    RefusePendingLog(path);
     // A copy in memory has no log beside it: read it as a database without one.
     char* image = bytes.data();
     if (image[18] == 2 && image[19] == 2) image[18] = image[19] = 1;

@@ -7,8 +7,7 @@
 
 // Rebuilds the inventory from a database as WriteSqlite writes it (or as an
 // SQL tool left it since), with the same checks as the JSON import; a fault
-// names its table, row and column. `path` is the file the bytes came from,
-// empty when they came from no file (a stream): a database whose last
-// changes still wait in its write-ahead log beside it is refused, not read
-// half.
-Database ReadSqlite(QByteArray& bytes, const QString& path);
+// names its table, row and column. Changes still waiting in a write-ahead
+// log beside the file are not in the bytes: a reader of the file refuses
+// such a file first (see ReadWholeFile).
+Database ReadSqlite(QByteArray& bytes);

@@ -1,12 +1,11 @@
 #include "file/DatabaseFile.h"
 
-#include "file/InventoryLock.h"
+#include "file/FileReplacement.h"
 #include "file/QtByteDevice.h"
-#include "file/SystemPaths.h"
 #include "file/WholeFiles.h"
 #include "file/internal/AvailableMemory.h"
+#include "file/internal/KilledSaves.h"
 #include "file/internal/RegularFile.h"
-#include "file/internal/RollBack.h"
 
 #include "data/Archive.h"
 
@@ -36,24 +35,10 @@ Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileI
     return loaded;
 }
 
-QByteArray ReadInventoryFile(const QString& path, FileIdentity* identity)
+QByteArray ReadInventoryFile(const QString& path, FileIdentity* identity, WriteAheadLog log)
 {
     RollBackKilledSaveOf(path);
-    return ReadWholeFile(path, identity);
-}
-
-FileChangedError::FileChangedError(const QString& path)
-    : std::runtime_error(
-          QStringLiteral("\u201c%1\u201d was changed by another program.").arg(ShownPath(path)).toStdString())
-{
-}
-
-FileIdentity ReplaceInventoryFile(const QString& path, const std::function<void(QIODevice& file)>& write,
-                                  const std::optional<FileIdentity>& unchangedSince)
-{
-    const InventoryLock lock(path);
-    if (ChangedSince(path, unchangedSince)) throw FileChangedError(path);
-    return ReplaceFileContents(path, write);
+    return ReadWholeFile(path, identity, log);
 }
 
 FileIdentity SaveDatabaseFile(const QString& path, Database& database, const DeviceFilter& filter,
@@ -61,7 +46,7 @@ FileIdentity SaveDatabaseFile(const QString& path, Database& database, const Dev
 {
     // The device is unbuffered: the archive buffers already, and a write
     // that fails must fail here rather than in a last flush.
-    return ReplaceInventoryFile(
+    return ReplaceFileContents(
         path,
         [&](QIODevice& file) {
             QtByteDevice device(file);

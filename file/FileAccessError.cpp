@@ -2,7 +2,14 @@
 
 #include "file/SystemPaths.h"
 
+#include <QFileInfo>
+
 namespace {
+QString Cannot(const QString& name, const char* done, const QString& reason)
+{
+    return QStringLiteral("\u201c%1\u201d cannot be %2: %3.").arg(name, QLatin1String(done), reason);
+}
+
 QString Sentence(const QString& path, FileAccessError::Step step, const QString& reason)
 {
     const QString name = ShownPath(path);
@@ -19,12 +26,19 @@ QString Sentence(const QString& path, FileAccessError::Step step, const QString&
         case FileAccessError::Step::Replaced:
             return QStringLiteral("\u201c%1\u201d was replaced while it was being saved; nothing was written.")
                 .arg(name);
-        default:
-            break;
+        case FileAccessError::Step::PendingLog:
+            // Worded as the faults in a file's contents are: its name, then what is wrong.
+            return ShownWithEscapes(QFileInfo(path).fileName()) + QStringLiteral(": ") + reason;
+        case FileAccessError::Step::Open:
+            return Cannot(name, "opened", reason);
+        case FileAccessError::Step::Create:
+            return Cannot(name, "created", reason);
+        case FileAccessError::Step::Commit:
+            return Cannot(name, "written", reason);
+        case FileAccessError::Step::Read:
+            return Cannot(name, "read", reason);
     }
-    static const char* const kCannot[] = {"opened", "created", "written", "read"};
-    return QStringLiteral("\u201c%1\u201d cannot be %2: %3.")
-        .arg(name, QLatin1String(kCannot[static_cast<int>(step)]), reason);
+    return {};
 }
 }  // namespace
 

@@ -6,12 +6,14 @@
 
 // A file that cannot be opened, created, completed, read or locked, that is
 // no regular file, that is reached through another user's link in a shared
-// folder, or that another name took the place of while it was saved.
+// folder, that another name took the place of while it was saved, or whose
+// last changes still wait in a write-ahead log beside it.
 // what() is a sentence for a message box; the parts let a command line word
 // it its own way.
 class FileAccessError : public std::runtime_error {
 public:
-    enum class Step { Open, Create, Commit, Read, NotRegular, Lock, UntrustedLink, Replaced };
+    // PendingLog's reason is what a message says of the log, after the file's name.
+    enum class Step { Open, Create, Commit, Read, NotRegular, Lock, UntrustedLink, Replaced, PendingLog };
 
     FileAccessError(const QString& path, Step step, const QString& reason = {});
 

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QByteArray image(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
-        ReadSqlite(image, QString());
+        ReadSqlite(image);
     } catch (const FormatError&) {
     }
     return 0;

@@ -523,7 +523,7 @@ Invocation ParseCommandLine(const QStringList& arguments)
     if (invocation.command == Command::Import) {
         invocation.from = ParseFormat(parser, QStringLiteral("from"));
         // CSV, as import always read, unless the name or --from says otherwise.
-        if (!invocation.from && invocation.file != kStandardStream) invocation.from = FormatOfFile(invocation.file);
+        if (!invocation.from && invocation.file != kStandardStream) invocation.from = FormatToldByName(invocation.file);
         if (!invocation.from) invocation.from = FormatNamed(u"csv");
         if (invocation.output.isEmpty() && invocation.into.isEmpty())
             UsageError(QStringLiteral("import needs -o OUT.dat or --into EXISTING.dat"));

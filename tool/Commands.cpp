@@ -202,11 +202,12 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
 // with nothing written.
 void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
-    QByteArray bytes = ReadInputFile(invocation.file);
+    QByteArray bytes =
+        ReadInputFile(invocation.file, invocation.from->writeAheadLog ? WriteAheadLog::Refused : WriteAheadLog::None);
     const auto lock = LockTarget(invocation.output);
     Database db;
     try {
-        db = invocation.from->read(bytes, invocation.file);
+        db = invocation.from->read(bytes);
     } catch (const FormatError& error) {
         throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message)};
     }

@@ -1,37 +1,14 @@
 #include "tool/FileFormats.h"
 
-#include "tool/CommandLine.h"
-
-#include "exchange/CsvExport.h"
-#include "exchange/JsonExport.h"
-#include "exchange/JsonImport.h"
-#include "exchange/SqliteExport.h"
-#include "exchange/SqliteImport.h"
-
 #include <QStringList>
 
 namespace {
 
-// A writer that carries every text exactly, or refuses, and has no fields
-// to separate.
-template <void (*Write)(const Database&, OutputBuffer&)>
-std::vector<InexactCell> Exactly(const Database& db, OutputBuffer& out, char)
-{
-    Write(db, out);
-    return {};
-}
-
 // The first entry is the default of export.
 constexpr FileFormat kFormats[] = {
-    {InfoOf(InventoryFormat::Json), "the whole inventory: counters, brands, models and cars", Exactly<WriteJson>,
-     [](QByteArray& bytes, const QString&) { return ReadJson(bytes); }},
-    {InfoOf(InventoryFormat::Csv), "one row per car, as the car list, with the model's door count", WriteCsvSeparatedBy,
-     nullptr},
-    {InfoOf(InventoryFormat::Sqlite), "the whole inventory as SQLite tables, with the view car_list",
-     Exactly<WriteSqlite>,
-     [](QByteArray& bytes, const QString& path) {
-         return ReadSqlite(bytes, path == kStandardStream ? QString() : path);
-     }},
+    {InfoOf(InventoryFormat::Json), "the whole inventory: counters, brands, models and cars"},
+    {InfoOf(InventoryFormat::Csv), "one row per car, as the car list, with the model's door count"},
+    {InfoOf(InventoryFormat::Sqlite), "the whole inventory as SQLite tables, with the view car_list"},
 };
 
 QStringList Names()
@@ -60,10 +37,11 @@ const FileFormat* FormatNamed(QStringView name)
     return nullptr;
 }
 
-const FileFormat* FormatOfFile(const QString& path)
+const FileFormat* FormatToldByName(const QString& path)
 {
+    const InventoryFormatInfo* told = FormatToldBy(path);
     for (const FileFormat& format : kFormats)
-        if (NameTells(format, path)) return &format;
+        if (told && format.format == told->format) return &format;
     return nullptr;
 }
 

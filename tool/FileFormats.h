@@ -1,9 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
-#include "exchange/CsvExport.h"
 #include "exchange/InventoryFormats.h"
-#include "exchange/OutputBuffer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,20 +10,12 @@
 #include <span>
 #include <string_view>
 
-// A format the tool writes an inventory in, and reads one from: its name,
-// endings and kind as exchange/InventoryFormats.h has them, and what the
-// tool adds. Adding one is one entry in the table of FileFormats() with its
-// writer and reader: parsing, help and errors follow.
+// A format the tool writes an inventory in, and reads one from: its row of
+// exchange/InventoryFormats.h (name, endings, kind, writer and reader) and
+// the help text the tool adds. The tool offers a format once it has such a
+// row in the table of FileFormats(): parsing, help and errors follow.
 struct FileFormat : InventoryFormatInfo {
     std::string_view help;  // what it holds, for --help
-    // Writes the inventory, CSV with its fields separated by `delimiter`;
-    // returns the cells it could not carry exactly (only CSV has any: see
-    // WriteCsv).
-    std::vector<InexactCell> (*write)(const Database& db, OutputBuffer& out, char delimiter);
-    // Rebuilds the whole inventory from the bytes (which it may change) of
-    // the file at `path`; throws FormatError. None for CSV, whose rows
-    // import adds through the edits.
-    Database (*read)(QByteArray& bytes, const QString& path);
 };
 
 std::span<const FileFormat> FileFormats();
@@ -33,8 +23,8 @@ std::span<const FileFormat> FileFormats();
 // The format of that name, or nullptr.
 const FileFormat* FormatNamed(QStringView name);
 
-// The format the file name's ending tells, or nullptr.
-const FileFormat* FormatOfFile(const QString& path);
+// The format of the tool's that the file name's ending tells, or nullptr.
+const FileFormat* FormatToldByName(const QString& path);
 
 // The names for a usage line, "json|csv", and for a sentence, "json or csv".
 QString FormatChoices();

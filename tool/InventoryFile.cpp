@@ -7,6 +7,7 @@
 #include "data/MemoryDevice.h"
 #include "exchange/OutputBuffer.h"
 #include "file/DatabaseFile.h"
+#include "file/FileReplacement.h"
 #include "file/QtByteDevice.h"
 #include "file/WholeFiles.h"
 
@@ -27,6 +28,7 @@ ToolError Worded(const FileAccessError& error)
     if (error.step() == Step::UntrustedLink)
         return ToolError{
             QStringLiteral("%1: is another user's symbolic link in a shared folder; not followed").arg(error.path())};
+    if (error.step() == Step::PendingLog) return ToolError{QStringLiteral("%1: %2").arg(error.path(), error.reason())};
     if (error.step() == Step::Replaced)
         return ToolError{
             QStringLiteral("%1: was replaced while it was being saved; nothing was written").arg(error.path())};
@@ -79,9 +81,10 @@ std::unique_ptr<InventoryLock> LockInventory(const QString& path)
     return Worded([&] { return std::make_unique<InventoryLock>(path); });
 }
 
-QByteArray ReadInputFile(const QString& path)
+QByteArray ReadInputFile(const QString& path, WriteAheadLog log)
 {
-    if (path != kStandardStream) return Worded([&] { return ReadWholeFile(path); });
+    // Standard input has no log beside it.
+    if (path != kStandardStream) return Worded([&] { return ReadWholeFile(path, nullptr, log); });
     QFile file;
     file.open(fileno(stdin), QIODevice::ReadOnly);
     QByteArray bytes = file.readAll();

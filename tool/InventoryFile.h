@@ -4,6 +4,7 @@
 
 #include "data/Database.h"
 #include "file/InventoryLock.h"
+#include "file/WholeFiles.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -33,8 +34,10 @@ void SaveInventory(Database& db, const QString& path);
 // would; throws ToolError (FileError) naming who holds it.
 std::unique_ptr<InventoryLock> LockInventory(const QString& path);
 
-// The whole of the regular file at `path`, or of standard input.
-QByteArray ReadInputFile(const QString& path);
+// The whole of the regular file at `path`, or of standard input; a
+// write-ahead log beside the file is refused when `log` says so (see
+// ReadWholeFile).
+QByteArray ReadInputFile(const QString& path, WriteAheadLog log = WriteAheadLog::None);
 
 // Stores `db` to `out` (standard output). Throws WriteError when it fails.
 void WriteInventory(Database& db, QIODevice& out);

@@ -3,12 +3,10 @@
 #include "ui/DisplayName.h"
 
 #include "exchange/FormatError.h"
-#include "exchange/JsonExport.h"
-#include "exchange/JsonImport.h"
+#include "exchange/InventoryFormats.h"
 #include "exchange/OutputBuffer.h"
-#include "exchange/SqliteExport.h"
-#include "exchange/SqliteImport.h"
 #include "file/DatabaseFile.h"
+#include "file/FileReplacement.h"
 
 #include <stdexcept>
 
@@ -21,10 +19,14 @@ void RefuseFile(const QString& path, const QString& what)
 
 Database LoadInventoryFile(const QString& path, InventoryFormat format, FileIdentity* identity)
 {
+    // The file layer streams its own format; the others are read whole.
     if (format == InventoryFormat::Dat) return LoadDatabaseFile(path, {}, identity);
-    QByteArray bytes = ReadInventoryFile(path, identity);
+    const InventoryFormatInfo& info = InfoOf(format);
+    Q_ASSERT(info.wholeInventory && info.read);
+    QByteArray bytes =
+        ReadInventoryFile(path, identity, info.writeAheadLog ? WriteAheadLog::Refused : WriteAheadLog::None);
     try {
-        return format == InventoryFormat::Json ? ReadJson(bytes) : ReadSqlite(bytes, path);
+        return info.read(bytes);
     } catch (const FormatError& error) {
         RefuseFile(path, error.message);
     }
@@ -34,15 +36,14 @@ FileIdentity SaveInventoryFile(const QString& path, InventoryFormat format, Data
                                const std::optional<FileIdentity>& unchangedSince)
 {
     if (format == InventoryFormat::Dat) return SaveDatabaseFile(path, db, {}, unchangedSince);
+    const InventoryFormatInfo& info = InfoOf(format);
+    Q_ASSERT(info.wholeInventory && info.write);
     try {
-        return ReplaceInventoryFile(
+        return ReplaceFileContents(
             path,
             [&](QIODevice& file) {
                 OutputBuffer out(file, DisplayName(path));
-                if (format == InventoryFormat::Json)
-                    WriteJson(db, out);
-                else
-                    WriteSqlite(db, out);
+                info.write(db, out, ',');
             },
             unchangedSince);
     } catch (const FormatError& error) {

@@ -20,11 +20,12 @@ QString AboutFile(const QString& path, const QString& what);
 // Throws it.
 [[noreturn]] void RefuseFile(const QString& path, const QString& what);
 
-// Reads the whole inventory in the file at `path`, in `format` (not CSV),
-// into a fresh Database; `identity` gets the identity of the file read.
+// Reads the whole inventory in the file at `path`, in `format` (one that
+// holds a whole inventory, not CSV), into a fresh Database; `identity` gets
+// the identity of the file read.
 Database LoadInventoryFile(const QString& path, InventoryFormat format, FileIdentity* identity);
 
 // Writes `db` to `path` in `format` (not CSV) as SaveDatabaseFile writes a
-// database file (see ReplaceInventoryFile); returns the identity written.
+// database file (see ReplaceFileContents); returns the identity written.
 FileIdentity SaveInventoryFile(const QString& path, InventoryFormat format, Database& db,
                                const std::optional<FileIdentity>& unchangedSince);

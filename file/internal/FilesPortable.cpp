@@ -1,17 +1,15 @@
-// Where the POSIX calls are not there, Qt's own files: QSaveFile writes a
-// new file and renames it into place, so the old contents stay whole until
-// the new ones are, but the file's owner and hard links are not kept.
+// Where the POSIX calls are not there, the steps of loading and locking on
+// Qt's own files: links followed as Qt follows them, QLockFile for the lock,
+// and no journal of a killed save to roll back (a save there renames).
 
 #include "file/FileAccessError.h"
-#include "file/WholeFiles.h"
+#include "file/internal/KilledSaves.h"
 #include "file/internal/LockFile.h"
 #include "file/internal/RealFile.h"
 #include "file/internal/RegularFile.h"
-#include "file/internal/RollBack.h"
 
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace {
 using Step = FileAccessError::Step;
@@ -61,17 +59,5 @@ FileIdentity OpenRegularFile(QFile& file, const QString& path)
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileAccessError(path, Step::Open, file.errorString());
-    return IdentityOfFile(path).value_or(FileIdentity{});
-}
-
-FileIdentity ReplaceFileContents(const QString& path, const std::function<void(QIODevice& file)>& write)
-{
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) throw FileAccessError(path, Step::NotRegular);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw FileAccessError(path, Step::Create, file.errorString());
-    write(file);
-    if (!file.commit()) throw FileAccessError(path, Step::Commit, file.errorString());
     return IdentityOfFile(path).value_or(FileIdentity{});
 }

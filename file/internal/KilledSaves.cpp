@@ -1,7 +1,10 @@
 #include "file/internal/KilledSaves.h"
 
+#include "file/InventoryLock.h"
+#include "file/SystemPaths.h"
 #include "file/internal/Contents.h"
 #include "file/internal/PosixSupport.h"
+#include "file/internal/RestoredNotice.h"
 #include "file/internal/TemporaryFile.h"
 
 #include <dirent.h>
@@ -130,4 +133,29 @@ void RemoveLeftoversOfKilledSaves(const SaveTarget& target)
         ::unlinkat(target.folder, name.constData(), 0);
         return true;
     });
+}
+
+void RollBackKilledSaveOf(const QString& path)
+{
+    try {
+        SaveTarget target = TargetOf(path);
+        const Descriptor folder = OpenFolderOf(target);
+        struct stat file {};
+        if (::fstatat(target.folder, target.name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0) return;
+        const bool journal = HasKilledSaveJournal(target, file);
+        struct stat lockFile {};
+        const bool leftovers = HasLeftoversOfKilledSaves(target) ||
+                               ::lstat(SystemPath(InventoryLock::LockFilePath(path)).constData(), &lockFile) == 0;
+        if (!journal && !leftovers) return;
+        // A torn file is worth the wait for a writer; mere leftovers are
+        // not, they go with that writer's save.
+        const InventoryLock lock(path, journal ? InventoryLock::Patience() : std::chrono::milliseconds(0));
+        const std::optional<Descriptor> existing = OpenExistingTarget(target);
+        if (journal && existing && RollBackKilledSave(target, existing->fd())) AnnounceRestored(path);
+        RemoveLeftoversOfKilledSaves(target);
+    } catch (const SystemFailure&) {
+    } catch (const std::runtime_error&) {
+        // The load goes on and finds what is there (a wait given up, a
+        // lock held, a file the user may not write); a save says why.
+    }
 }

@@ -1,4 +1,5 @@
 #include "file/FileAccessError.h"
+#include "file/FileReplacement.h"
 #include "file/WholeFiles.h"
 #include "file/internal/RegularFile.h"
 #include "tests/file/RealFiles.h"
@@ -347,6 +348,33 @@ TEST_F(FileReplacementTest, IdentityTellsChangedAndReplacedFilesApart)
 
     ASSERT_TRUE(QFile::remove(file));
     EXPECT_FALSE(ChangedSince(file, saved)) << "nothing left to overwrite";
+}
+
+// The check against an identity is made on the file that would be
+// replaced: through a link to it as well, and a file gone is no change.
+TEST_F(FileReplacementTest, AnIdentityGivenRefusesAFileChangedSince)
+{
+    const QString file = Path("cars.dat");
+    const QString link = Path("link.dat");
+    const auto writeNew = [](QIODevice& device) { device.write(kNew); };
+    FileIdentity known = ReplaceFileContents(file, [](QIODevice& device) { device.write(kOld); });
+    ASSERT_EQ(::symlink("cars.dat", Local(link).c_str()), 0);
+
+    const QByteArray theirs(kOld.size(), 'x');
+    WriteFile(file, theirs);
+    EXPECT_THROW(ReplaceFileContents(link, writeNew, known), FileChangedError);
+    EXPECT_THROW(ReplaceFileContents(file, writeNew, known), FileChangedError);
+    EXPECT_EQ(ReadFile(file), theirs) << "nothing written";
+
+    known = *IdentityOfFile(file);
+    known = ReplaceFileContents(link, writeNew, known);
+    EXPECT_EQ(ReadFile(file), kNew);
+    EXPECT_EQ(IdentityOfFile(file), known);
+
+    ASSERT_TRUE(QFile::remove(file));
+    ReplaceFileContents(
+        file, [](QIODevice& device) { device.write(kOld); }, known);
+    EXPECT_EQ(ReadFile(file), kOld);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "file/FileAccessError.h"
+#include "file/FileReplacement.h"
 #include "file/InventoryLock.h"
 #include "file/WholeFiles.h"
 #include "tests/support/QtScratchFolder.h"

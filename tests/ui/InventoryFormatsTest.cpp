@@ -435,6 +435,28 @@ private slots:
         QCOMPARE(StoredContents(theDatabase), before);
         QCOMPARE(ShownPlates(window), QStringList{"MINE"});
     }
+
+    // Changes that wait in a write-ahead log beside the database are not in
+    // its bytes: such a file is refused rather than read without them.
+    void aWriteAheadLogWithChangesIsRefused()
+    {
+        Database sample;
+        FillSample(sample, false);
+        folder_->Write("cars.sqlite", ExportedBytes(sample, WriteSqlite));
+        folder_->Write("cars.sqlite-wal", QByteArray("changes"));
+        MainDialog& window = ShowMine();
+        SeenMessageBox error;
+        {
+            ModalAnswerer answers(
+                {ModalAnswerer::ChooseFile(Path("cars.sqlite")), ModalAnswerer::Press(QMessageBox::Ok, &error)});
+            Click(OpenButton(window));
+        }
+        QCOMPARE(error.text,
+                 QStringLiteral("Failed to load database\n\ncars.sqlite: its write-ahead log cars.sqlite-wal "
+                                "holds changes not yet in the database; close the program that has it "
+                                "open, or run PRAGMA wal_checkpoint, and try again"));
+        QCOMPARE(ShownPlates(window), QStringList{"MINE"});
+    }
 };
 
 QTEST_MAIN(InventoryFormatsTest)

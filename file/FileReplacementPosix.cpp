@@ -27,17 +27,15 @@
 // backup could be kept there while the file is overwritten.
 
 #include "file/FileAccessError.h"
+#include "file/FileReplacement.h"
 #include "file/InventoryLock.h"
 #include "file/SystemPaths.h"
-#include "file/WholeFiles.h"
 #include "file/internal/Contents.h"
 #include "file/internal/FileAttributes.h"
 #include "file/internal/InPlaceOverwrite.h"
 #include "file/internal/KilledSaves.h"
 #include "file/internal/PosixSupport.h"
-#include "file/internal/RealFile.h"
 #include "file/internal/RestoredNotice.h"
-#include "file/internal/RollBack.h"
 #include "file/internal/TemporaryFile.h"
 
 #include <QFile>
@@ -51,45 +49,15 @@ namespace {
 
 using Step = FileAccessError::Step;
 
-// The existing target, opened for reading and writing (for writing alone
-// when the user may not read it) without following a link, or none.
-std::optional<Descriptor> OpenExistingTarget(const SaveTarget& target)
-{
-    struct stat checked {};
-    if (::fstatat(target.folder, target.name.constData(), &checked, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) return std::nullopt;
-        throw FileAccessError(target.path, Step::Create, SystemReason(errno));
-    }
-    // A link there now was put in place of the file that was followed to.
-    if (S_ISLNK(checked.st_mode)) throw FileAccessError(target.path, Step::Replaced);
-    // Not even opened: opening a device can act on it (a tape rewinds).
-    if (!S_ISREG(checked.st_mode)) throw FileAccessError(target.path, Step::NotRegular);
-    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::openat(target.folder, target.name.constData(), O_RDWR | flags);
-    if (fd < 0 && errno == EACCES) fd = ::openat(target.folder, target.name.constData(), O_WRONLY | flags);
-    if (fd < 0 && (errno == ELOOP || errno == ENOENT)) throw FileAccessError(target.path, Step::Replaced);
-    // The rename needs only the folder's permission; a file the user may not
-    // write must stay as it is all the same, as a save in place would leave it.
-    if (fd < 0) throw FileAccessError(target.path, Step::Commit, SystemReason(errno));
-    std::optional<Descriptor> file(std::in_place, fd);
-    if (!SameFile(StatusOf(fd), checked)) throw FileAccessError(target.path, Step::Replaced);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return file;
-}
-
-SaveTarget TargetOf(const QString& path)
-{
-    const QByteArray real = SystemPath(RealFilePath(path));
-    const qsizetype slash = real.lastIndexOf('/');
-    return SaveTarget{path, -1, slash == 0 ? QByteArray("/") : real.left(slash), real.mid(slash + 1)};
-}
-
-FileIdentity Replace(const SaveTarget& target, const std::function<void(QIODevice& file)>& write)
+FileIdentity Replace(const SaveTarget& target, const std::function<void(QIODevice& file)>& write,
+                     const std::optional<FileIdentity>& unchangedSince)
 {
     const std::optional<Descriptor> existing = OpenExistingTarget(target);
     struct stat old {};
     if (existing) {
         old = StatusOf(existing->fd());
+        // Checked on the file that would be replaced, not on its name again.
+        if (unchangedSince && IdentityOf(old) != *unchangedSince) throw FileChangedError(target.path);
         if (RollBackKilledSave(target, existing->fd())) AnnounceRestored(target.path);
     }
     RemoveLeftoversOfKilledSaves(target);
@@ -133,43 +101,17 @@ FileIdentity Replace(const SaveTarget& target, const std::function<void(QIODevic
 
 }  // namespace
 
-FileIdentity ReplaceFileContents(const QString& path, const std::function<void(QIODevice& file)>& write)
+FileIdentity ReplaceFileContents(const QString& path, const std::function<void(QIODevice& file)>& write,
+                                 const std::optional<FileIdentity>& unchangedSince)
 {
     // Every writer of the file takes turns, so that what another left
     // beside it unlocked is a killed save's for certain.
     const InventoryLock lock(path);
     SaveTarget target = TargetOf(path);
     try {
-        const Descriptor folder(::open(target.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        target.folder = folder.fd();
-        return Replace(target, write);
+        const Descriptor folder = OpenFolderOf(target);
+        return Replace(target, write, unchangedSince);
     } catch (const SystemFailure& failure) {
         throw FileAccessError(path, target.folder < 0 ? Step::Create : Step::Commit, SystemReason(failure.error));
-    }
-}
-
-void RollBackKilledSaveOf(const QString& path)
-{
-    try {
-        SaveTarget target = TargetOf(path);
-        const Descriptor folder(::open(target.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        target.folder = folder.fd();
-        struct stat file {};
-        if (::fstatat(target.folder, target.name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0) return;
-        const bool journal = HasKilledSaveJournal(target, file);
-        struct stat lockFile {};
-        const bool leftovers = HasLeftoversOfKilledSaves(target) ||
-                               ::lstat(SystemPath(InventoryLock::LockFilePath(path)).constData(), &lockFile) == 0;
-        if (!journal && !leftovers) return;
-        // A torn file is worth the wait for a writer; mere leftovers are
-        // not, they go with that writer's save.
-        const InventoryLock lock(path, journal ? InventoryLock::Patience() : std::chrono::milliseconds(0));
-        const std::optional<Descriptor> existing = OpenExistingTarget(target);
-        if (journal && existing && RollBackKilledSave(target, existing->fd())) AnnounceRestored(path);
-        RemoveLeftoversOfKilledSaves(target);
-    } catch (const SystemFailure&) {
-    } catch (const std::runtime_error&) {
-        // The load goes on and finds what is there (a wait given up, a
-        // lock held, a file the user may not write); a save says why.
     }
 }
