@@ -2,9 +2,8 @@
 // and renames it into place: the old contents stay whole until the new ones
 // are, but the file's owner and hard links are not kept.
 
-#include "file/FileReplacement.h"
-
 #include "file/FileAccessError.h"
+#include "file/FileReplacement.h"
 #include "file/InventoryLock.h"
 
 #include <QFileInfo>
