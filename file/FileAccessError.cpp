@@ -2,11 +2,25 @@
 
 #include "file/SystemPaths.h"
 
+#include <QtGlobal>
+
 namespace {
 QString Sentence(const QString& path, FileAccessError::Step step, const QString& reason)
 {
     const QString name = ShownPath(path);
+    const auto cannotBe = [&](const char* done) {
+        return QStringLiteral("\u201c%1\u201d cannot be %2: %3.").arg(name, QLatin1String(done), reason);
+    };
+    // No default: a step added later must be worded here too.
     switch (step) {
+        case FileAccessError::Step::Open:
+            return cannotBe("opened");
+        case FileAccessError::Step::Create:
+            return cannotBe("created");
+        case FileAccessError::Step::Commit:
+            return cannotBe("written");
+        case FileAccessError::Step::Read:
+            return cannotBe("read");
         case FileAccessError::Step::NotRegular:
             return QStringLiteral("\u201c%1\u201d is not a regular file.").arg(name);
         case FileAccessError::Step::Lock:
@@ -19,12 +33,8 @@ QString Sentence(const QString& path, FileAccessError::Step step, const QString&
         case FileAccessError::Step::Replaced:
             return QStringLiteral("\u201c%1\u201d was replaced while it was being saved; nothing was written.")
                 .arg(name);
-        default:
-            break;
     }
-    static const char* const kCannot[] = {"opened", "created", "written", "read"};
-    return QStringLiteral("\u201c%1\u201d cannot be %2: %3.")
-        .arg(name, QLatin1String(kCannot[static_cast<int>(step)]), reason);
+    Q_UNREACHABLE();
 }
 }  // namespace
 

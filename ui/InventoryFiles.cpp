@@ -26,7 +26,7 @@ Database LoadInventoryFile(const QString& path, InventoryFormat format, FileIden
     try {
         return format == InventoryFormat::Json ? ReadJson(bytes) : ReadSqlite(bytes, path);
     } catch (const FormatError& error) {
-        RefuseFile(path, error.message);
+        RefuseFile(path, error.message());
     }
 }
 
@@ -46,9 +46,6 @@ FileIdentity SaveInventoryFile(const QString& path, InventoryFormat format, Data
             },
             unchangedSince);
     } catch (const FormatError& error) {
-        RefuseFile(path, error.message);
-    } catch (const WriteError& error) {
-        // It names the file already.
-        throw std::runtime_error(error.message.toStdString());
+        RefuseFile(path, error.message());
     }
 }

@@ -101,7 +101,7 @@ FileIdentity Replace(const SaveTarget& target, const std::function<void(QIODevic
     try {
         fresh.emplace(target, "new", existing ? 0600 : 0666);
     } catch (const SystemFailure& failure) {
-        throw FileAccessError(target.path, Step::Create, SystemReason(failure.error));
+        throw FileAccessError(target.path, Step::Create, SystemReason(failure.error()));
     }
     const bool renameKeepsIdentity =
         !existing || (old.st_nlink == 1 && ReproduceIdentity(old, existing->fd(), fresh->fd()));
@@ -144,7 +144,7 @@ FileIdentity ReplaceFileContents(const QString& path, const std::function<void(Q
         target.folder = folder.fd();
         return Replace(target, write);
     } catch (const SystemFailure& failure) {
-        throw FileAccessError(path, target.folder < 0 ? Step::Create : Step::Commit, SystemReason(failure.error));
+        throw FileAccessError(path, target.folder < 0 ? Step::Create : Step::Commit, SystemReason(failure.error()));
     }
 }
 
@@ -167,9 +167,9 @@ void RollBackKilledSaveOf(const QString& path)
         const std::optional<Descriptor> existing = OpenExistingTarget(target);
         if (journal && existing && RollBackKilledSave(target, existing->fd())) AnnounceRestored(path);
         RemoveLeftoversOfKilledSaves(target);
-    } catch (const SystemFailure&) {
     } catch (const std::runtime_error&) {
         // The load goes on and finds what is there (a wait given up, a
-        // lock held, a file the user may not write); a save says why.
+        // lock held, a file the user may not write, a system call that
+        // failed); a save says why.
     }
 }
