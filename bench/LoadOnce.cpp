@@ -65,7 +65,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     } catch (const DeviceFailure& failure) {
-        std::fprintf(stderr, "%s\n", failure.reason.c_str());
+        std::fprintf(stderr, "%s\n", failure.what());
         return 1;
     }
     std::fprintf(stderr, "usage: %s make <cars> <file> | read <file> | load <file> | held <file>\n", argv[0]);

@@ -322,5 +322,5 @@ void Archive::ThrowDeviceFailure(const DeviceFailure& failure) const
     // A store fails flushing the buffer that starts at base_; a load fails
     // asking for the bytes after those already buffered.
     const uint64_t at = IsStoring() ? base_ : base_ + end_;
-    throw ArchiveError(ArchiveCause::DeviceError, std::string(verb) + " (" + failure.reason + ")", at);
+    throw ArchiveError(ArchiveCause::DeviceError, std::string(verb) + " (" + failure.what() + ")", at);
 }

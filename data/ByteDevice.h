@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 // What an Archive reads from and writes to: a file, memory, or a test
@@ -41,7 +42,9 @@ public:
 };
 
 // Thrown by a device; the Archive turns it into an ArchiveError that also
-// carries the byte offset.
-struct DeviceFailure {
-    std::string reason;  // the system's own words, e.g. "No space left on device"
+// carries the byte offset. what() is the system's own words, e.g. "No space
+// left on device".
+class DeviceFailure : public std::runtime_error {
+public:
+    explicit DeviceFailure(const std::string& reason) : std::runtime_error(reason) {}
 };

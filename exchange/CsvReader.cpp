@@ -3,9 +3,12 @@
 #include "exchange/Utf8.h"
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 namespace {
+
+std::string LinePrefix(int line) { return "line " + std::to_string(line) + ": "; }
 
 // Below this a thread costs more than it saves.
 constexpr size_t kBytesPerDecodeWorker = size_t{1} << 21;
@@ -21,6 +24,11 @@ int LineOf(std::string_view bytes, size_t offset)
 }
 
 }  // namespace
+
+CsvError::CsvError(int line, const QString& reason)
+    : std::runtime_error(LinePrefix(line) + reason.toStdString()), line_(line), reasonStart_(LinePrefix(line).size())
+{
+}
 
 CsvText DecodeCsvText(std::string_view bytes)
 {

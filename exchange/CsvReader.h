@@ -6,13 +6,22 @@
 
 #include <forward_list>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
-// A fault that stops reading a CSV file: its line and what is wrong.
-struct CsvError {
-    int line = 0;
-    QString message;
+// A fault that stops reading a CSV file: what() is "line N: " and what is
+// wrong; a command line words the line its own way, from the parts.
+class CsvError : public std::runtime_error {
+public:
+    CsvError(int line, const QString& reason);
+    QString message() const { return QString::fromUtf8(what()); }
+    int line() const { return line_; }
+    QString reason() const { return QString::fromUtf8(what() + reasonStart_); }
+
+private:
+    int line_;
+    size_t reasonStart_;  // where the reason begins in what()
 };
 
 // The UTF-16 text of a CSV file.

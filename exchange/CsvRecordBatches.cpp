@@ -167,7 +167,7 @@ void StartOnLine(CsvRecordBatch& batch, int line)
 {
     for (CsvRecordBatch::Record& record : batch.records) record.line += line;
     batch.endLine += line;
-    if (batch.error) batch.error->line += line;
+    if (batch.error) batch.error = CsvError(batch.error->line() + line, batch.error->reason());
 }
 
 void Hand(const CsvRecordBatch& batch, const std::function<void(const CsvRecordBatch&)>& take)

@@ -11,7 +11,7 @@ namespace {
 
 PostgresError Unloadable(const QString& reason)
 {
-    return {QStringLiteral("PostgreSQL's client library (libpq) could not be loaded: %1").arg(reason)};
+    return PostgresError(QStringLiteral("PostgreSQL's client library (libpq) could not be loaded: %1").arg(reason));
 }
 
 LibPq Load()

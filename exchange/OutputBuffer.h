@@ -4,17 +4,22 @@
 #include <QString>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 // A device refused the bytes written to it (a full disk, a closed pipe, a
-// file size limit): one line naming the destination and the system's reason.
-struct WriteError {
-    QString message;
+// file size limit): what() is one line naming the destination and the
+// system's reason.
+class WriteError : public std::runtime_error {
+public:
+    explicit WriteError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
 };
 
-// Writes all of `bytes` to `device`; throws WriteError naming `name` when
-// the device refuses them.
+// Writes all of `bytes` to `device`; throws WriteError naming `name` (as
+// the user reads it: a file name's stray bytes already shown) when the
+// device refuses them.
 void WriteAll(QIODevice& device, const QString& name, const char* bytes, qint64 size);
 inline void WriteAll(QIODevice& device, const QString& name, const QByteArray& bytes)
 {
@@ -25,7 +30,7 @@ inline void WriteAll(QIODevice& device, const QString& name, const QByteArray& b
 // writers can append field by field without a call into Qt per field.
 class OutputBuffer {
 public:
-    // `sinkName` names the destination in error messages.
+    // `sinkName` names the destination in error messages, as WriteAll's `name`.
     OutputBuffer(QIODevice& sink, QString sinkName, size_t blockSize = 1 << 20);
 
     std::string& bytes() { return bytes_; }

@@ -2,12 +2,24 @@
 
 #include <QString>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 
-// A failure on the way to or at the server: one line for the user, with
-// libpq's or the server's reason, the connection named with its password
-// masked. The server has rolled back whatever the failed work had begun.
-struct PostgresError {
-    QString message;
-    std::string sqlState = {};  // the server's code for the error, if it sent one
+// A failure on the way to or at the server: what() is one line for the
+// user, with libpq's or the server's reason, the connection named with its
+// password masked. The server has rolled back whatever the failed work had
+// begun.
+class PostgresError : public std::runtime_error {
+public:
+    explicit PostgresError(const QString& message, std::string sqlState = {})
+        : std::runtime_error(message.toStdString()), sqlState_(std::move(sqlState))
+    {
+    }
+    QString message() const { return QString::fromUtf8(what()); }
+    // The server's code for the error, if it sent one.
+    const std::string& sqlState() const { return sqlState_; }
+
+private:
+    std::string sqlState_;
 };

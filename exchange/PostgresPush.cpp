@@ -51,7 +51,7 @@ int64_t LockedRevision(PostgresConnection& connection, const QString& name, cons
         connection.Execute("SET LOCAL lock_timeout = DEFAULT");
         return std::stoll(rows[0][0]);
     } catch (const PostgresError& error) {
-        if (error.sqlState != "55P03") throw;  // lock_not_available
+        if (error.sqlState() != "55P03") throw;  // lock_not_available
         throw PostgresError{QStringLiteral("%1: %2 stayed locked by another session for %3 seconds")
                                 .arg(connection.Name(), Quoted(name))
                                 .arg(patience.count() / 1000.0)};

@@ -107,7 +107,7 @@ bool LockPostgresSchemaForReading(PostgresConnection& connection)
     try {
         connection.Execute("LOCK TABLE ostrivan.brands, ostrivan.models, ostrivan.cars IN ACCESS SHARE MODE");
     } catch (const PostgresError& error) {
-        if (error.sqlState != "42P01" && error.sqlState != "3F000") throw;  // undefined_table, invalid_schema_name
+        if (error.sqlState() != "42P01" && error.sqlState() != "3F000") throw;  // undefined_table, invalid_schema_name
         connection.Execute("ROLLBACK TO SAVEPOINT before_lock");
         PostgresSchemaPresent(connection);  // one of another version is refused all the same
         return false;

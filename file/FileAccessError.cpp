@@ -3,17 +3,25 @@
 #include "file/SystemPaths.h"
 
 #include <QFileInfo>
+#include <QtGlobal>
 
 namespace {
-QString Cannot(const QString& name, const char* done, const QString& reason)
-{
-    return QStringLiteral("\u201c%1\u201d cannot be %2: %3.").arg(name, QLatin1String(done), reason);
-}
-
 QString Sentence(const QString& path, FileAccessError::Step step, const QString& reason)
 {
     const QString name = ShownPath(path);
+    const auto cannotBe = [&](const char* done) {
+        return QStringLiteral("\u201c%1\u201d cannot be %2: %3.").arg(name, QLatin1String(done), reason);
+    };
+    // No default: a step added later must be worded here too.
     switch (step) {
+        case FileAccessError::Step::Open:
+            return cannotBe("opened");
+        case FileAccessError::Step::Create:
+            return cannotBe("created");
+        case FileAccessError::Step::Commit:
+            return cannotBe("written");
+        case FileAccessError::Step::Read:
+            return cannotBe("read");
         case FileAccessError::Step::NotRegular:
             return QStringLiteral("\u201c%1\u201d is not a regular file.").arg(name);
         case FileAccessError::Step::Lock:
@@ -29,16 +37,8 @@ QString Sentence(const QString& path, FileAccessError::Step step, const QString&
         case FileAccessError::Step::PendingLog:
             // Worded as the faults in a file's contents are: its name, then what is wrong.
             return ShownWithEscapes(QFileInfo(path).fileName()) + QStringLiteral(": ") + reason;
-        case FileAccessError::Step::Open:
-            return Cannot(name, "opened", reason);
-        case FileAccessError::Step::Create:
-            return Cannot(name, "created", reason);
-        case FileAccessError::Step::Commit:
-            return Cannot(name, "written", reason);
-        case FileAccessError::Step::Read:
-            return Cannot(name, "read", reason);
     }
-    return {};
+    Q_UNREACHABLE();
 }
 }  // namespace
 

@@ -69,7 +69,7 @@ FileIdentity Replace(const SaveTarget& target, const std::function<void(QIODevic
     try {
         fresh.emplace(target, "new", existing ? 0600 : 0666);
     } catch (const SystemFailure& failure) {
-        throw FileAccessError(target.path, Step::Create, SystemReason(failure.error));
+        throw FileAccessError(target.path, Step::Create, SystemReason(failure.error()));
     }
     const bool renameKeepsIdentity =
         !existing || (old.st_nlink == 1 && ReproduceIdentity(old, existing->fd(), fresh->fd()));
@@ -112,6 +112,6 @@ FileIdentity ReplaceFileContents(const QString& path, const std::function<void(Q
         const Descriptor folder = OpenFolderOf(target);
         return Replace(target, write, unchangedSince);
     } catch (const SystemFailure& failure) {
-        throw FileAccessError(path, target.folder < 0 ? Step::Create : Step::Commit, SystemReason(failure.error));
+        throw FileAccessError(path, target.folder < 0 ? Step::Create : Step::Commit, SystemReason(failure.error()));
     }
 }

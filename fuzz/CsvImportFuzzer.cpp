@@ -60,7 +60,7 @@ void Import(std::u16string_view text, char16_t delimiter, CsvNumbers numbers)
     try {
         result = ImportCsv(text, db, numbers, delimiter);
     } catch (const CsvError& error) {
-        if (error.line < 1 || error.message.isEmpty()) Finding("a CSV error names no line or reason");
+        if (error.line() < 1 || error.reason().isEmpty()) Finding("a CSV error names no line or reason");
         return;
     }
     if (static_cast<size_t>(result.taken) != db.cars.size()) Finding("the rows taken are not the cars added");

@@ -91,12 +91,12 @@ ExitCode Export(const Invocation& invocation, QIODevice& out, QIODevice& err)
             inexact = invocation.format->write(db, buffer, delimiter);
         } else {
             WriteOutputFile(invocation.output, [&](QIODevice& file) {
-                OutputBuffer buffer(file, invocation.output);
+                OutputBuffer buffer(file, ShownWithEscapes(invocation.output));
                 inexact = invocation.format->write(db, buffer, delimiter);
             });
         }
     } catch (const FormatError& error) {
-        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message)};
+        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message())};
     }
     QByteArray report;
     for (const InexactCell& cell : inexact)
@@ -114,7 +114,7 @@ CsvText ReadUtf8File(const QString& path)
     try {
         return DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     } catch (const CsvError& error) {
-        throw ToolError{QStringLiteral("%1:%2: %3").arg(NameOf(path)).arg(error.line).arg(error.message)};
+        throw ToolError{QStringLiteral("%1:%2: %3").arg(NameOf(path)).arg(error.line()).arg(error.reason())};
     }
 }
 
@@ -180,7 +180,7 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
         const char16_t delimiter = invocation.delimiter ? char16_t(invocation.delimiter) : HeadingDelimiter(csv);
         result = ImportCsv(csv, db, invocation.strict ? CsvNumbers::Strict : CsvNumbers::AsTheDialogs, delimiter);
     } catch (const CsvError& error) {
-        throw ToolError{QStringLiteral("%1:%2: %3").arg(name).arg(error.line).arg(error.message)};
+        throw ToolError{QStringLiteral("%1:%2: %3").arg(name).arg(error.line()).arg(error.reason())};
     }
     WriteAll(err, kStandardError, RowReport(name, result));
 
@@ -209,7 +209,7 @@ void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
     try {
         db = invocation.from->read(bytes);
     } catch (const FormatError& error) {
-        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message)};
+        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message())};
     }
     Save(db, invocation.output, out);
     if (!invocation.quiet)
@@ -293,7 +293,7 @@ ExitCode RunWorded(const QStringList& arguments, QIODevice& out, QIODevice& err)
     try {
         return Run(ParseCommandLine(arguments), out, err);
     } catch (const WriteError& error) {
-        throw ToolError{error.message, ExitCode::FileError};
+        throw ToolError{error.message(), ExitCode::FileError};
     }
 }
 
@@ -309,8 +309,8 @@ int RunOstrivanDat(const QStringList& arguments, QIODevice& out, QIODevice& err)
     try {
         return static_cast<int>(RunWorded(arguments, out, err));
     } catch (const ToolError& error) {
-        ReportError(err, error.message);
-        return static_cast<int>(error.exitCode);
+        ReportError(err, error.message());
+        return static_cast<int>(error.exitCode());
     } catch (const std::bad_alloc&) {
         ReportError(err, QStringLiteral("ostrivan-dat: out of memory"));
         return static_cast<int>(ExitCode::FileError);

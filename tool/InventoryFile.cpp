@@ -12,6 +12,7 @@
 #include "file/WholeFiles.h"
 
 #include <QFile>
+#include <QtGlobal>
 
 #include <cstdio>
 
@@ -21,20 +22,33 @@ namespace {
 ToolError Worded(const FileAccessError& error)
 {
     using Step = FileAccessError::Step;
-    if (error.step() == Step::NotRegular)
-        return ToolError{QStringLiteral("%1: is not a regular file").arg(error.path())};
-    if (error.step() == Step::Lock)
-        return ToolError{QStringLiteral("%1: in use: %2").arg(error.path(), error.reason())};
-    if (error.step() == Step::UntrustedLink)
-        return ToolError{
-            QStringLiteral("%1: is another user's symbolic link in a shared folder; not followed").arg(error.path())};
-    if (error.step() == Step::PendingLog) return ToolError{QStringLiteral("%1: %2").arg(error.path(), error.reason())};
-    if (error.step() == Step::Replaced)
-        return ToolError{
-            QStringLiteral("%1: was replaced while it was being saved; nothing was written").arg(error.path())};
-    static const char* const kCannot[] = {"open", "create", "save", "read"};
-    return ToolError{QStringLiteral("%1: cannot %2: %3")
-                         .arg(error.path(), QLatin1String(kCannot[static_cast<int>(error.step())]), error.reason())};
+    const auto cannot = [&](const char* verb) {
+        return ToolError{QStringLiteral("%1: cannot %2: %3").arg(error.path(), QLatin1String(verb), error.reason())};
+    };
+    // No default: a step added later must be worded here too.
+    switch (error.step()) {
+        case Step::Open:
+            return cannot("open");
+        case Step::Create:
+            return cannot("create");
+        case Step::Commit:
+            return cannot("save");
+        case Step::Read:
+            return cannot("read");
+        case Step::NotRegular:
+            return ToolError{QStringLiteral("%1: is not a regular file").arg(error.path())};
+        case Step::Lock:
+            return ToolError{QStringLiteral("%1: in use: %2").arg(error.path(), error.reason())};
+        case Step::UntrustedLink:
+            return ToolError{QStringLiteral("%1: is another user's symbolic link in a shared folder; not followed")
+                                 .arg(error.path())};
+        case Step::PendingLog:
+            return ToolError{QStringLiteral("%1: %2").arg(error.path(), error.reason())};
+        case Step::Replaced:
+            return ToolError{
+                QStringLiteral("%1: was replaced while it was being saved; nothing was written").arg(error.path())};
+    }
+    Q_UNREACHABLE();
 }
 
 template <class Work>

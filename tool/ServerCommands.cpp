@@ -23,9 +23,9 @@ auto AtTheServer(const QString& faultsName, Work work)
     try {
         return work();
     } catch (const PostgresError& error) {
-        throw ToolError{error.message};
+        throw ToolError{error.message()};
     } catch (const FormatError& error) {
-        throw ToolError{QStringLiteral("%1: %2").arg(faultsName, error.message)};
+        throw ToolError{QStringLiteral("%1: %2").arg(faultsName, error.message())};
     }
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "file/SystemPaths.h"
+
 #include <QString>
+
+#include <stdexcept>
 
 // The exit status of ostrivan-dat, as --help documents it.
 enum class ExitCode : int {
@@ -10,9 +14,18 @@ enum class ExitCode : int {
     FileError = 3,  // a file could not be read, loaded or written
 };
 
-// A failure that ends a command: one line for standard error, naming the
-// file it concerns, and the exit status it gives.
-struct ToolError {
-    QString message;
-    ExitCode exitCode = ExitCode::FileError;
+// A failure that ends a command: what() is one line for standard error,
+// naming the file it concerns (its stray bytes shown as \xNN, which UTF-8
+// could not carry), and it gives an exit status.
+class ToolError : public std::runtime_error {
+public:
+    explicit ToolError(const QString& message, ExitCode exitCode = ExitCode::FileError)
+        : std::runtime_error(ShownWithEscapes(message).toStdString()), exitCode_(exitCode)
+    {
+    }
+    QString message() const { return QString::fromUtf8(what()); }
+    ExitCode exitCode() const { return exitCode_; }
+
+private:
+    ExitCode exitCode_;
 };

@@ -56,7 +56,7 @@ ImportedTable ImportCsvTable(const QString& path)
         const CsvText text = DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         table.rows = ImportCsv(text, table.db, CsvNumbers::AsTheDialogs, HeadingDelimiter(text));
     } catch (const CsvError& error) {
-        RefuseFile(path, QStringLiteral("line %1: %2").arg(error.line).arg(error.message));
+        RefuseFile(path, error.message());
     }
     if (table.rows.taken == 0)
         RefuseFile(path, table.rows.rejected.empty() ? QStringLiteral("the table holds no cars, only its header")

@@ -28,7 +28,7 @@ Database LoadInventoryFile(const QString& path, InventoryFormat format, FileIden
     try {
         return info.read(bytes);
     } catch (const FormatError& error) {
-        RefuseFile(path, error.message);
+        RefuseFile(path, error.message());
     }
 }
 
@@ -47,9 +47,6 @@ FileIdentity SaveInventoryFile(const QString& path, InventoryFormat format, Data
             },
             unchangedSince);
     } catch (const FormatError& error) {
-        RefuseFile(path, error.message);
-    } catch (const WriteError& error) {
-        // It names the file already.
-        throw std::runtime_error(error.message.toStdString());
+        RefuseFile(path, error.message());
     }
 }

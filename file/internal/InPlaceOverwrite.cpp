@@ -61,7 +61,7 @@ FileIdentity OverwriteInPlace(const SaveTarget& target, int file, TemporaryFile&
             (void)!::fchmod(backup.fd(), old.st_mode & 0777);
             throw FileAccessError(target.path, Step::Commit,
                                   QStringLiteral("%1; its old contents are kept in \u201c%2\u201d")
-                                      .arg(SystemReason(failure.error), ShownPath(FromSystemPath(backup.path()))));
+                                      .arg(SystemReason(failure.error()), ShownPath(FromSystemPath(backup.path()))));
         }
         throw;
     }

@@ -153,9 +153,9 @@ void RollBackKilledSaveOf(const QString& path)
         const std::optional<Descriptor> existing = OpenExistingTarget(target);
         if (journal && existing && RollBackKilledSave(target, existing->fd())) AnnounceRestored(path);
         RemoveLeftoversOfKilledSaves(target);
-    } catch (const SystemFailure&) {
     } catch (const std::runtime_error&) {
         // The load goes on and finds what is there (a wait given up, a
-        // lock held, a file the user may not write); a save says why.
+        // lock held, a file the user may not write, a system call that
+        // failed); a save says why.
     }
 }

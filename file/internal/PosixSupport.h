@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -14,9 +15,14 @@
 inline QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A system call that failed, with its errno; turned into a FileAccessError
-// where the step is known.
-struct SystemFailure {
-    int error;
+// where the step is known. what() is the system's reason, should one escape.
+class SystemFailure : public std::runtime_error {
+public:
+    explicit SystemFailure(int error) : std::runtime_error(SystemReason(error).toStdString()), error_(error) {}
+    int error() const { return error_; }
+
+private:
+    int error_;
 };
 
 [[noreturn]] inline void FailWithErrno() { throw SystemFailure{errno}; }

@@ -1,8 +1,7 @@
 // Where the POSIX calls are not there, Qt tells a regular file.
 
-#include "file/internal/RegularFile.h"
-
 #include "file/FileAccessError.h"
+#include "file/internal/RegularFile.h"
 
 #include <QFileInfo>
 

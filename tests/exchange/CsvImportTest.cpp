@@ -21,7 +21,7 @@ TEST(CsvImport, StopsAtAMalformedRowWithTheRowsBeforeItTaken)
             db);
         FAIL() << "the unclosed quote was taken";
     } catch (const CsvError& error) {
-        EXPECT_EQ(error.line, 5);
+        EXPECT_EQ(error.line(), 5);
     }
     ASSERT_EQ(db.cars.size(), 2u);
     EXPECT_EQ(db.cars[0]->plate, u"P1");

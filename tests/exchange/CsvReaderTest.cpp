@@ -71,8 +71,8 @@ TEST_P(CsvReadError, NamesTheLine)
         ReadAll(GetParam().text);
         FAIL() << "no error";
     } catch (const CsvError& error) {
-        EXPECT_EQ(error.line, GetParam().line);
-        EXPECT_FALSE(error.message.isEmpty());
+        EXPECT_EQ(error.line(), GetParam().line);
+        EXPECT_FALSE(error.reason().isEmpty());
     }
 }
 
@@ -142,8 +142,8 @@ TEST(CsvDecode, RefusesWhatIsNotUtf8WithItsLine)
             DecodeCsvText(c.bytes);
             ADD_FAILURE() << "decoded";
         } catch (const CsvError& error) {
-            EXPECT_EQ(error.line, c.line);
-            EXPECT_EQ(error.message.toStdString(), "is not UTF-8 text; save it as CSV UTF-8");
+            EXPECT_EQ(error.line(), c.line);
+            EXPECT_EQ(error.reason().toStdString(), "is not UTF-8 text; save it as CSV UTF-8");
         }
     }
 }

@@ -84,8 +84,8 @@ TEST(CsvRecordBatches, StopAtAMalformedRecordOfALongText)
             ADD_FAILURE() << "the reader took the malformed record";
         } catch (const CsvError& expected) {
             ASSERT_TRUE(error);
-            EXPECT_EQ(error->line, expected.line);
-            EXPECT_EQ(error->message, expected.message);
+            EXPECT_EQ(error->line(), expected.line());
+            EXPECT_EQ(error->message(), expected.message());
         }
     }
 }
@@ -109,7 +109,7 @@ TEST(CsvDecode, ALongTextDecodesInPartsAsAWhole)
             DecodeCsvText(*faulty);
             ADD_FAILURE() << "decoded";
         } catch (const CsvError& error) {
-            EXPECT_EQ(error.line, line);
+            EXPECT_EQ(error.line(), line);
         }
     }
 }

@@ -62,9 +62,9 @@ QString FailureOf(Call call)
     try {
         call();
     } catch (const PostgresError& error) {
-        return error.message;
+        return error.message();
     } catch (const FormatError& error) {
-        return error.message;
+        return error.message();
     }
     return {};
 }

@@ -1,0 +1,63 @@
+#include "tests/support/SampleInventory.h"
+#include "tests/tool/ToolTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each kind of error the commands can meet ends the run in its own one
+// line and its own status, never in the words kept for the unforeseen.
+TEST(FailureLines, EachKindOfErrorEndsTheRunInItsOwnLine)
+{
+    QtScratchFolder dir;
+    Database sample;
+    FillSampleInventory(sample);
+    const QString dat = dir.WriteInventory("sample.dat", sample);
+    const QString missing = dir.Path("missing.dat");
+    const QString cut = dir.Write("cut.dat", "xyz");
+    const QString json = dir.Write("cars.json", "\xFF");
+    const QString csv = dir.Write("cars.csv", "Brand,Model,Door count,Year,Plate no.\r\nA,\"B,4,2001,P1\r\n");
+    const QString out = dir.Path("out.dat");
+    const auto toFullDisk = [](QProcess& process) { process.setStandardOutputFile("/dev/full"); };
+    // A folder reads as no file does: the device underneath fails.
+    const auto fromFolder = [&](QProcess& process) { process.setStandardInputFile(dir.Folder()); };
+    struct Case {
+        const char* type;
+        QStringList arguments;
+        std::function<void(QProcess&)> prepare;
+        int exitCode;
+        QString line;  // all of standard error, or its start when it ends in the system's words
+    };
+    const Case cases[] = {
+        {"ToolError",
+         {"frobnicate"},
+         {},
+         2,
+         "ostrivan-dat: unknown command \"frobnicate\" (see ostrivan-dat --help)\n"},
+        {"FileAccessError", {"show", missing}, {}, 3, missing + ": cannot open: No such file or directory\n"},
+        {"ArchiveError", {"check", cut}, {}, 1, cut + ": The file ends inside the brand counter at byte 3.\n"},
+        {"DeviceFailure",
+         {"check", "-"},
+         fromFolder,
+         1,
+         "standard input: The file could not be read (Is a directory) at byte 0.\n"},
+        {"FormatError", {"import", json, "-o", out}, {}, 3, json + ": the file is not UTF-8 (byte 0)\n"},
+        {"CsvError", {"import", csv, "-o", out}, {}, 3, csv + ":2: a quoted field is not closed\n"},
+        {"WriteError", {"show", dat}, toFullDisk, 3, "standard output: cannot write: No space left on device\n"},
+        {"PostgresError",
+         {"inventories", "host=/nonexistent dbname=x"},
+         {},
+         3,
+         "host=/nonexistent dbname=x: cannot connect: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const ToolRun run = RunToolProcess(c.arguments, c.prepare);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const QString err = QString::fromUtf8(run.err);
+        EXPECT_TRUE(err.startsWith(c.line)) << err.toStdString();
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+    }
+}
+
+}  // namespace
