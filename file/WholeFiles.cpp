@@ -1,6 +1,7 @@
 #include "file/WholeFiles.h"
 
 #include "file/FileAccessError.h"
+#include "file/SystemPaths.h"
 #include "file/internal/RegularFile.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ void RefusePendingLog(const QString& path)
         throw FileAccessError(path, FileAccessError::Step::PendingLog,
                               QStringLiteral("its write-ahead log %1 holds changes not yet in the database; close the "
                                              "program that has it open, or run PRAGMA wal_checkpoint, and try again")
-                                  .arg(log.fileName()));
+                                  .arg(ShownWithEscapes(log.fileName())));
 }
 }  // namespace
 
