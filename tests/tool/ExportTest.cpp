@@ -8,7 +8,7 @@ namespace {
 // standard error and the run ends with status 1, to standard output or to a
 // file; JSON keeps the exact escape. Other cells are written as they are,
 // a pair of surrogates as its character and a leading "=" as it is.
-TEST(Export, CsvNamesEveryCellWithALoneSurrogate)
+TEST(ExportCommand, CsvNamesEveryCellWithALoneSurrogate)
 {
     QtScratchFolder dir;
     Database db;
