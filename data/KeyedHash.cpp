@@ -57,8 +57,13 @@ uint64_t LittleEndian64(const uint8_t* p)
 uint64_t KeyedHash::OfBytes(const void* data, size_t size)
 {
     const Key& key = SecretKey();
-    SipState s{key.k0 ^ 0x736f6d6570736575ull, key.k1 ^ 0x646f72616e646f6dull, key.k0 ^ 0x6c7967656e657261ull,
-               key.k1 ^ 0x7465646279746573ull};
+    return SipHash13(key.k0, key.k1, data, size);
+}
+
+uint64_t KeyedHash::SipHash13(uint64_t k0, uint64_t k1, const void* data, size_t size)
+{
+    SipState s{k0 ^ 0x736f6d6570736575ull, k1 ^ 0x646f72616e646f6dull, k0 ^ 0x6c7967656e657261ull,
+               k1 ^ 0x7465646279746573ull};
     const auto* bytes = static_cast<const uint8_t*>(data);
     const size_t whole = size - size % 8;
     for (size_t at = 0; at < whole; at += 8) s.Absorb(LittleEndian64(bytes + at));

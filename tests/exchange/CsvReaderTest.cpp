@@ -81,13 +81,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvReadError,
                                          ErrorCase{"TextAfterClosingQuote", u"a\r\n\"b\nc\"x,d\r\n", 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CsvRead, TakesTheDelimiterItIsGiven)
+TEST(CsvDelimiter, TheReaderSplitsAtTheOneItIsGiven)
 {
     EXPECT_EQ(ReadAll(u"a;\"b;c\";d,e\r\n", u';'), (std::vector<Record>{{1, {u"a", u"b;c", u"d,e"}}}));
     EXPECT_EQ(ReadAll(u"a\t\"b\tc\"\t\r\n", u'\t'), (std::vector<Record>{{1, {u"a", u"b\tc", u""}}}));
 }
 
-TEST(CsvRead, TheHeadingTellsTheDelimiter)
+TEST(CsvDelimiter, TheHeadingTellsIt)
 {
     // clang-format off
     const struct {

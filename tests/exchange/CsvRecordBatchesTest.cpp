@@ -92,7 +92,7 @@ TEST(CsvRecordBatches, StopAtAMalformedRecordOfALongText)
 
 // Long enough to be decoded in parts, with characters of every length
 // wherever the parts may be split.
-TEST(CsvDecode, ALongTextDecodesInPartsAsAWhole)
+TEST(CsvDecodeInParts, ALongTextDecodesAsAWhole)
 {
     std::string bytes;
     while (bytes.size() < (size_t{24} << 20)) bytes += "a,\xC5\xA0koda,\xE6\x9D\xB1,\xF0\x9F\x9A\x97\r\n";

@@ -18,7 +18,7 @@ std::string Written(const Database& db, Writer write)
     return sink.data().toStdString();
 }
 
-TEST(Export, JsonOfTheSampleInventory)
+TEST(ExportWriters, JsonOfTheSampleInventory)
 {
     Database db;
     FillSampleInventory(db);
@@ -44,7 +44,7 @@ TEST(Export, JsonOfTheSampleInventory)
               "}\n");
 }
 
-TEST(Export, CsvOfTheSampleInventory)
+TEST(ExportWriters, CsvOfTheSampleInventory)
 {
     Database db;
     FillSampleInventory(db);
@@ -56,7 +56,7 @@ TEST(Export, CsvOfTheSampleInventory)
 }
 
 // Cells are quoted where they hold the delimiter in use, and only there.
-TEST(Export, CsvSeparatedBySemicolonsOrTabs)
+TEST(ExportWriters, CsvSeparatedBySemicolonsOrTabs)
 {
     Database db;
     ASSERT_EQ(db.AddModel(u"A;B", u"4", u"C,D"), AddResult::Added);
@@ -72,7 +72,7 @@ TEST(Export, CsvSeparatedBySemicolonsOrTabs)
               "0\tA;B\tC,D\t4\t2000\t\"E\tF\"\r\n");
 }
 
-TEST(Export, EmptyInventory)
+TEST(ExportWriters, EmptyInventory)
 {
     Database db;
     EXPECT_EQ(Written(db, WriteJson),

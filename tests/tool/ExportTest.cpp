@@ -1,5 +1,7 @@
 #include "tests/tool/ToolTestSupport.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 // standard error and the run ends with status 1, to standard output or to a
 // file; JSON keeps the exact escape. Other cells are written as they are,
 // a pair of surrogates as its character and a leading "=" as it is.
-TEST(Export, CsvNamesEveryCellWithALoneSurrogate)
+TEST(ExportCommand, CsvNamesEveryCellWithALoneSurrogate)
 {
     QtScratchFolder dir;
     Database db;
@@ -48,6 +50,26 @@ TEST(Export, CsvNamesEveryCellWithALoneSurrogate)
     EXPECT_EQ(json.err, "");
     EXPECT_TRUE(json.out.contains("\"Lone\\ud800\"")) << json.out.toStdString();
     EXPECT_TRUE(json.out.contains("\"D\\udbff\"")) << json.out.toStdString();
+}
+
+// SQLite refuses such a text before anything is written: no file, nothing
+// on standard output, the record named after the inventory file.
+TEST(ExportCommand, SqliteRefusesALoneSurrogateAndWritesNothing)
+{
+    QtScratchFolder dir;
+    Database db;
+    ASSERT_EQ(db.AddModel(u"B", u"4", u"M"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(db.brands[0].get(), db.models[0].get(), u"1", u"fine"), AddResult::Added);
+    ASSERT_EQ(db.AddCar(db.brands[0].get(), db.models[0].get(), u"1", std::u16string(u"x") + char16_t(0xD800)),
+              AddResult::Added);
+    const QString file = dir.WriteInventory("lone.dat", db);
+    const ToolRun run = RunTool({"export", file, "-f", "sqlite", "-o", dir.Path("lone.sqlite")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err.toStdString(), (file + ": car id 1 (number 2 in the list): its plate holds a lone surrogate, "
+                                             "which SQLite text cannot hold exactly; the json format keeps it\n")
+                                         .toStdString());
+    EXPECT_FALSE(QFile::exists(dir.Path("lone.sqlite")));
+    EXPECT_EQ(RunTool({"export", file, "-f", "sqlite"}).out, "");
 }
 
 }  // namespace

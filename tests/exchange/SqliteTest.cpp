@@ -1,8 +1,11 @@
+#include "exchange/FormatError.h"
+#include "exchange/SqliteExport.h"
+#include "exchange/SqliteImport.h"
+#include "tests/support/ExportedBytes.h"
+#include "tests/support/QtScratchFolder.h"
 #include "tests/support/SampleInventory.h"
-#include "tests/tool/ToolTestSupport.h"
-#include "tool/InventoryFile.h"
 
-#include <QFile>
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,13 +14,30 @@
 // edits brought back, and the faults the import refuses.
 namespace {
 
+// The fault ReadSqlite names, or an empty text when it reads the database.
+QString FailureOf(QByteArray bytes, const QString& path)
+{
+    try {
+        ReadSqlite(bytes, path);
+    } catch (const FormatError& error) {
+        return error.message;
+    }
+    return {};
+}
+
 class Sqlite : public testing::Test {
 protected:
     void SetUp() override
     {
         FillSampleInventory(sample);
-        dat = dir.WriteInventory("sample.dat", sample);
-        ASSERT_EQ(RunTool({"export", dat, "-f", "sqlite", "-o", db}).exitCode, 0);
+        dir.Write("inventory.sqlite", ExportedBytes(sample, WriteSqlite));
+    }
+
+    // The inventory the database holds now, read as an import reads it.
+    Database ReadBack()
+    {
+        QByteArray bytes = dir.Read("inventory.sqlite");
+        return ReadSqlite(bytes, db);
     }
 
     // Runs SQL on the exported database as another program would.
@@ -51,7 +71,6 @@ protected:
 
     QtScratchFolder dir;
     Database sample;
-    QString dat;
     QString db = dir.Path("inventory.sqlite");
 };
 
@@ -72,10 +91,7 @@ TEST_F(Sqlite, EditsInAnSqlToolComeBack)
         "INSERT INTO cars (id, model_id, plate, year) VALUES (3, 1, 'NEW 1', 2024);"
         "UPDATE counters SET next_car_id = 4;"
         "UPDATE brands SET name = 'Ford Motor' WHERE id = 1;");
-    const ToolRun run = RunTool({"import", db, "-o", dir.Path("back.dat")});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    Database back;
-    LoadInventory(back, dir.Path("back.dat"), ExitCode::FileError);
+    const Database back = ReadBack();
     ASSERT_EQ(back.cars.size(), 4u);
     EXPECT_EQ(back.cars[3]->plate, u"NEW 1");
     EXPECT_EQ(back.cars[3]->model->brand->name, u"Ford Motor");
@@ -83,7 +99,7 @@ TEST_F(Sqlite, EditsInAnSqlToolComeBack)
     EXPECT_EQ(back.nextCarId, 4);
 }
 
-TEST_F(Sqlite, RefusesADatabaseThatBreaksALimitNamingTheRowAndWritesNothing)
+TEST_F(Sqlite, RefusesADatabaseThatBreaksALimitNamingTheRow)
 {
     struct Case {
         const char* sql;
@@ -117,13 +133,9 @@ TEST_F(Sqlite, RefusesADatabaseThatBreaksALimitNamingTheRowAndWritesNothing)
         SCOPED_TRACE(c.sql);
         dir.Write("inventory.sqlite", exported);
         Execute(c.sql);
-        const ToolRun run = RunTool({"import", db, "-o", dir.Path("out.dat")});
-        EXPECT_EQ(run.exitCode, 3);
-        EXPECT_EQ(run.err.toStdString(), (db + ": " + c.fault + "\n").toStdString());
-        EXPECT_FALSE(QFile::exists(dir.Path("out.dat")));
+        EXPECT_EQ(FailureOf(dir.Read("inventory.sqlite"), db).toStdString(), c.fault);
     }
-    const ToolRun notSqlite = RunTool({"import", dir.Write("cars.db", "{}"), "-o", dir.Path("out.dat")});
-    EXPECT_EQ(notSqlite.err.toStdString(), (dir.Path("cars.db") + ": is not a SQLite database\n").toStdString());
+    EXPECT_EQ(FailureOf("{}", dir.Path("cars.db")).toStdString(), "is not a SQLite database");
 }
 
 TEST_F(Sqlite, ChangesStillInTheWriteAheadLogAreNotReadHalf)
@@ -132,33 +144,34 @@ TEST_F(Sqlite, ChangesStillInTheWriteAheadLogAreNotReadHalf)
     sqlite3* writer = nullptr;  // holds the log open, as an SQL tool left running would
     ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &writer), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(writer, "UPDATE cars SET year = 2000", nullptr, nullptr, nullptr), SQLITE_OK);
-    const ToolRun pending = RunTool({"import", db, "-o", dir.Path("out.dat")});
-    EXPECT_EQ(pending.exitCode, 3);
-    EXPECT_TRUE(pending.err.contains("inventory.sqlite-wal holds changes not yet in the database"))
-        << pending.err.toStdString();
+    const QString pending = FailureOf(dir.Read("inventory.sqlite"), db);
+    EXPECT_TRUE(pending.contains("inventory.sqlite-wal holds changes not yet in the database"))
+        << pending.toStdString();
     sqlite3_close(writer);  // the last connection folds the log into the database
 
-    ASSERT_EQ(RunTool({"import", db, "-o", dir.Path("out.dat")}).exitCode, 0);
-    Database back;
-    LoadInventory(back, dir.Path("out.dat"), ExitCode::FileError);
-    EXPECT_EQ(back.cars.at(2)->year, 2000);
+    EXPECT_EQ(ReadBack().cars.at(2)->year, 2000);
 }
 
-TEST_F(Sqlite, ALoneSurrogateIsRefusedNamingItsRecord)
+TEST_F(Sqlite, ALoneSurrogateIsRefusedNamingItsRecordBeforeAnythingIsWritten)
 {
-    Database db;
-    ASSERT_EQ(db.AddModel(u"B", u"4", u"M"), AddResult::Added);
-    ASSERT_EQ(db.AddCar(db.brands[0].get(), db.models[0].get(), u"1", u"fine"), AddResult::Added);
-    ASSERT_EQ(db.AddCar(db.brands[0].get(), db.models[0].get(), u"1", std::u16string(u"x") + char16_t(0xD800)),
+    Database lone;
+    ASSERT_EQ(lone.AddModel(u"B", u"4", u"M"), AddResult::Added);
+    ASSERT_EQ(lone.AddCar(lone.brands[0].get(), lone.models[0].get(), u"1", u"fine"), AddResult::Added);
+    ASSERT_EQ(lone.AddCar(lone.brands[0].get(), lone.models[0].get(), u"1", std::u16string(u"x") + char16_t(0xD800)),
               AddResult::Added);
-    const QString file = dir.WriteInventory("lone.dat", db);
-    const ToolRun run = RunTool({"export", file, "-f", "sqlite", "-o", dir.Path("lone.sqlite")});
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.err.toStdString(), (file + ": car id 1 (number 2 in the list): its plate holds a lone surrogate, "
-                                             "which SQLite text cannot hold exactly; the json format keeps it\n")
-                                         .toStdString());
-    EXPECT_FALSE(QFile::exists(dir.Path("lone.sqlite")));
-    EXPECT_EQ(RunTool({"export", file, "-f", "sqlite"}).out, "");
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    OutputBuffer out(sink, QStringLiteral("memory"), 1);  // any byte written would reach the sink
+    try {
+        WriteSqlite(lone, out);
+        ADD_FAILURE() << "written";
+    } catch (const FormatError& error) {
+        EXPECT_EQ(error.message.toStdString(),
+                  "car id 1 (number 2 in the list): its plate holds a lone surrogate, "
+                  "which SQLite text cannot hold exactly; the json format keeps it");
+    }
+    out.Flush();
+    EXPECT_EQ(sink.data(), "");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
+#include "exchange/FormatError.h"
+#include "exchange/JsonExport.h"
+#include "exchange/JsonImport.h"
+#include "exchange/SqliteExport.h"
+#include "exchange/SqliteImport.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/ExportedBytes.h"
 #include "tests/support/InventoryGenerator.h"
-#include "tests/support/SampleInventory.h"
 #include "tests/support/SeedInventories.h"
-#include "tests/tool/ToolTestSupport.h"
-#include "tool/InventoryFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,31 +195,34 @@ std::vector<Inventory> StoredSeeds()
     return stored;
 }
 
-class WholeImport : public testing::TestWithParam<const char*> {
-protected:
-    // Exports `bytes` to the format, as the file exportPath names.
-    ToolRun Export(const std::vector<uint8_t>& bytes)
-    {
-        const QString dat = dir.Write("in.dat", FromBytes(bytes));
-        return RunTool({"export", dat, "-f", GetParam(), "-o", ExportPath()});
-    }
-    QString ExportPath() const { return dir.Path(QStringLiteral("inventory.") + GetParam()); }
-
-    // Export `bytes` to the format and import that back; the .dat written.
-    QByteArray RoundTrip(const std::vector<uint8_t>& bytes)
-    {
-        const ToolRun exportRun = Export(bytes);
-        EXPECT_EQ(exportRun.exitCode, 0) << exportRun.err.toStdString();
-        const ToolRun importRun = RunTool({"import", ExportPath(), "-o", dir.Path("back.dat"), "-q"});
-        EXPECT_EQ(importRun.exitCode, 0) << importRun.err.toStdString();
-        EXPECT_EQ(importRun.out, "");
-        return dir.Read("back.dat");
-    }
-
-    QtScratchFolder dir;
+// A format's writer and reader, as an export and an import use them.
+struct WholeFormat {
+    const char* name;
+    void (*write)(const Database&, OutputBuffer&);
+    Database (*read)(QByteArray& bytes);
 };
 
-TEST_P(WholeImport, AnExportImportsBackToTheSameBytes)
+// Names the format in test listings.
+void PrintTo(const WholeFormat& format, std::ostream* os) { *os << format.name; }
+
+const WholeFormat kJson{"json", WriteJson, ReadJson};
+// Bytes from no file: there is no write-ahead log beside them.
+const WholeFormat kSqlite{"sqlite", WriteSqlite, [](QByteArray& bytes) { return ReadSqlite(bytes, QString()); }};
+
+class WholeInventoryFormats : public testing::TestWithParam<WholeFormat> {
+protected:
+    // Exports `bytes` to the format and imports that back; the inventory as stored then.
+    static QByteArray RoundTrip(const std::vector<uint8_t>& bytes)
+    {
+        Database db;
+        Load(db, bytes);
+        QByteArray exported = ExportedBytes(db, GetParam().write);
+        Database back = GetParam().read(exported);
+        return FromBytes(Store(back));
+    }
+};
+
+TEST_P(WholeInventoryFormats, AnExportImportsBackToTheSameBytes)
 {
     std::vector<Inventory> inventories = Inventories();
     for (Inventory& seed : StoredSeeds()) inventories.push_back(std::move(seed));
@@ -224,18 +230,16 @@ TEST_P(WholeImport, AnExportImportsBackToTheSameBytes)
         SCOPED_TRACE(inventory.name);
         Database loaded;
         Load(loaded, inventory.bytes);  // every case is a file the loader accepts
-        if (inventory.holdsLoneSurrogates && GetParam() == std::string("sqlite")) {
-            // SQLite text cannot hold them exactly: refused, nothing written.
-            EXPECT_EQ(Export(inventory.bytes).exitCode, 3);
-            EXPECT_FALSE(QFile::exists(ExportPath()));
+        if (inventory.holdsLoneSurrogates && GetParam().write == WriteSqlite) {
+            // SQLite text cannot hold them exactly: refused.
+            EXPECT_THROW(ExportedBytes(loaded, WriteSqlite), FormatError);
             continue;
         }
         EXPECT_EQ(RoundTrip(inventory.bytes), FromBytes(inventory.bytes));
-        ASSERT_TRUE(QFile::remove(ExportPath()));
     }
 }
 
-TEST_P(WholeImport, GeneratedInventoriesAndFixturesComeBackWhole)
+TEST_P(WholeInventoryFormats, GeneratedInventoriesAndFixturesComeBackWhole)
 {
     Database generated;
     GenerateInventory(generated, 20'000);
@@ -260,20 +264,8 @@ TEST_P(WholeImport, GeneratedInventoriesAndFixturesComeBackWhole)
     }
 }
 
-TEST_P(WholeImport, ThroughStandardInputAndOutput)
-{
-    Database sample;
-    FillSampleInventory(sample);
-    const QString dat = dir.WriteInventory("sample.dat", sample);
-    const ToolRun exported = RunToolProcess({"export", dat, "-f", GetParam(), "-o", "-"});
-    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-    const ToolRun imported = RunToolProcessWithInput({"import", "-", "--from", GetParam(), "-o-"}, exported.out);
-    EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
-    EXPECT_EQ(imported.out, dir.Read("sample.dat"));
-    EXPECT_EQ(imported.err, "standard output: 3 brands, 2 models, 3 cars\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(Formats, WholeImport, testing::Values("json", "sqlite"));
+INSTANTIATE_TEST_SUITE_P(Formats, WholeInventoryFormats, testing::Values(kJson, kSqlite),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
@@ -296,7 +288,18 @@ QByteArray EighteenCars()
     return Replaced(R"({"id": 0, "model": 0, "plate": "P", "year": 2000})", cars);
 }
 
-TEST(JsonImport, RefusesADocumentThatBreaksALimitNamingThePlaceAndWritesNothing)
+// The fault ReadJson names, or an empty text when it reads the document.
+QString FailureOf(QByteArray json)
+{
+    try {
+        ReadJson(json);
+    } catch (const FormatError& error) {
+        return error.message;
+    }
+    return {};
+}
+
+TEST(JsonImport, RefusesADocumentThatBreaksALimitNamingThePlace)
 {
     struct Case {
         QByteArray json;
@@ -342,31 +345,23 @@ TEST(JsonImport, RefusesADocumentThatBreaksALimitNamingThePlaceAndWritesNothing)
          "$.brands[0]: the JSON is malformed at byte 66: Missing a name for "
          "object member."},
     };
-    QtScratchFolder dir;
-    const QString out = dir.Path("out.dat");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json.toStdString());
-        const QString json = dir.Write("in.json", c.json);
-        const ToolRun run = RunTool({"import", json, "-o", out});
-        EXPECT_EQ(run.exitCode, 3);
-        EXPECT_EQ(run.err.toStdString(), (json + ": " + c.fault + "\n").toStdString());
-        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_EQ(FailureOf(c.json).toStdString(), c.fault.toStdString());
     }
-    const ToolRun sound = RunTool({"import", dir.Write("in.json", kDocument), "-o", out});
-    EXPECT_EQ(sound.exitCode, 0) << sound.err.toStdString();
-    EXPECT_EQ(sound.out.toStdString(), (out + ": 1 brand, 1 model, 1 car\n").toStdString());
+    QByteArray sound = kDocument;
+    const Database db = ReadJson(sound);
+    EXPECT_EQ(db.brands.size(), 1u);
+    EXPECT_EQ(db.models.size(), 1u);
+    EXPECT_EQ(db.cars.size(), 1u);
 }
 
 TEST(JsonImport, TakesKeysInAnyOrderAndEscapesAsJsonAllows)
 {
-    QtScratchFolder dir;
-    const QString json =
-        dir.Write("in.json", R"( {"cars": [{"year": 1, "plate": "\u0050\/\ud83d\ude97", "model": 0, "id": 5}],
+    QByteArray json = R"( {"cars": [{"year": 1, "plate": "\u0050\/\ud83d\ude97", "model": 0, "id": 5}],
         "models": [{"doorCount": 2, "name": "M", "brand": 0, "id": 0}], "nextCarId": 9,
-        "brands": [{"name": "\uDC00\\uD800", "id": 0}], "nextModelId": 1, "nextBrandId": 1} )");
-    ASSERT_EQ(RunTool({"import", json, "-o", dir.Path("out.dat")}).exitCode, 0);
-    Database db;
-    LoadInventory(db, dir.Path("out.dat"), ExitCode::FileError);
+        "brands": [{"name": "\uDC00\\uD800", "id": 0}], "nextModelId": 1, "nextBrandId": 1} )";
+    const Database db = ReadJson(json);
     EXPECT_EQ(db.nextCarId, 9);
     EXPECT_EQ(db.cars.at(0)->plate, u"P/\U0001F697");
     EXPECT_EQ(db.cars.at(0)->id, 5);
