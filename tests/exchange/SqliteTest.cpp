@@ -1,6 +1,8 @@
 #include "exchange/FormatError.h"
 #include "exchange/SqliteExport.h"
 #include "exchange/SqliteImport.h"
+#include "file/FileAccessError.h"
+#include "file/WholeFiles.h"
 #include "tests/support/ExportedBytes.h"
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/SampleInventory.h"
@@ -15,12 +17,12 @@
 namespace {
 
 // The fault ReadSqlite names, or an empty text when it reads the database.
-QString FailureOf(QByteArray bytes, const QString& path)
+QString FailureOf(QByteArray bytes)
 {
     try {
-        ReadSqlite(bytes, path);
+        ReadSqlite(bytes);
     } catch (const FormatError& error) {
-        return error.message;
+        return error.message();
     }
     return {};
 }
@@ -37,7 +39,7 @@ protected:
     Database ReadBack()
     {
         QByteArray bytes = dir.Read("inventory.sqlite");
-        return ReadSqlite(bytes, db);
+        return ReadSqlite(bytes);
     }
 
     // Runs SQL on the exported database as another program would.
@@ -133,18 +135,26 @@ TEST_F(Sqlite, RefusesADatabaseThatBreaksALimitNamingTheRow)
         SCOPED_TRACE(c.sql);
         dir.Write("inventory.sqlite", exported);
         Execute(c.sql);
-        EXPECT_EQ(FailureOf(dir.Read("inventory.sqlite"), db).toStdString(), c.fault);
+        EXPECT_EQ(FailureOf(dir.Read("inventory.sqlite")).toStdString(), c.fault);
     }
-    EXPECT_EQ(FailureOf("{}", dir.Path("cars.db")).toStdString(), "is not a SQLite database");
+    EXPECT_EQ(FailureOf("{}").toStdString(), "is not a SQLite database");
 }
 
+// The bytes of the database alone lack what waits in its log: the file
+// layer's read of a SQLite file refuses it until the log is folded in.
 TEST_F(Sqlite, ChangesStillInTheWriteAheadLogAreNotReadHalf)
 {
     Execute("PRAGMA journal_mode = WAL");
     sqlite3* writer = nullptr;  // holds the log open, as an SQL tool left running would
     ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &writer), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(writer, "UPDATE cars SET year = 2000", nullptr, nullptr, nullptr), SQLITE_OK);
-    const QString pending = FailureOf(dir.Read("inventory.sqlite"), db);
+    QString pending;
+    try {
+        ReadWholeFile(db, nullptr, WriteAheadLog::Refused);
+    } catch (const FileAccessError& error) {
+        EXPECT_EQ(error.step(), FileAccessError::Step::PendingLog);
+        pending = QString::fromUtf8(error.what());
+    }
     EXPECT_TRUE(pending.contains("inventory.sqlite-wal holds changes not yet in the database"))
         << pending.toStdString();
     sqlite3_close(writer);  // the last connection folds the log into the database
@@ -166,7 +176,7 @@ TEST_F(Sqlite, ALoneSurrogateIsRefusedNamingItsRecordBeforeAnythingIsWritten)
         WriteSqlite(lone, out);
         ADD_FAILURE() << "written";
     } catch (const FormatError& error) {
-        EXPECT_EQ(error.message.toStdString(),
+        EXPECT_EQ(error.message().toStdString(),
                   "car id 1 (number 2 in the list): its plate holds a lone surrogate, "
                   "which SQLite text cannot hold exactly; the json format keeps it");
     }

@@ -207,7 +207,7 @@ void PrintTo(const WholeFormat& format, std::ostream* os) { *os << format.name; 
 
 const WholeFormat kJson{"json", WriteJson, ReadJson};
 // Bytes from no file: there is no write-ahead log beside them.
-const WholeFormat kSqlite{"sqlite", WriteSqlite, [](QByteArray& bytes) { return ReadSqlite(bytes, QString()); }};
+const WholeFormat kSqlite{"sqlite", WriteSqlite, ReadSqlite};
 
 class WholeInventoryFormats : public testing::TestWithParam<WholeFormat> {
 protected:
@@ -294,7 +294,7 @@ QString FailureOf(QByteArray json)
     try {
         ReadJson(json);
     } catch (const FormatError& error) {
-        return error.message;
+        return error.message();
     }
     return {};
 }
