@@ -83,8 +83,7 @@ InventoryDocument::SaveOutcome InventoryDocument::Save(IfChanged ifChanged)
     if (file == nullptr) return SaveOutcome::NeedsName;
     // The file is compared with the one last read or written under the
     // inventory's lock, so that an import that held it meanwhile is noticed.
-    const std::optional<FileIdentity> unchangedSince =
-        ifChanged == IfChanged::Refuse ? file->identity : std::nullopt;
+    const std::optional<FileIdentity> unchangedSince = ifChanged == IfChanged::Refuse ? file->identity : std::nullopt;
     try {
         file->identity = SaveInventoryFile(file->currentPath, file->format, theDatabase, unchangedSince);
     } catch (const FileChangedError&) {
