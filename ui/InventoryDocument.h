@@ -27,10 +27,9 @@ public:
     enum class IfChanged { Refuse, Overwrite };
 
     // `edits`: the undo stack of the edits made to theDatabase, which the
-    // document empties whenever theDatabase is replaced.
+    // document empties whenever it replaces theDatabase.
     explicit InventoryDocument(QUndoStack& edits, QObject* parent = nullptr);
 
-    const InventoryLocation& Location() const { return location_; }
     // The inventory's file and its format; empty and none while no file
     // holds it.
     QString CurrentPath() const;
