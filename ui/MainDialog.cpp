@@ -2,7 +2,6 @@
 
 #include "ui/CarListModel.h"
 #include "ui/CarListView.h"
-#include "ui/DisplayName.h"
 #include "ui/FindBar.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramName.h"
@@ -176,8 +175,8 @@ void MainDialog::RefreshCarList()
 
 void MainDialog::UpdateTitle()
 {
-    setWindowTitle(DisplayName(currentPath) + (modified_ ? QStringLiteral("* - ") : QStringLiteral(" - ")) +
-                   ProgramName());
+    setWindowTitle(document_->DisplayName() +
+                   (document_->IsModified() ? QStringLiteral("* - ") : QStringLiteral(" - ")) + ProgramName());
 }
 
 void MainDialog::keyPressEvent(QKeyEvent* event)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "ui/CarFinder.h"
-
-#include "file/FileIdentity.h"
+#include "ui/InventoryDocument.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -12,7 +11,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class CarListModel;
@@ -42,10 +40,12 @@ public:
     // the first row is in view.
     void RefreshCarList();
 
-    // Whether theDatabase holds changes that no Save has written yet. Edits
-    // through the window set it; New, a completed Open and a completed Save
-    // clear it, and so does undoing or redoing back to where they left it.
-    bool IsModified() const { return modified_; }
+    // The inventory the window shows: where it lives and whether it is
+    // saved. Tests place it somewhere through the mutable one, without a
+    // file dialog.
+    const InventoryDocument& Document() const { return *document_; }
+    InventoryDocument& Document() { return *document_; }
+    bool IsModified() const { return document_->IsModified(); }
 
     // What Open does once the user has chosen `path`: loads it whole, or
     // shows why not and changes nothing. Returns whether it was loaded.
@@ -84,24 +84,23 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The tests' driver reaches the widgets and the state through here.
+    // The tests' driver reaches the widgets through here.
     friend class MainWindowDriver;
 
-    // The window now stands for the file at `path` (empty: none yet), as it
-    // was read or written with `identity`; the caption names it.
-    void SetCurrentFile(const QString& path, std::optional<FileIdentity> identity);
-    // Sets or clears the unsaved mark, and the caption's "*" with it.
-    void SetModified(bool modified);
-    // Sets the caption from currentPath: "<display name> - Ostrivan", with
+    // Sets the caption from the document: "<display name> - Ostrivan", with
     // "*" after the name while there are unsaved changes.
     void UpdateTitle();
     // Before something discards the inventory: with unsaved changes, asks
     // whether to save them and saves on Yes. Returns whether the inventory
     // may be discarded now (no changes, No, or Yes and saved).
     bool SaveChangesFirst();
-    // The inventory just loaded or made fresh, for `path` as it was read
-    // with `identity`: nothing unsaved, every car in the list.
-    void ShowNewInventory(const QString& path, std::optional<FileIdentity> identity);
+    // Runs `save`, the document's Save or Save As, and does the user's part
+    // of it: shows why it failed, asks before overwriting another program's
+    // change, and has Save As name a file when there is none. Returns
+    // whether the inventory was written.
+    bool RunSave(const std::function<InventoryDocument::SaveOutcome()>& save);
+    // The inventory just loaded or made fresh: every car in the list.
+    void ShowNewInventory();
     // A file dropped on the window: Open without the dialog, unsaved
     // changes offered for saving first.
     void OpenDroppedFile(const QString& path);
@@ -116,9 +115,6 @@ private:
     void SetUpUndo();
     // Puts the steps of edits just made on the undo stack.
     void RecordEdits(std::vector<std::unique_ptr<QUndoCommand>> steps);
-    // Empties the undo stack; before theDatabase is emptied or replaced,
-    // since its steps may hold records of it.
-    void ForgetEdits();
     void ShowCarListMenu(QPoint inViewport);
     // Shows the cars that the find bar's words match, or every car, in the
     // order of the sorted column, or of the file.
@@ -152,15 +148,7 @@ private:
     QAction* undoAction_ = nullptr;     // Ctrl+Z, "Undo <edit>"
     QAction* redoAction_ = nullptr;     // Ctrl+Shift+Z and Ctrl+Y, "Redo <edit>"
     QUndoStack* undoStack_ = nullptr;   // its clean state is the saved or opened one
-
-    QString currentPath;  // the current database file; empty: none yet
-    // The folder of the CSV table the inventory was read from while no file
-    // holds it yet: where its Save As starts; empty: none.
-    QString tableFolder_;
-    // That file as it was when this window opened or saved it, so Save
-    // notices another program's change; none: nothing to compare with.
-    std::optional<FileIdentity> fileIdentity_;
-    bool modified_ = false;  // the undo stack is away from its clean state
+    InventoryDocument* document_ = nullptr;
 
     CarListModel* carListModel_ = nullptr;
     CarFinder carFinder_;

@@ -34,8 +34,9 @@ void Label(QAction* action, const QString& command, bool possible, const QString
 MainDialog::~MainDialog()
 {
     // The steps go, and free the cars they hold, before the window stops
-    // being one: the stack's last signals must not reach it.
-    undoStack_->disconnect(this);
+    // being one: the stack's last signals must reach neither it nor its
+    // document.
+    undoStack_->disconnect();
     delete undoStack_;
 }
 
@@ -55,20 +56,18 @@ void MainDialog::SetUpUndo()
     };
     label();
     connect(undoStack_, &QUndoStack::indexChanged, this, label);
-    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
-        modified_ = !clean;
-        UpdateTitle();
-    });
     connect(undoAction_, &QAction::triggered, this, &MainDialog::OnUndo);
     connect(redoAction_, &QAction::triggered, this, &MainDialog::OnRedo);
+    // The document follows the stack's clean state, and the caption the
+    // document.
+    document_ = new InventoryDocument(*undoStack_, this);
+    connect(document_, &InventoryDocument::changed, this, &MainDialog::UpdateTitle);
 }
 
 void MainDialog::RecordEdits(std::vector<std::unique_ptr<QUndoCommand>> steps)
 {
     for (auto& step : steps) undoStack_->push(step.release());
 }
-
-void MainDialog::ForgetEdits() { undoStack_->clear(); }
 
 void MainDialog::OnUndo()
 {

@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
-// The one door to the window's private parts.
+// The one door to the window's widgets.
 class MainWindowDriver {
 public:
     static QTableView* CarList(const MainDialog& window) { return window.carList; }
@@ -17,9 +17,6 @@ public:
     static QPushButton* SaveAsButton(const MainDialog& window) { return window.saveAsButton_; }
     static QPushButton* AddCarButton(const MainDialog& window) { return window.addCarButton_; }
     static QPushButton* AddModelButton(const MainDialog& window) { return window.addModelButton_; }
-    static QString CurrentPath(const MainDialog& window) { return window.currentPath; }
-    static void SetCurrentFile(MainDialog& window, const QString& path) { window.SetCurrentFile(path, std::nullopt); }
-    static void SetModified(MainDialog& window, bool modified) { window.SetModified(modified); }
 };
 
 std::unique_ptr<MainDialog> ShowMainWindow(const QString& path)
@@ -50,6 +47,6 @@ QPushButton* SaveButton(const MainDialog& window) { return MainWindowDriver::Sav
 QPushButton* SaveAsButton(const MainDialog& window) { return MainWindowDriver::SaveAsButton(window); }
 QPushButton* AddCarButton(const MainDialog& window) { return MainWindowDriver::AddCarButton(window); }
 QPushButton* AddModelButton(const MainDialog& window) { return MainWindowDriver::AddModelButton(window); }
-QString CurrentPath(const MainDialog& window) { return MainWindowDriver::CurrentPath(window); }
-void SetCurrentFile(MainDialog& window, const QString& path) { MainWindowDriver::SetCurrentFile(window, path); }
-void SetModified(MainDialog& window, bool modified) { MainWindowDriver::SetModified(window, modified); }
+QString CurrentPath(const MainDialog& window) { return window.Document().CurrentPath(); }
+void SetCurrentFile(MainDialog& window, const QString& path) { window.Document().SetCurrentFile(path); }
+void SetModified(MainDialog& window, bool modified) { window.Document().SetModified(modified); }

@@ -1,0 +1,122 @@
+#include "ui/InventoryDocument.h"
+
+#include "ui/CsvTable.h"
+#include "ui/DisplayName.h"
+#include "ui/InventoryFiles.h"
+
+#include "data/Database.h"
+#include "file/DatabaseFile.h"
+
+#include <QFileInfo>
+#include <QUndoStack>
+
+#include <utility>
+
+InventoryDocument::InventoryDocument(QUndoStack& edits, QObject* parent) : QObject(parent), edits_(edits)
+{
+    connect(&edits_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        modified_ = !clean;
+        emit changed();
+    });
+}
+
+QString InventoryDocument::CurrentPath() const
+{
+    const auto* file = std::get_if<FileLocation>(&location_);
+    return file != nullptr ? file->currentPath : QString();
+}
+
+std::optional<InventoryFormat> InventoryDocument::FileFormat() const
+{
+    const auto* file = std::get_if<FileLocation>(&location_);
+    return file != nullptr ? std::optional(file->format) : std::nullopt;
+}
+
+QString InventoryDocument::FileName() const { return FileNameOf(CurrentPath()); }
+
+QString InventoryDocument::DisplayName() const { return ::DisplayName(CurrentPath()); }
+
+QString InventoryDocument::Folder() const
+{
+    if (const auto* file = std::get_if<FileLocation>(&location_)) return QFileInfo(file->currentPath).absolutePath();
+    return std::get<Untitled>(location_).tableFolder;
+}
+
+void InventoryDocument::SetModified(bool modified)
+{
+    // Saved, the inventory is what the undo stack holds now; it is unsaved
+    // again as soon as the stack moves away from here.
+    if (!modified) edits_.setClean();
+    modified_ = modified;
+    emit changed();
+}
+
+void InventoryDocument::New()
+{
+    edits_.clear();
+    theDatabase.Clear();
+    MoveTo(Untitled{}, false);
+}
+
+QString InventoryDocument::Open(const QString& path)
+{
+    // Read into a fresh inventory: a damaged file leaves the current one,
+    // its place and its edits as they were.
+    const InventoryFormat format = FormatOfFile(path);
+    if (format != InventoryFormat::Csv) {
+        FileIdentity identity;
+        Replace(LoadInventoryFile(path, format, &identity));
+        MoveTo(FileLocation{path, format, identity}, false);
+        return {};
+    }
+    ImportedTable table = ImportCsvTable(path);
+    Replace(std::move(table.db));
+    // Save asks where to put the rows, and closing asks whether to save
+    // them first.
+    MoveTo(Untitled{QFileInfo(path).absolutePath()}, true);
+    return TableReport(path, table.rows);
+}
+
+InventoryDocument::SaveOutcome InventoryDocument::Save(IfChanged ifChanged)
+{
+    auto* file = std::get_if<FileLocation>(&location_);
+    if (file == nullptr) return SaveOutcome::NeedsName;
+    // The file is compared with the one last read or written under the
+    // inventory's lock, so that an import that held it meanwhile is noticed.
+    const std::optional<FileIdentity> unchangedSince = ifChanged == IfChanged::Refuse ? file->identity : std::nullopt;
+    try {
+        file->identity = SaveInventoryFile(file->currentPath, file->format, theDatabase, unchangedSince);
+    } catch (const FileChangedError&) {
+        return SaveOutcome::FileChanged;
+    }
+    SetModified(false);
+    return SaveOutcome::Saved;
+}
+
+InventoryDocument::SaveOutcome InventoryDocument::SaveAs(const QString& path)
+{
+    SetCurrentFile(path);
+    return Save();
+}
+
+void InventoryDocument::SetCurrentFile(const QString& path)
+{
+    if (path.isEmpty())
+        location_ = Untitled{};
+    else
+        location_ = FileLocation{path, FormatOfFile(path), std::nullopt};
+    emit changed();
+}
+
+void InventoryDocument::Replace(Database&& db)
+{
+    // The steps may hold records of the inventory they were made on.
+    edits_.clear();
+    theDatabase = std::move(db);
+}
+
+void InventoryDocument::MoveTo(InventoryLocation location, bool modified)
+{
+    location_ = std::move(location);
+    SetModified(modified);
+}
