@@ -45,8 +45,13 @@ QString InventoryDocument::Folder() const
 void InventoryDocument::SetModified(bool modified)
 {
     // Saved, the inventory is what the undo stack holds now; it is unsaved
-    // again as soon as the stack moves away from here.
-    if (!modified) edits_.setClean();
+    // again as soon as the stack moves away from here. Unsaved (a CSV
+    // table's rows), no state of the stack is saved: undoing every edit
+    // must not clear the mark and let closing lose the rows.
+    if (modified)
+        edits_.resetClean();
+    else
+        edits_.setClean();
     modified_ = modified;
     emit changed();
 }

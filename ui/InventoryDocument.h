@@ -47,7 +47,7 @@ public:
     // are unsaved from the start.
     bool IsModified() const { return modified_; }
     // Sets or clears that mark; cleared, the undo stack's clean state is
-    // where it stands now.
+    // where it stands now, set, the stack has no clean state until a save.
     void SetModified(bool modified);
 
     // An empty inventory that no file holds.

@@ -108,7 +108,7 @@ private slots:
 
     // A file that cannot be read changes nothing, the edits included; a
     // CSV table's rows are an unsaved inventory that no file holds, whose
-    // Save As starts in the table's folder.
+    // Save As starts in the table's folder, and unsaved they stay until saved.
     void openReplacesEverythingOrNothing()
     {
         AddTestCars(theDatabase, 3, u"Lada");
@@ -134,6 +134,11 @@ private slots:
         QCOMPARE(document_->FileName(), QStringLiteral("Untitled"));
         QCOMPARE(document_->Folder(), folder_->Folder());
         QCOMPARE(document_->Save(), Outcome::NeedsName);
+        // No state of the edits made on the rows is saved: undoing them
+        // all leaves the rows unsaved still.
+        Edit();
+        edits_->undo();
+        QVERIFY(document_->IsModified());
     }
 };
 
