@@ -16,16 +16,7 @@
 // edits brought back, and the faults the import refuses.
 namespace {
 
-// The fault ReadSqlite names, or an empty text when it reads the database.
-QString FailureOf(QByteArray bytes)
-{
-    try {
-        ReadSqlite(bytes);
-    } catch (const FormatError& error) {
-        return error.message();
-    }
-    return {};
-}
+QString FailureOf(QByteArray bytes) { return FaultOf(ReadSqlite, std::move(bytes)); }
 
 class Sqlite : public testing::Test {
 protected:

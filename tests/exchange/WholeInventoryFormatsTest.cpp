@@ -288,16 +288,7 @@ QByteArray EighteenCars()
     return Replaced(R"({"id": 0, "model": 0, "plate": "P", "year": 2000})", cars);
 }
 
-// The fault ReadJson names, or an empty text when it reads the document.
-QString FailureOf(QByteArray json)
-{
-    try {
-        ReadJson(json);
-    } catch (const FormatError& error) {
-        return error.message();
-    }
-    return {};
-}
+QString FailureOf(QByteArray bytes) { return FaultOf(ReadJson, std::move(bytes)); }
 
 TEST(JsonImport, RefusesADocumentThatBreaksALimitNamingThePlace)
 {
