@@ -9,21 +9,10 @@
 #include <QTest>
 #include <QUndoStack>
 
-#include <functional>
 #include <optional>
 
 namespace {
 using Outcome = InventoryDocument::SaveOutcome;
-
-bool Throws(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (...) {
-        return true;
-    }
-    return false;
-}
 }  // namespace
 
 class InventoryDocumentTest : public QObject {
@@ -117,7 +106,7 @@ private slots:
         Edit();
 
         const QString damaged = folder_->Write("damaged.dat", "not an inventory");
-        QVERIFY(Throws([&] { document_->Open(damaged); }));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, document_->Open(damaged));
         QCOMPARE(document_->CurrentPath(), path);
         QVERIFY(document_->IsModified());
         QCOMPARE(edits_->count(), 1);
