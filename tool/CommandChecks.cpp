@@ -10,7 +10,7 @@
 
 namespace {
 
-QString NameOf(Command command) { return QLatin1String(ToolCommandOf(command).name); }
+QString CommandName(Command command) { return QLatin1String(ToolCommandOf(command).name); }
 
 // Two paths name one file when both exist and are the same file (also
 // through a link), or when neither exists and they are the same path.
@@ -41,7 +41,7 @@ char ReadDelimiter(const ParsedOptions& options, const Invocation& invocation, c
 {
     if (!options.IsSet(Option::Delimiter)) return '\0';
     if (format != FormatNamed(u"csv"))
-        UsageError(QStringLiteral("%1 --delimiter applies to CSV only").arg(NameOf(invocation.command)));
+        UsageError(QStringLiteral("%1 --delimiter applies to CSV only").arg(CommandName(invocation.command)));
     const QString name = options.Value(Option::Delimiter);
     if (const std::optional<char> delimiter = DelimiterNamed(name)) return *delimiter;
     UsageError(QStringLiteral("unknown delimiter \"%1\": %2").arg(name, DelimiterChoices()));
@@ -50,7 +50,8 @@ char ReadDelimiter(const ParsedOptions& options, const Invocation& invocation, c
 void ReadInventoryName(const ParsedOptions& options, Invocation& invocation)
 {
     invocation.name = options.Value(Option::As);
-    if (invocation.name.isEmpty()) UsageError(QStringLiteral("%1 needs --as NAME").arg(NameOf(invocation.command)));
+    if (invocation.name.isEmpty())
+        UsageError(QStringLiteral("%1 needs --as NAME").arg(CommandName(invocation.command)));
 }
 
 }  // namespace
