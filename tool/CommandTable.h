@@ -29,7 +29,7 @@ enum class Operand {
 struct ToolCommand {
     Command command;
     const char* name;         // as typed, or nullptr
-    const char* usage;        // the lines after the name, "%F" standing for the formats; nullptr: not listed
+    const char* usage;        // the lines after "ostrivan-dat", "%F" standing for the formats; nullptr: not listed
     const char* description;  // indented under the usage
     Operand operand;
     OptionSet options;  // the options it takes
