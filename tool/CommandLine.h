@@ -4,9 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
-#include <span>
 
 enum class Command { Help, Version, Show, Check, Export, Import, Push, Pull, Inventories };
 
@@ -33,51 +31,6 @@ struct Invocation {
     bool strict = false;                 // --strict: check fails on warnings, import on numbers not plain int32
 };
 
-// The set of commands an option applies to; Command::Help stands for no
-// command at all, as in "ostrivan-dat --version".
-using CommandSet = unsigned;
-constexpr CommandSet CommandsOf(std::initializer_list<Command> commands)
-{
-    CommandSet set = 0;
-    for (Command command : commands) set |= 1u << static_cast<unsigned>(command);
-    return set;
-}
-
-// One option of the tool. The parser, --help and the checks of the bash
-// completion and the man page all take the options from this table.
-struct ToolOption {
-    const char* name;         // the long name, after --
-    char shortName;           // after -, or '\0' for none
-    const char* valueName;    // what it takes, as the help shows it, or nullptr for a switch
-    const char* description;  // a sentence without its capital and full stop
-    CommandSet commands;      // the commands that take it
-};
-
-std::span<const ToolOption> ToolOptions();
-
-bool Takes(const ToolOption& option, Command command);
-
-// The option as the help lists it: "-o, --output FILE".
-QString OptionHeading(const ToolOption& option);
-
-// The description with the format names filled in.
-QString DescriptionOf(const ToolOption& option);
-
-// The names of the commands that take the option, "help" aside.
-QStringList CommandsTaking(const ToolOption& option);
-
-// The values -d takes: ",", ";" and "tab".
-QStringList DelimiterNames();
-
-// The names of the commands as --help lists them, "help" last.
-QStringList CommandNames();
-
-// The command of that name, "help" included.
-std::optional<Command> CommandNamed(const QString& name);
-
 // Parses the arguments (the program name first). Throws ToolError with
 // ExitCode::Usage and a one-line reason when they make no valid command.
 Invocation ParseCommandLine(const QStringList& arguments);
-
-// The --help text of one command, or of all of them for Command::Help.
-QString HelpText(Command topic = Command::Help);

@@ -1,37 +1,16 @@
 #include "tool/Commands.h"
 
 #include "tool/CommandLine.h"
-#include "tool/FileFormats.h"
-#include "tool/InventoryFile.h"
-#include "tool/InventoryTable.h"
-#include "tool/InventoryWarnings.h"
-#include "tool/ServerCommands.h"
+#include "tool/CommandTable.h"
+#include "tool/OutputLines.h"
 #include "tool/ToolError.h"
 
-#include "exchange/CsvExport.h"
-#include "exchange/CsvImport.h"
-#include "exchange/CsvReader.h"
-#include "exchange/FormatError.h"
 #include "exchange/OutputBuffer.h"
 #include "file/RestoredSaves.h"
-#include "file/SystemPaths.h"
-#include "version/Version.h"
-
-#include <QFileDevice>
 
 #include <exception>
-#include <unistd.h>
 
 namespace {
-
-const QString kStandardOutput = QStringLiteral("standard output");
-const QString kStandardError = QStringLiteral("standard error");
-
-// A line for a person; a file name's bytes that are no UTF-8 are shown as \xNN.
-QByteArray Line(const QString& text) { return (ShownWithEscapes(text) + u'\n').toUtf8(); }
-
-void WriteLine(QIODevice& device, const QString& name, const QString& line) { WriteAll(device, name, Line(line)); }
-void WriteLine(QIODevice& out, const QString& line) { WriteLine(out, kStandardOutput, line); }
 
 // The last word of a failed run. When standard error itself fails there is
 // nowhere left to say it; the exit status still tells.
@@ -43,255 +22,13 @@ void ReportError(QIODevice& err, const QString& line)
     }
 }
 
-void Show(const Invocation& invocation, QIODevice& out)
-{
-    Database db;
-    LoadInventory(db, invocation.file, ExitCode::FileError);
-    OutputBuffer buffer(out, kStandardOutput);
-    WriteCarTable(db, buffer);
-}
-
-// A file that loads may still hold what no edit makes (see WarnOfDoubts):
-// each is a warning on standard error, a fault only with --strict.
-ExitCode Check(const Invocation& invocation, QIODevice& out, QIODevice& err)
-{
-    Database db;
-    LoadInventory(db, invocation.file, ExitCode::Faults);
-    const QString name = NameOf(invocation.file);
-    OutputBuffer warnings(err, kStandardError);
-    const size_t count = WarnOfDoubts(db, [&](const QString& warning) {
-        warnings.Append(Line(name + QStringLiteral(": ") + warning).toStdString());
-        warnings.FlushIfFull();
-    });
-    warnings.Flush();
-    const QString counts = QString::fromStdString(InventoryCounts(db));
-    if (!invocation.quiet)
-        WriteLine(out, count == 0 ? QStringLiteral("%1: sound: %2").arg(name, counts)
-                                  : QStringLiteral("%1: loads, with %2 %3: %4")
-                                        .arg(name)
-                                        .arg(count)
-                                        .arg(count == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"))
-                                        .arg(counts));
-    return count > 0 && invocation.strict ? ExitCode::Faults : ExitCode::Success;
-}
-
-// A lone surrogate has no UTF-8 form: the CSV gets U+FFFD, so two texts can
-// become one and the export no longer imports back as it was. Each such
-// cell is named, and the run ends with status 1. SQLite refuses such a text
-// before it writes anything.
-ExitCode Export(const Invocation& invocation, QIODevice& out, QIODevice& err)
-{
-    Database db;
-    LoadInventory(db, invocation.file, ExitCode::FileError);
-    std::vector<InexactCell> inexact;
-    const char delimiter = invocation.delimiter ? invocation.delimiter : ',';
-    try {
-        if (invocation.output.isEmpty() || invocation.output == kStandardStream) {
-            OutputBuffer buffer(out, kStandardOutput);
-            inexact = invocation.format->write(db, buffer, delimiter);
-        } else {
-            WriteOutputFile(invocation.output, [&](QIODevice& file) {
-                OutputBuffer buffer(file, ShownWithEscapes(invocation.output));
-                inexact = invocation.format->write(db, buffer, delimiter);
-            });
-        }
-    } catch (const FormatError& error) {
-        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message())};
-    }
-    QByteArray report;
-    for (const InexactCell& cell : inexact)
-        report += Line(QStringLiteral("%1: car %2: %3 holds a lone UTF-16 surrogate, written as U+FFFD")
-                           .arg(NameOf(invocation.file))
-                           .arg(cell.carId)
-                           .arg(QStringView(cell.column)));
-    WriteAll(err, kStandardError, report);
-    return inexact.empty() ? ExitCode::Success : ExitCode::Faults;
-}
-
-CsvText ReadUtf8File(const QString& path)
-{
-    const QByteArray bytes = ReadInputFile(path);
-    try {
-        return DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    } catch (const CsvError& error) {
-        throw ToolError{QStringLiteral("%1:%2: %3").arg(NameOf(path)).arg(error.line()).arg(error.reason())};
-    }
-}
-
-QString OutputName(const QString& target) { return target == kStandardStream ? kStandardOutput : target; }
-
-// The inventory goes to -o, or back to the --into file; - is standard output.
-void Save(Database& db, const QString& target, QIODevice& out)
-{
-    if (target == kStandardStream)
-        WriteInventory(db, out);
-    else
-        SaveInventory(db, target);
-}
-
-// The lock of the inventory an import writes; standard output has none.
-std::unique_ptr<InventoryLock> LockTarget(const QString& target)
-{
-    return target == kStandardStream ? nullptr : LockInventory(target);
-}
-
-// The summary line goes where the inventory does not.
-void WriteSummary(const QString& target, QIODevice& out, QIODevice& err, const QString& line)
-{
-    if (target == kStandardStream)
-        WriteLine(err, kStandardError, line);
-    else
-        WriteLine(out, line);
-}
-
-// The rejected rows and the numbers read as the dialogs read them, in the
-// order of their lines.
-QByteArray RowReport(const QString& name, const ImportResult& result)
-{
-    QByteArray report;
-    auto rejected = result.rejected.begin();
-    auto guessed = result.guessed.begin();
-    while (rejected != result.rejected.end() || guessed != result.guessed.end()) {
-        if (guessed != result.guessed.end() && (rejected == result.rejected.end() || guessed->line <= rejected->line)) {
-            report += Line(QStringLiteral("%1:%2: %3; --strict refuses it")
-                               .arg(name, QString::number(guessed->line), GuessedNumberText(*guessed)));
-            ++guessed;
-        } else {
-            report += Line(QStringLiteral("%1:%2: %3").arg(name).arg(rejected->line).arg(rejected->message));
-            ++rejected;
-        }
-    }
-    return report;
-}
-
-ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err)
-{
-    const CsvText csv = ReadUtf8File(invocation.file);
-    // Locked from before the inventory is read until it is written back, so
-    // that two imports into it take turns and both keep their rows.
-    const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;
-    const auto lock = LockTarget(target);
-    Database db;
-    if (!invocation.into.isEmpty()) LoadInventory(db, invocation.into, ExitCode::FileError);
-
-    const QString name = NameOf(invocation.file);
-    ImportResult result;
-    try {
-        const char16_t delimiter = invocation.delimiter ? char16_t(invocation.delimiter) : HeadingDelimiter(csv);
-        result = ImportCsv(csv, db, invocation.strict ? CsvNumbers::Strict : CsvNumbers::AsTheDialogs, delimiter);
-    } catch (const CsvError& error) {
-        throw ToolError{QStringLiteral("%1:%2: %3").arg(name).arg(error.line()).arg(error.reason())};
-    }
-    WriteAll(err, kStandardError, RowReport(name, result));
-
-    Save(db, target, out);
-    const size_t rows = static_cast<size_t>(result.taken) + result.rejected.size();
-    const size_t guessed = RowsGuessed(result);
-    if (!invocation.quiet)
-        WriteSummary(target, out, err,
-                     QStringLiteral("%1: %2 of %3 rows taken%4; now %5")
-                         .arg(OutputName(target))
-                         .arg(result.taken)
-                         .arg(rows)
-                         .arg(guessed == 0 ? QString() : QStringLiteral(" (%1 with a number guessed)").arg(guessed))
-                         .arg(QString::fromStdString(InventoryCounts(db))));
-    return result.rejected.empty() ? ExitCode::Success : ExitCode::Faults;
-}
-
-// JSON and SQLite hold a whole inventory: it is rebuilt exactly, or refused
-// with nothing written.
-void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
-{
-    QByteArray bytes =
-        ReadInputFile(invocation.file, invocation.from->writeAheadLog ? WriteAheadLog::Refused : WriteAheadLog::None);
-    const auto lock = LockTarget(invocation.output);
-    Database db;
-    try {
-        db = invocation.from->read(bytes);
-    } catch (const FormatError& error) {
-        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message())};
-    }
-    Save(db, invocation.output, out);
-    if (!invocation.quiet)
-        WriteSummary(
-            invocation.output, out, err,
-            QStringLiteral("%1: %2").arg(OutputName(invocation.output), QString::fromStdString(InventoryCounts(db))));
-}
-
-// The inventory as the server has it, read whole before anything is
-// written, and written as an import writes its output.
-void Pull(const Invocation& invocation, QIODevice& out, QIODevice& err)
-{
-    PulledInventory pulled = PullFromServer(invocation.server, invocation.name);
-    const auto lock = LockTarget(invocation.output);
-    Save(pulled.db, invocation.output, out);
-    if (!invocation.quiet)
-        WriteLine(err, kStandardError,
-                  PullSummary(OutputName(invocation.output), invocation.server, invocation.name, pulled));
-}
-
-bool IsTerminal(QIODevice& device)
-{
-    const auto* file = qobject_cast<QFileDevice*>(&device);
-    return file != nullptr && file->handle() >= 0 && isatty(file->handle()) == 1;
-}
-
-// As gzip does: bytes that are not text would only garble the terminal.
-void RefuseBinaryOnATerminal(const Invocation& invocation, QIODevice& out)
-{
-    const bool toStandardOutput = invocation.output.isEmpty() || invocation.output == kStandardStream;
-    const bool binary = (invocation.command == Command::Export && invocation.format->binary && toStandardOutput) ||
-                        ((invocation.command == Command::Import || invocation.command == Command::Pull) &&
-                         invocation.output == kStandardStream);
-    if (binary && IsTerminal(out))
-        throw ToolError{QStringLiteral("ostrivan-dat: refusing to write binary data to a terminal; use -o FILE"),
-                        ExitCode::Usage};
-}
-
-ExitCode Run(const Invocation& invocation, QIODevice& out, QIODevice& err)
-{
-    RefuseBinaryOnATerminal(invocation, out);
-    switch (invocation.command) {
-        case Command::Help:
-            WriteAll(out, kStandardOutput, HelpText(invocation.helpTopic).toUtf8());
-            break;
-        case Command::Version:
-            WriteLine(out, QStringLiteral("ostrivan-dat %1 (%2)")
-                               .arg(QLatin1String(kOstrivanVersion), QLatin1String(kOstrivanReleaseDate)));
-            break;
-        case Command::Show:
-            Show(invocation, out);
-            break;
-        case Command::Check:
-            return Check(invocation, out, err);
-        case Command::Export:
-            return Export(invocation, out, err);
-        case Command::Import:
-            if (!invocation.from->read) return ImportRows(invocation, out, err);
-            ImportWhole(invocation, out, err);
-            break;
-        case Command::Push: {
-            const QString summary =
-                PushToServer(invocation.file, invocation.server, invocation.name, invocation.ifRevision);
-            if (!invocation.quiet) WriteLine(out, summary);
-            break;
-        }
-        case Command::Pull:
-            Pull(invocation, out, err);
-            break;
-        case Command::Inventories:
-            WriteAll(out, kStandardOutput, ServerInventories(invocation.server).toUtf8());
-            break;
-    }
-    return ExitCode::Success;
-}
-
 // A write that standard output, standard error or an output file refused
 // ends the command as a file error.
 ExitCode RunWorded(const QStringList& arguments, QIODevice& out, QIODevice& err)
 {
     try {
-        return Run(ParseCommandLine(arguments), out, err);
+        const Invocation invocation = ParseCommandLine(arguments);
+        return ToolCommandOf(invocation.command).run(invocation, out, err);
     } catch (const WriteError& error) {
         throw ToolError{error.message(), ExitCode::FileError};
     }

@@ -152,6 +152,18 @@ TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
         {{"import", "a.sqlite", "-d", ";", "-o", "x.dat"}, "import --delimiter applies to CSV only"},
         {{"export", dat, "-f", "csv", "-d", "|"}, "unknown delimiter \"|\": \",\", \";\" or \"tab\""},
         {{"show", dat, "-d", ";"}, "show takes no -d"},
+        {{"export", dat, "-f", "sqlite", "-d", "|"}, "export --delimiter applies to CSV only"},
+        {{"help", "help"}, "help: unknown command \"help\""},
+        {{"help", "show", "check"}, "help: one command only"},
+        {{"inventories"}, "inventories: no connection given"},
+        {{"pull", "host=x", "y"}, "pull: one connection only, not also \"y\""},
+        // Of several faults, the first in the order the command checks them.
+        {{"push", dat, "--if-revision", "seven"}, "push needs --to CONNINFO"},
+        {{"push", dat, "--to", "host=x", "--if-revision", "+1"}, "push needs --as NAME"},
+        {{"push", dat, "--to", "host=x", "--as", "n", "--if-revision", "+1"},
+         "--if-revision takes a revision, a whole number from 0, not \"+1\""},
+        {{"pull", "host=x", "--as", "n"}, "pull needs -o FILE.dat"},
+        {{"pull", "host=x", "-o", "x.dat"}, "pull needs --as NAME"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -2,8 +2,10 @@
 // written by hand; these checks hold them to the tool's tables of commands,
 // options and formats, so that none names what the others do not.
 
-#include "tool/CommandLine.h"
+#include "tool/CommandTable.h"
 #include "tool/FileFormats.h"
+#include "tool/HelpText.h"
+#include "tool/ToolOptions.h"
 
 #include <QFile>
 #include <QRegularExpression>

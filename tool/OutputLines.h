@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+// The names standard output and standard error have in messages.
+inline const QString kStandardOutput = QStringLiteral("standard output");
+inline const QString kStandardError = QStringLiteral("standard error");
+
+// A line for a person; a file name's bytes that are no UTF-8 are shown as \xNN.
+QByteArray Line(const QString& text);
+
+// Writes the line to `device`, named `name` should the write fail (see WriteAll).
+void WriteLine(QIODevice& device, const QString& name, const QString& line);
+
+// The same to standard output.
+void WriteLine(QIODevice& out, const QString& line);
