@@ -2,6 +2,7 @@
 
 #include "tool/CommandChecks.h"
 #include "tool/CommandRuns.h"
+#include "tool/RowOf.h"
 
 namespace {
 
@@ -74,9 +75,7 @@ std::span<const ToolCommand> ToolCommands() { return kCommands; }
 
 const ToolCommand& ToolCommandOf(Command command)
 {
-    for (const ToolCommand& row : kCommands)
-        if (row.command == command) return row;
-    return kCommands[0];
+    return RowOf<ToolCommand>(kCommands, &ToolCommand::command, command);
 }
 
 bool Takes(const ToolOption& option, Command command) { return ToolCommandOf(command).options.Has(option.option); }

@@ -1,5 +1,7 @@
 #include "tool/ToolOptions.h"
 
+#include "tool/RowOf.h"
+
 namespace {
 
 // clang-format off
@@ -40,12 +42,7 @@ const Delimiter kDelimiters[] = {{",", ','}, {";", ';'}, {"tab", '\t'}};
 
 std::span<const ToolOption> ToolOptions() { return kOptions; }
 
-const ToolOption& ToolOptionOf(Option option)
-{
-    for (const ToolOption& row : kOptions)
-        if (row.option == option) return row;
-    return kOptions[0];
-}
+const ToolOption& ToolOptionOf(Option option) { return RowOf<ToolOption>(kOptions, &ToolOption::option, option); }
 
 const ToolOption* ToolOptionNamed(QStringView name)
 {

@@ -9,10 +9,8 @@ namespace {
 // line and its own status, never in the words kept for the unforeseen.
 TEST(FailureLines, EachKindOfErrorEndsTheRunInItsOwnLine)
 {
-    QtScratchFolder dir;
-    Database sample;
-    FillSampleInventory(sample);
-    const QString dat = dir.WriteInventory("sample.dat", sample);
+    SampleFolder dir;
+    const QString& dat = dir.dat;
     const QString missing = dir.Path("missing.dat");
     const QString cut = dir.Write("cut.dat", "xyz");
     const QString json = dir.Write("cars.json", "\xFF");

@@ -43,10 +43,9 @@ Database Loaded(const QString& path)
 
 TEST(Import, AnExportComesBackAsTheSameCars)
 {
-    QtScratchFolder dir;
-    Database sample;
-    FillSampleInventory(sample);
-    const QString dat = dir.WriteInventory("sample.dat", sample);
+    SampleFolder dir;
+    const Database& sample = dir.sample;
+    const QString& dat = dir.dat;
 
     ASSERT_EQ(RunTool({"export", dat, "--format", "csv", "-o", dir.Path("cars.csv")}).exitCode, 0);
     const ToolRun run = RunTool({"import", dir.Path("cars.csv"), "-o", dir.Path("back.dat")});
@@ -253,10 +252,9 @@ TEST(Import, NumbersReadAsTheDialogsReadThemAreWarnings)
 // import tells them by the heading line, and -d says it outright.
 TEST(Import, TakesTheDelimiterOfTheHeadingOrOfDashD)
 {
-    QtScratchFolder dir;
-    Database sample;
-    FillSampleInventory(sample);
-    const QString dat = dir.WriteInventory("sample.dat", sample);
+    SampleFolder dir;
+    const Database& sample = dir.sample;
+    const QString& dat = dir.dat;
     for (const char* delimiter : {";", "tab", ","}) {
         SCOPED_TRACE(delimiter);
         const QString csv = dir.Path(QStringLiteral("cars-%1.csv").arg(delimiter));

@@ -16,10 +16,8 @@ namespace {
 
 TEST(Process, ExportImportAndCheckRoundTrip)
 {
-    QtScratchFolder dir;
-    Database sample;
-    FillSampleInventory(sample);
-    const QString dat = dir.WriteInventory("sample.dat", sample);
+    SampleFolder dir;
+    const QString& dat = dir.dat;
 
     const ToolRun csv = RunToolProcess({"export", dat, "--format", "csv"});
     EXPECT_EQ(csv.exitCode, 0);
@@ -45,10 +43,8 @@ TEST(Process, RejectedRowsGoToStandardErrorWithExitStatus1)
 
 TEST(Process, DashIsStandardInputAndOutput)
 {
-    QtScratchFolder dir;
-    Database sample;
-    FillSampleInventory(sample);
-    const QString dat = dir.WriteInventory("sample.dat", sample);
+    SampleFolder dir;
+    const QString& dat = dir.dat;
     const QByteArray bytes = dir.Read("sample.dat");
 
     struct Case {
@@ -156,10 +152,8 @@ private:
 // As gzip does, binary data is not written to a terminal; text still is.
 TEST(Process, BinaryDataIsNotWrittenToATerminal)
 {
-    QtScratchFolder dir;
-    Database sample;
-    FillSampleInventory(sample);
-    const QString dat = dir.WriteInventory("sample.dat", sample);
+    SampleFolder dir;
+    const QString& dat = dir.dat;
     const QString csv = dir.Write("rows.csv", "Brand,Model,Door count,Year,Plate no.\nA,B,4,2000,P\n");
     struct Case {
         QStringList arguments;

@@ -1,11 +1,18 @@
 #include "tests/tool/ToolTestSupport.h"
 
+#include "tests/support/SampleInventory.h"
 #include "tool/Commands.h"
 
 #include <QBuffer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+SampleFolder::SampleFolder()
+{
+    FillSampleInventory(sample);
+    dat = WriteInventory("sample.dat", sample);
+}
 
 ToolRun RunTool(const QStringList& arguments)
 {

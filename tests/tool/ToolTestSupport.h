@@ -10,6 +10,14 @@
 
 #include <functional>
 
+// A scratch folder that holds the sample inventory (see
+// FillSampleInventory) as sample.dat, at `dat`.
+struct SampleFolder : QtScratchFolder {
+    SampleFolder();
+    Database sample;
+    QString dat;
+};
+
 // What one run of ostrivan-dat gave.
 struct ToolRun {
     int exitCode = -1;
