@@ -2,6 +2,7 @@
 
 #include "ui/DisplayName.h"
 
+#include "data/ArchiveError.h"
 #include "exchange/FormatError.h"
 #include "exchange/InventoryFormats.h"
 #include "exchange/OutputBuffer.h"
@@ -20,7 +21,16 @@ void RefuseFile(const QString& path, const QString& what)
 Database LoadInventoryFile(const QString& path, InventoryFormat format, FileIdentity* identity)
 {
     // The file layer streams its own format; the others are read whole.
-    if (format == InventoryFormat::Dat) return LoadDatabaseFile(path, {}, identity);
+    if (format == InventoryFormat::Dat) {
+        try {
+            return LoadDatabaseFile(path, {}, identity);
+        } catch (const ArchiveError& error) {
+            // The archive's sentence does not know the file; the message names it first.
+            QString fault = QString::fromUtf8(error.what());
+            fault[0] = fault[0].toLower();
+            throw std::runtime_error(QStringLiteral("\u201c%1\u201d: %2").arg(DisplayName(path), fault).toStdString());
+        }
+    }
     const InventoryFormatInfo& info = InfoOf(format);
     Q_ASSERT(info.wholeInventory && info.read);
     QByteArray bytes =

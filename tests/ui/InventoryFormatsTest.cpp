@@ -383,6 +383,10 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("sql");  // run on the file after it is written
         QTest::addColumn<QString>("reason");
+        QTest::newRow("inventory data: cut short")
+            << "bad.dat" << QByteArray("\x01\x00", 2) << QByteArray()
+            << "\u201c"
+               "bad.dat\u201d: the file ends inside the brand counter at byte 2.";
         QTest::newRow("JSON: a car of no model")
             << "bad.json" << QByteArray(json).replace("\"model\": 1", "\"model\": 9") << QByteArray()
             << "bad.json: $.cars[1].model: no model has the id 9";
