@@ -37,6 +37,7 @@ LibPq Load()
     find(pq.PQexec, "PQexec");
     find(pq.PQfinish, "PQfinish");
     find(pq.PQfreemem, "PQfreemem");
+    find(pq.PQlibVersion, "PQlibVersion");
     find(pq.PQgetCopyData, "PQgetCopyData");
     find(pq.PQgetResult, "PQgetResult");
     find(pq.PQgetlength, "PQgetlength");

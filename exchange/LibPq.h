@@ -13,6 +13,7 @@ struct LibPq {
     decltype(&::PQexec) PQexec = nullptr;
     decltype(&::PQfinish) PQfinish = nullptr;
     decltype(&::PQfreemem) PQfreemem = nullptr;
+    decltype(&::PQlibVersion) PQlibVersion = nullptr;
     decltype(&::PQgetCopyData) PQgetCopyData = nullptr;
     decltype(&::PQgetResult) PQgetResult = nullptr;
     decltype(&::PQgetlength) PQgetlength = nullptr;

@@ -48,6 +48,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     SetUpEditCommands();
     SetUpFindBar();
     SetUpListCommands();
+    SetUpProgramCommands();
     SetUpUndo();
     OnGetMinMaxInfo();
     resize(templateSize_.expandedTo(minimumSize()));

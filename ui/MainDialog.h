@@ -112,6 +112,7 @@ private:
     void SetUpEditCommands();
     void SetUpFindBar();
     void SetUpListCommands();
+    void SetUpProgramCommands();
     void SetUpUndo();
     // Puts the steps of edits just made on the undo stack.
     void RecordEdits(std::vector<std::unique_ptr<QUndoCommand>> steps);
@@ -147,6 +148,7 @@ private:
     QAction* copyAction_ = nullptr;     // Ctrl+C
     QAction* undoAction_ = nullptr;     // Ctrl+Z, "Undo <edit>"
     QAction* redoAction_ = nullptr;     // Ctrl+Shift+Z and Ctrl+Y, "Redo <edit>"
+    QAction* aboutAction_ = nullptr;    // F1, also in the list's menu
     QUndoStack* undoStack_ = nullptr;   // its clean state is the saved or opened one
     InventoryDocument* document_ = nullptr;
 

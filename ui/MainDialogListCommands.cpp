@@ -57,6 +57,8 @@ void MainDialog::ShowCarListMenu(QPoint inViewport)
     menu.addSeparator();
     menu.addAction(undoAction_);
     menu.addAction(redoAction_);
+    menu.addSeparator();
+    menu.addAction(aboutAction_);
     menu.setDefaultAction(detailsAction_);
     menu.exec(carList->viewport()->mapToGlobal(inViewport));
 }

@@ -204,7 +204,7 @@ private slots:
         // Nothing to undo yet: the system's own keys are shown.
         QCOMPARE(menu.items, (QStringList{"Details…|Enter", "Delete|Del", "Copy|Ctrl+C",
                                           "Undo|" + QKeySequence(QKeySequence::Undo).toString(),
-                                          "Redo|" + QKeySequence(QKeySequence::Redo).toString()}));
+                                          "Redo|" + QKeySequence(QKeySequence::Redo).toString(), "About Ostrivan|F1"}));
         if (choice == "Details…") QCOMPARE(opened, QStringLiteral("ONE\tTAB"));
         if (choice == "Delete") QCOMPARE(ShownPlates(window), (QStringList{"ZERO", "TWO", "THREE"}));
         if (choice == "Copy") QCOMPARE(QApplication::clipboard()->text(), kHeading + "1\tTatra\t603\t-1962\tONE TAB\n");

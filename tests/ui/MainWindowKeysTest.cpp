@@ -1,15 +1,17 @@
 // Keys on the window: the file commands' shortcuts, Enter, which opens a
 // car or presses a button but never ends the program, Home and End on the
-// list, and Esc while finding.
+// list, Esc while finding, and F1.
 #include "data/Database.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestInventory.h"
 #include "ui/FindBar.h"
 #include "ui/MainDialog.h"
+#include "version/Version.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -28,6 +30,28 @@ private slots:
         QTest::keyClick(window->windowHandle(), Qt::Key_N, Qt::ControlModifier);  // as the system delivers it
         QTRY_COMPARE(theDatabase.cars.size(), size_t(0));  // a shortcut presses the button visibly, briefly
         QCOMPARE(window->windowTitle(), QStringLiteral("Untitled - Ostrivan"));
+    }
+
+    // F1, and the list's menu, show the version and what the program runs on.
+    void f1ShowsTheAboutBox()
+    {
+        std::unique_ptr<MainDialog> window = ShowMainWindow();
+        QString caption;
+        QString text;
+        {
+            ModalAnswerer answers({[&](QWidget* modal) {
+                caption = modal->windowTitle();
+                text = static_cast<QMessageBox*>(modal)->text();
+                static_cast<QMessageBox*>(modal)->accept();
+            }});
+            QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+            QTRY_VERIFY(answers.AllAnswered());
+        }
+        QCOMPARE(caption, QStringLiteral("About Ostrivan"));
+        for (const QString& part : {QStringLiteral("Ostrivan %1 (%2)").arg(kOstrivanVersion, kOstrivanReleaseDate),
+                                    QStringLiteral("Licence: MIT"), QStringLiteral("Qt %1").arg(qVersion()),
+                                    QStringLiteral("SQLite "), QStringLiteral("RapidJSON "), QStringLiteral("libpq ")})
+            QVERIFY2(text.contains(part), qPrintable(text));
     }
 
     void enterOnTheListOpensTheCurrentRowsCar_data()

@@ -207,7 +207,7 @@ private slots:
     {
         QTest::addColumn<QString>("act");
         QTest::addColumn<QString>("answer");
-        for (const char* act : {"Esc", "close box", "New", "Open"})
+        for (const char* act : {"Esc", "close box", "Ctrl+Q", "New", "Open"})
             for (const char* answer : {"yes", "no", "cancel", "esc"})
                 QTest::addRow("%s, %s", act, answer) << act << answer;
     }
@@ -235,6 +235,8 @@ private slots:
             QTest::keyClick(CarList(window), Qt::Key_Escape);
         else if (act == "close box")
             window.close();
+        else if (act == "Ctrl+Q")
+            QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
         else
             Click(act == "New" ? NewButton(window) : OpenButton(window));
         QTRY_VERIFY(answerer.AllAnswered());
@@ -242,7 +244,7 @@ private slots:
 
         // Yes wrote the changes; nothing else touched the file.
         QCOMPARE(LoadDatabaseFile(path).cars.size(), size_t(answer == "yes" ? 3 : 2));
-        const bool closes = act == "Esc" || act == "close box";
+        const bool closes = act == "Esc" || act == "close box" || act == "Ctrl+Q";
         if (!goesOn) {
             QCOMPARE(finished.count(), 0);
             QVERIFY(window.isVisible());
@@ -264,6 +266,7 @@ private slots:
         QTest::addColumn<QString>("act");
         QTest::newRow("Esc") << "Esc";
         QTest::newRow("close box") << "close box";
+        QTest::newRow("Ctrl+Q") << "Ctrl+Q";
         QTest::newRow("saved first") << "save, then Esc";
     }
     void noQuestionWithoutChanges()
@@ -280,6 +283,8 @@ private slots:
         ModalAnswerer none;
         if (act == "close box")
             window.close();
+        else if (act == "Ctrl+Q")
+            QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
         else
             QTest::keyClick(CarList(window), Qt::Key_Escape);
         QCOMPARE(finished.count(), 1);
