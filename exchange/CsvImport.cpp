@@ -149,6 +149,19 @@ void PrefetchPlates(const CsvRecordBatch& batch, size_t first, size_t skip, cons
 
 }  // namespace
 
+void CheckCsvHeading(std::u16string_view firstLine, char16_t delimiter)
+{
+    if (firstLine.empty() || (firstLine.size() == 1 && firstLine.front() == u'\uFEFF')) return;
+    CsvReader reader(firstLine, delimiter);
+    std::vector<Text> fields;
+    try {
+        if (!reader.Next(fields)) return;
+    } catch (const CsvError&) {
+        return;
+    }
+    MatchHeader(fields);
+}
+
 ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers, char16_t delimiter)
 {
     CsvReader reader(csv, delimiter);

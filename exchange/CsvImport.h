@@ -39,6 +39,13 @@ size_t RowsGuessed(const ImportResult& result);
 // numbers within 32 bits, a row with any other text refused.
 enum class CsvNumbers { AsTheDialogs, Strict };
 
+// The header check of ImportCsv on the first line alone, so that a file
+// that is no inventory CSV can be refused before the rest of it is read:
+// throws the CsvError ImportCsv would. A line that leaves the first record
+// unfinished (an empty line, a quote that goes on) proves nothing, and
+// nothing is thrown.
+void CheckCsvHeading(std::u16string_view firstLine, char16_t delimiter);
+
 // Adds one car per CSV row to `db` as a user would through the add-model
 // and add-car dialogs: the row's brand, door count and model name go to
 // Database::AddModel (an existing model of that brand and name is taken as

@@ -41,3 +41,17 @@ bool SameExistingFile(const QString& a, const QString& b)
     return x.exists() && y.exists() && x == y;
 #endif
 }
+
+bool IsOpenFile(int fd, const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat open {};
+    const std::optional<FileIdentity> named = IdentityOfFile(path);
+    return ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && named && named->device == quint64(open.st_dev) &&
+           named->inode == quint64(open.st_ino);
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(path);
+    return false;
+#endif
+}

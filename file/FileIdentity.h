@@ -28,3 +28,7 @@ bool ChangedSince(const QString& path, const std::optional<FileIdentity>& known)
 // Whether `a` and `b` both name one existing file: the same path, a
 // symbolic link to it, or another hard link of it.
 bool SameExistingFile(const QString& a, const QString& b);
+
+// Whether the open file `fd` (standard output, say) is the existing file at
+// `path`. Where the system gives no identity of an open file, it is not.
+bool IsOpenFile(int fd, const QString& path);

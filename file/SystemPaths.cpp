@@ -12,6 +12,16 @@ bool IsEscapedByte(const QString& text, qsizetype i)
     return unit >= kEscapedBytes + 0x80 && unit <= kEscapedBytes + 0xFF && (i == 0 || !text[i - 1].isHighSurrogate());
 }
 
+// A control a terminal would act on that is one byte in UTF-8.
+bool IsControlByte(char16_t unit) { return unit < 0x20 || unit == 0x7F; }
+
+// The C1 controls and the marks that reorder the text around them: two or
+// three bytes each, so shown as the character they are.
+bool IsHiddenCharacter(char16_t unit)
+{
+    return (unit >= 0x80 && unit <= 0x9F) || (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+}
+
 // The length of the valid UTF-8 sequence at `at`, or 0.
 int SequenceLength(const QByteArray& bytes, qsizetype at)
 {
@@ -68,9 +78,15 @@ QByteArray SystemPath(const QString& path)
 QString ShownWithEscapes(const QString& text)
 {
     QString shown;
+    shown.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
         if (IsEscapedByte(text, i))
-            shown += QStringLiteral("\\x%1").arg(text[i].unicode() - kEscapedBytes, 2, 16, QChar(u'0'));
+            shown += QStringLiteral("\\x%1").arg(unit - kEscapedBytes, 2, 16, QChar(u'0'));
+        else if (IsControlByte(unit))
+            shown += QStringLiteral("\\x%1").arg(static_cast<int>(unit), 2, 16, QChar(u'0'));
+        else if (IsHiddenCharacter(unit))
+            shown += QStringLiteral("\\u%1").arg(static_cast<int>(unit), 4, 16, QChar(u'0'));
         else
             shown += text[i];
     }

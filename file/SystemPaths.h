@@ -12,7 +12,12 @@
 QString FromSystemPath(const QByteArray& bytes);
 QByteArray SystemPath(const QString& path);
 
-// `text` for a person: each byte kept that way written as \xNN.
+// `text` for a person, on one line and read in its own order: each byte
+// kept that way and each C0 control or DEL written as \xNN, each C1 control
+// and each bidirectional embedding, override or isolate (U+202A to U+202E,
+// U+2066 to U+2069) as \uNNNN, so that nothing from a name or a file reaches
+// a terminal or a window as a control it would act on. A message of one
+// line may go through here whole.
 QString ShownWithEscapes(const QString& text);
 
 // A path as messages show it: the system's separators, escaped bytes.

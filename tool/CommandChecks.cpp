@@ -6,6 +6,7 @@
 
 #include "file/FileIdentity.h"
 
+#include <QFileDevice>
 #include <QFileInfo>
 
 namespace {
@@ -99,4 +100,13 @@ void ValidatePull(const ParsedOptions& options, Invocation& invocation)
 {
     if (invocation.output.isEmpty()) UsageError(QStringLiteral("pull needs -o FILE.dat"));
     ReadInventoryName(options, invocation);
+}
+
+void RefuseToWriteIntoAnInput(const Invocation& invocation, QIODevice& out)
+{
+    const auto* file = qobject_cast<QFileDevice*>(&out);
+    if (file == nullptr || file->handle() < 0) return;
+    for (const QString& input : {invocation.file, invocation.into})
+        if (!input.isEmpty() && input != kStandardStream && IsOpenFile(file->handle(), input))
+            UsageError(QStringLiteral("standard output would write into the input file \"%1\"").arg(input));
 }

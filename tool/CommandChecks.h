@@ -3,6 +3,8 @@
 #include "tool/CommandLine.h"
 #include "tool/ParsedOptions.h"
 
+#include <QIODevice>
+
 // The checks each command makes of its options beyond taking them, in the
 // order its usage errors are reported: the values read into `invocation`,
 // or a usage error naming the first that is wrong.
@@ -19,3 +21,7 @@ void ValidatePush(const ParsedOptions& options, Invocation& invocation);
 
 // -o and --as.
 void ValidatePull(const ParsedOptions& options, Invocation& invocation);
+
+// Standard output (`out`) not a file the command reads: what it writes
+// there would be appended to or overwrite that file.
+void RefuseToWriteIntoAnInput(const Invocation& invocation, QIODevice& out);

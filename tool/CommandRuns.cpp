@@ -19,6 +19,7 @@
 
 #include <QFileDevice>
 
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -37,11 +38,31 @@ void RefuseBinaryOnATerminal(bool binary, QIODevice& out)
                         ExitCode::Usage};
 }
 
-CsvText ReadUtf8File(const QString& path)
+CsvText DecodedCsv(const QByteArray& bytes)
 {
-    const QByteArray bytes = ReadInputFile(path);
+    return DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+// A pipe may never end (yes | ostrivan-dat import -): its header is checked
+// as soon as its first line is in, and a wrong one ends the run there.
+QByteArray ReadCsvInput(const QString& path, char delimiter)
+{
+    if (path != kStandardStream) return ReadInputFile(path);
+    return ReadStandardInput([delimiter](const QByteArray& firstLine) {
+        std::optional<CsvText> line;
+        try {
+            line.emplace(DecodedCsv(firstLine));
+        } catch (const CsvError&) {
+            return;  // cut inside a character, or no text: the whole decode says
+        }
+        CheckCsvHeading(*line, delimiter ? char16_t(delimiter) : HeadingDelimiter(*line));
+    });
+}
+
+CsvText ReadUtf8File(const QString& path, char delimiter)
+{
     try {
-        return DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        return DecodedCsv(ReadCsvInput(path, delimiter));
     } catch (const CsvError& error) {
         throw ToolError{QStringLiteral("%1:%2: %3").arg(NameOf(path)).arg(error.line()).arg(error.reason())};
     }
@@ -95,7 +116,7 @@ QByteArray RowReport(const QString& name, const ImportResult& result)
 
 ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
-    const CsvText csv = ReadUtf8File(invocation.file);
+    const CsvText csv = ReadUtf8File(invocation.file, invocation.delimiter);
     // Locked from before the inventory is read until it is written back, so
     // that two imports into it take turns and both keep their rows.
     const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;

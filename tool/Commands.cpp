@@ -1,5 +1,6 @@
 #include "tool/Commands.h"
 
+#include "tool/CommandChecks.h"
 #include "tool/CommandLine.h"
 #include "tool/CommandTable.h"
 #include "tool/OutputLines.h"
@@ -28,6 +29,7 @@ ExitCode RunWorded(const QStringList& arguments, QIODevice& out, QIODevice& err)
 {
     try {
         const Invocation invocation = ParseCommandLine(arguments);
+        RefuseToWriteIntoAnInput(invocation, out);
         return ToolCommandOf(invocation.command).run(invocation, out, err);
     } catch (const WriteError& error) {
         throw ToolError{error.message(), ExitCode::FileError};

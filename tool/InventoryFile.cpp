@@ -99,11 +99,31 @@ QByteArray ReadInputFile(const QString& path, WriteAheadLog log)
 {
     // Standard input has no log beside it.
     if (path != kStandardStream) return Worded([&] { return ReadWholeFile(path, nullptr, log); });
+    return ReadStandardInput();
+}
+
+QByteArray ReadStandardInput(const std::function<void(const QByteArray& firstLine)>& firstLine)
+{
     QFile file;
     file.open(fileno(stdin), QIODevice::ReadOnly);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ToolError{QStringLiteral("%1: cannot read: %2").arg(NameOf(path), file.errorString())};
+    const auto failed = [&] {
+        return ToolError{QStringLiteral("%1: cannot read: %2").arg(NameOf(kStandardStream), file.errorString())};
+    };
+    QByteArray bytes;
+    if (firstLine) {
+        qsizetype lineEnd = -1;
+        while (lineEnd < 0 && bytes.size() < kFirstLineBytes) {
+            const QByteArray more = file.read(kFirstLineBytes - bytes.size());
+            if (file.error() != QFileDevice::NoError) throw failed();
+            if (more.isEmpty()) break;
+            bytes += more;
+            lineEnd = bytes.indexOf('\n');
+            if (const qsizetype cr = bytes.indexOf('\r'); cr >= 0 && (lineEnd < 0 || cr < lineEnd)) lineEnd = cr;
+        }
+        firstLine(bytes.left(lineEnd < 0 ? bytes.size() : lineEnd));
+    }
+    bytes += file.readAll();
+    if (file.error() != QFileDevice::NoError) throw failed();
     return bytes;
 }
 

@@ -39,6 +39,12 @@ std::unique_ptr<InventoryLock> LockInventory(const QString& path);
 // ReadWholeFile).
 QByteArray ReadInputFile(const QString& path, WriteAheadLog log = WriteAheadLog::None);
 
+// The whole of standard input; `firstLine` is shown its first line (at most
+// kFirstLineBytes of it, without the line end) as soon as that is in, and
+// may throw to have the rest left unread.
+inline constexpr qint64 kFirstLineBytes = 64 * 1024;
+QByteArray ReadStandardInput(const std::function<void(const QByteArray& firstLine)>& firstLine = {});
+
 // Stores `db` to `out` (standard output). Throws WriteError when it fails.
 void WriteInventory(Database& db, QIODevice& out);
 

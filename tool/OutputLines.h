@@ -8,7 +8,8 @@
 inline const QString kStandardOutput = QStringLiteral("standard output");
 inline const QString kStandardError = QStringLiteral("standard error");
 
-// A line for a person; a file name's bytes that are no UTF-8 are shown as \xNN.
+// A line for a person; the bytes of a file name that are no UTF-8, and
+// controls, shown escaped (see ShownWithEscapes).
 QByteArray Line(const QString& text);
 
 // Writes the line to `device`, named `name` should the write fail (see WriteAll).

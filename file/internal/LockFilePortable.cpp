@@ -1,6 +1,7 @@
 // Where the POSIX calls are not there, QLockFile is the lock, and the
 // inventory file itself is not locked.
 
+#include "file/SystemPaths.h"
 #include "file/internal/LockFile.h"
 
 #include <QLockFile>
@@ -25,7 +26,10 @@ QString LockFile::Holder() const
     QString host;
     QString application;
     if (!lock_->getLockInfo(&pid, &host, &application)) return QStringLiteral("another program");
-    return QStringLiteral("%1 (process %2 on %3)").arg(application).arg(pid).arg(host);
+    return QStringLiteral("%1 (process %2 on %3)")
+        .arg(ShownWithEscapes(application))
+        .arg(pid)
+        .arg(ShownWithEscapes(host));
 }
 
 FileItselfLock::FileItselfLock(const QString&) {}

@@ -25,15 +25,9 @@ bool StillNamed(int fd, const QByteArray& path)
     return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && SameFile(open, named);
 }
 
-// A line of a lock file as a message may show it: short, without control
-// characters that another program could have put there.
-QString Shown(const QByteArray& line)
-{
-    QString text = QString::fromUtf8(line).left(80);
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control) c = u'?';
-    return text;
-}
+// A line of a lock file as a message may show it: short, with whatever
+// another program could have put there escaped as in a file name.
+QString Shown(const QByteArray& line) { return ShownWithEscapes(FromSystemPath(line).left(80)); }
 
 }  // namespace
 

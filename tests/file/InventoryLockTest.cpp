@@ -96,6 +96,26 @@ TEST_F(InventoryLockTest, DetailsOfADeadProcessNameNoHolder)
     }
 }
 
+// The details in a lock file are anyone's writing: what a terminal or the
+// window would act on is shown escaped.
+TEST_F(InventoryLockTest, HolderDetailsShowTheirControlsEscaped)
+{
+    const QString inventory = Path("cars.dat");
+    QFile lockFile(InventoryLock::LockFilePath(inventory));
+    ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
+    lockFile.write(QByteArray::number(::getpid()) + "\nx\x1b]0;T\a\r\xE2\x80\xAE\xFF\nhost\x1b[2J\n");
+    lockFile.flush();
+    ASSERT_EQ(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
+    try {
+        InventoryLock lock(inventory, 100ms);
+        ADD_FAILURE() << "locked a held inventory";
+    } catch (const FileAccessError& error) {
+        const QString holder =
+            QStringLiteral("x\\x1b]0;T\\x07\\x0d\\u202e\\xff (process %1 on host\\x1b[2J)").arg(::getpid());
+        EXPECT_TRUE(error.reason().startsWith(holder)) << error.reason().toStdString();
+    }
+}
+
 TEST_F(InventoryLockTest, ReentrantWithinTheProcessAndSharedThroughLinks)
 {
     const QString inventory = Path("cars.dat");

@@ -99,6 +99,39 @@ TEST_F(SafeWritesOfSample, AFullStandardOutputIsReportedWithStatus3)
     }
 }
 
+// `>> input` would append the output to a file the run reads: refused as a
+// usage error before anything is written, through a second name too.
+TEST_F(SafeWritesOfSample, StandardOutputIntoAnInputIsRefused)
+{
+    const QString alias = dir.Path("alias.dat");
+    ASSERT_EQ(::link(dat.toLocal8Bit().constData(), alias.toLocal8Bit().constData()), 0);
+    const QByteArray datBefore = dir.Read("sample.dat");
+    const QByteArray csvBefore = dir.Read("rows.csv");
+    const struct {
+        QStringList arguments;
+        QString stdoutFile;
+        QString named;
+    } cases[] = {
+        {{"import", csv, "-o", "-"}, csv, csv},
+        {{"export", dat}, dat, dat},
+        {{"export", dat, "-f", "csv", "-o", "-"}, alias, dat},
+        {{"import", csv, "--into", alias}, dat, alias},
+        {{"check", dat}, alias, dat},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ToolRun run = RunToolProcess(
+            c.arguments, [&](QProcess& process) { process.setStandardOutputFile(c.stdoutFile, QIODevice::Append); });
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err.toStdString(), QStringLiteral("ostrivan-dat: standard output would write into the input "
+                                                        "file \"%1\" (see ostrivan-dat --help)\n")
+                                             .arg(c.named)
+                                             .toStdString());
+        EXPECT_EQ(dir.Read("sample.dat"), datBefore);
+        EXPECT_EQ(dir.Read("rows.csv"), csvBefore);
+    }
+}
+
 // A tool started with its standard output closed says so as the system
 // does, and what it writes to a file by name goes to that file alone.
 TEST_F(SafeWritesOfSample, AClosedStandardOutputIsABadFileDescriptor)

@@ -95,4 +95,33 @@ TEST(SystemNames, BytesSurviveTheWayThroughText)
     EXPECT_EQ(ShownWithEscapes(FromSystemPath("out\xFF.dat")), QStringLiteral("out\\xff.dat"));
 }
 
+// Nothing of a name reaches the terminal as a control it would act on: C0
+// and DEL as the bytes they are, C1 and the bidirectional marks as the
+// characters they are; their neighbours stay as they are.
+TEST(SystemNames, ControlsAndReorderingMarksAreShownEscaped)
+{
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("a\x1b[Kb\r\n\t\a"), QStringLiteral("a\\x1b[Kb\\x0d\\x0a\\x09\\x07")},
+        {QString(QChar(u'\0')) + u'\x7f' + u'\x80' + u'\x9b' + u'\xa0',
+         QStringLiteral("\\x00\\x7f\\u0080\\u009b\u00a0")},
+        {QStringLiteral("\u2029\u202A\u202E\u202F\u2065\u2066\u2069\u206A"),
+         QStringLiteral("\u2029\\u202a\\u202e\u202f\u2065\\u2066\\u2069\u206a")},
+        {FromSystemPath("\xC2\x9B\x9B\xF0\x9F\x9A\x97"), QStringLiteral("\\u009b\\x9b\U0001F697")},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(ShownWithEscapes(text), shown) << text.toStdString();
+}
+
+TEST(SystemNames, TerminalEscapesInANameAreNotPrinted)
+{
+    ScratchFolder dir;
+    const std::string name = dir.File("x\x1b]0;TITLE\a\r\x1b[Kall sound.dat");
+    const ByteRun check = RunWithBytes({"check", name});
+    EXPECT_EQ(check.status, 3);
+    EXPECT_EQ(check.err,
+              dir.File("x\\x1b]0;TITLE\\x07\\x0d\\x1b[Kall sound.dat") + ": cannot open: No such file or directory\n");
+}
+
 }  // namespace

@@ -203,6 +203,8 @@ private slots:
                                                             << "a\\b.dat - Ostrivan";
         QTest::newRow("a byte that is no UTF-8 shown escaped")
             << FromSystemPath("/tmp/caf\xE9.dat") << "caf\\xe9.dat - Ostrivan";
+        QTest::newRow("controls and a right-to-left override shown escaped")
+            << QStringLiteral("/tmp/x\x1b]0;T\a\u202Etad.exe") << "x\\x1b]0;T\\x07\\u202etad.exe - Ostrivan";
 #else
         QTest::newRow("backslash separates here") << "C:\\cars\\b.dat"
                                                   << "b.dat - Ostrivan";
