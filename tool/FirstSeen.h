@@ -59,7 +59,9 @@ private:
 template <class HashOf, class SameKey, class Repeat>
 void ForEachRepeat(size_t count, const HashOf& hashOf, const SameKey& sameKey, const Repeat& repeat)
 {
-    if (count < 2) return;
+    // A lone record repeats none, but is still handed to hashOf: a caller
+    // may be looking at each on the way.
+    if (count == 0) return;
     constexpr size_t kPartSize = size_t{1} << 15;
     int bits = 0;
     while ((count >> bits) > kPartSize && bits < 12) ++bits;

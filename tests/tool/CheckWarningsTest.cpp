@@ -60,6 +60,22 @@ TEST_F(CheckWarnings, NameEveryDoubtfulRecordByPositionAndId)
     EXPECT_EQ(strict.err, run.err);  // -q drops the summary, never a warning
 }
 
+// A lone car has no other to share a plate with, but its id is as doubtful.
+TEST_F(CheckWarnings, ALoneCarAtTheNextCarIdIsWarnedOf)
+{
+    const QString dat = Inventory(R"({
+        "nextBrandId": 1, "nextModelId": 1, "nextCarId": 4,
+        "brands": [{"id": 0, "name": "Ford"}],
+        "models": [{"id": 0, "brand": 0, "name": "Ka", "doorCount": 3}],
+        "cars": [{"id": 4, "model": 0, "plate": "A 1", "year": 2000}]
+    })");
+    const ToolRun run = RunTool({"check", dat, "--strict"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.toStdString(),
+              (dat + ": car #1 (id 4): not below the next car id 4, which a new car would repeat\n").toStdString());
+    EXPECT_EQ(run.out.toStdString(), (dat + ": loads, with 1 warning: 1 brand, 1 model, 1 car\n").toStdString());
+}
+
 TEST_F(CheckWarnings, ASoundFileIsSoundAlsoWhenStrict)
 {
     // Ids out of order, a car id below the counter, a name on two brands'
