@@ -1,5 +1,9 @@
 // One step of a measurement in a fresh process, page faults and all:
 //   ostrivan_load_once make <cars> <file>   store a generated inventory
+//   ostrivan_load_once repeats brands|models|cars <count> <file>
+//                                           store <count> records of one kind
+//                                           that all repeat the first (see
+//                                           GenerateRepeats)
 //   ostrivan_load_once read <file>          read the file in 4096-byte blocks
 //   ostrivan_load_once load <file>          load it into an inventory
 //   ostrivan_load_once held <file>          print the bytes a loaded inventory
@@ -13,9 +17,30 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace {
+
+void Store(Database& db, const char* path)
+{
+    FileDevice file(path, FileDevice::Mode::Overwrite);
+    Archive ar(file, Archive::Direction::Store);
+    db.Serialize(ar);
+    ar.Close();
+}
+
+std::optional<RepeatedRecords> RepeatedNamed(const char* name)
+{
+    if (std::strcmp(name, "brands") == 0) return RepeatedRecords::Brands;
+    if (std::strcmp(name, "models") == 0) return RepeatedRecords::Models;
+    if (std::strcmp(name, "cars") == 0) return RepeatedRecords::Cars;
+    return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,10 +49,13 @@ int main(int argc, char** argv)
         if (step == "make" && argc == 4) {
             Database db;
             GenerateInventory(db, std::atoi(argv[2]));
-            FileDevice file(argv[3], FileDevice::Mode::Overwrite);
-            Archive ar(file, Archive::Direction::Store);
-            db.Serialize(ar);
-            ar.Close();
+            Store(db, argv[3]);
+            return 0;
+        }
+        if (step == "repeats" && argc == 5 && RepeatedNamed(argv[2])) {
+            Database db;
+            GenerateRepeats(db, *RepeatedNamed(argv[2]), std::atoi(argv[3]));
+            Store(db, argv[4]);
             return 0;
         }
         if (step == "read" && argc == 3) {
@@ -68,6 +96,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", failure.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: %s make <cars> <file> | read <file> | load <file> | held <file>\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s make <cars> <file> | repeats brands|models|cars <count> <file> | read <file> | "
+                 "load <file> | held <file>\n",
+                 argv[0]);
     return 64;
 }

@@ -60,6 +60,7 @@ Invocation ParseCommandLine(const QStringList& arguments)
     invocation.into = options.Value(Option::Into);
     invocation.quiet = options.IsSet(Option::Quiet);
     invocation.strict = options.IsSet(Option::Strict);
+    invocation.all = options.IsSet(Option::All);
     if (command.validate) command.validate(options, invocation);
     return invocation;
 }

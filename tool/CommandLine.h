@@ -28,6 +28,7 @@ struct Invocation {
     std::optional<int64_t> ifRevision;   // push --if-revision: the revision the server must have
     char delimiter = '\0';               // -d: the CSV field separator; none given: ',' or, on import, by the heading
     bool quiet = false;                  // -q: no summary line
+    bool all = false;                    // check --all: every warning, not only the first of each kind
     bool strict = false;                 // --strict: check fails on warnings, import on numbers not plain int32
 };
 

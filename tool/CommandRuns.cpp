@@ -19,6 +19,7 @@
 
 #include <QFileDevice>
 
+#include <cstdint>
 #include <optional>
 #include <unistd.h>
 
@@ -180,14 +181,16 @@ ExitCode RunShow(const Invocation& invocation, QIODevice& out, QIODevice&)
 }
 
 // A file that loads may still hold what no edit makes (see WarnOfDoubts):
-// each is a warning on standard error, a fault only with --strict.
+// each is a warning on standard error, a fault only with --strict. The
+// first few of each kind say enough; --all streams out every one.
 ExitCode RunCheck(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     Database db;
     LoadInventory(db, invocation.file, ExitCode::Faults);
     const QString name = NameOf(invocation.file);
     OutputBuffer warnings(err, kStandardError);
-    const size_t count = WarnOfDoubts(db, [&](const QString& warning) {
+    const size_t limit = invocation.all ? SIZE_MAX : kWarningsOfEachKind;
+    const size_t count = WarnOfDoubts(db, limit, [&](const QString& warning) {
         warnings.Append(Line(name + QStringLiteral(": ") + warning).toStdString());
         warnings.FlushIfFull();
     });

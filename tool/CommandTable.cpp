@@ -14,14 +14,14 @@ const ToolCommand kCommands[] = {
      "in file order, then the counts of brands, models\n"
      "and cars.",
      Operand::File, {Option::Help}, nullptr, RunShow},
-    {Command::Check, "check", "check FILE.dat [-q] [--strict]",
+    {Command::Check, "check", "check FILE.dat [-q] [--strict] [--all]",
      "Load the file and say whether it is sound, or what\n"
      "is wrong with it and at which byte offset. Warn of\n"
      "what loads but no edit makes: brands or models\n"
      "sharing an id, a car id at or above the next one,\n"
      "a plate on two cars, a name on two brands or on\n"
      "two models of a brand.",
-     Operand::File, {Option::Strict, Option::Quiet, Option::Help}, nullptr, RunCheck},
+     Operand::File, {Option::Strict, Option::All, Option::Quiet, Option::Help}, nullptr, RunCheck},
     {Command::Export, "export", "export FILE.dat [-f %F] [-o OUT] [-d SEP]",
      "Write the whole inventory in one of the formats\n"
      "below (%D by default) to standard output or OUT.",

@@ -2,6 +2,7 @@
 
 #include "tool/CommandTable.h"
 #include "tool/FileFormats.h"
+#include "tool/InventoryWarnings.h"
 #include "tool/ToolError.h"
 
 #include "exchange/CsvLayout.h"
@@ -52,6 +53,7 @@ QString Filled(QString text)
         .replace(QStringLiteral("%W"), WholeInventoryFormats())
         .replace(QStringLiteral("%E"), WholeInventoryEndings())
         .replace(QStringLiteral("%S"), DelimiterChoices())
+        .replace(QStringLiteral("%N"), QString::number(kWarningsOfEachKind))
         .replace(QStringLiteral("%C"), QString::fromStdU16String(Joined(kCarColumnHeadings, u", ")));
 }
 

@@ -16,6 +16,7 @@ const ToolOption kOptions[] = {
     {Option::Strict, "strict", '\0', nullptr, "take doubt for a fault: check ends with status 1 on any warning, and "
                                               "import refuses a CSV row whose door count or year is not a plain "
                                               "decimal number within 32 bits rather than reading it as the dialogs do"},
+    {Option::All, "all", '\0', nullptr, "name every warning, not only the first %N of each kind and how many more"},
     {Option::Delimiter, "delimiter", 'd', "SEP", "the CSV field separator: %S. Export writes commas unless told; "
                                                  "import takes semicolons when the heading line holds one and no "
                                                  "comma, else commas"},

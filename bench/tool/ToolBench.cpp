@@ -116,7 +116,8 @@ void BM_LoadDat(benchmark::State& state)
 void BM_CheckWarnings(benchmark::State& state)
 {
     for (auto _ : state)
-        if (WarnOfDoubts(TheSample().db, [](const QString&) {}) != 0) state.SkipWithError("the sample is not sound");
+        if (WarnOfDoubts(TheSample().db, kWarningsOfEachKind, [](const QString&) {}) != 0)
+            state.SkipWithError("the sample is not sound");
     state.SetItemsProcessed(state.iterations() * kCarCount);
 }
 

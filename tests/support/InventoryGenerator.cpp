@@ -46,3 +46,28 @@ Database& GeneratedInventory(int32_t carCount)
     }
     return *db;
 }
+
+void GenerateRepeats(Database& db, RepeatedRecords kind, int32_t count)
+{
+    db.Clear();
+    const int32_t brands = kind == RepeatedRecords::Brands ? count : 1;
+    for (int32_t b = 0; b < brands; ++b) db.brands.push_back(db.NewBrand());
+    db.nextBrandId = 1;
+    if (kind == RepeatedRecords::Brands) return db.ListsRebuilt();
+    Brand& brand = *db.brands.front();
+    const int32_t models = kind == RepeatedRecords::Models ? count : 1;
+    for (int32_t m = 0; m < models; ++m) {
+        db.models.push_back(db.NewModel());
+        db.models.back()->brand = &brand;
+        brand.models.push_back(db.models.back().get());
+    }
+    db.nextModelId = 1;
+    if (kind == RepeatedRecords::Models) return db.ListsRebuilt();
+    CarModel& model = *db.models.front();
+    for (int32_t c = 0; c < count; ++c) {
+        db.cars.push_back(db.NewCar());
+        db.cars.back()->model = &model;
+        model.cars.push_back(db.cars.back().get());
+    }
+    db.ListsRebuilt();
+}

@@ -18,3 +18,11 @@ void GenerateInventory(Database& db, int32_t carCount);
 // The generated inventory of `carCount` cars, made on first use and kept
 // for the run, so benchmarks of the same size share one.
 Database& GeneratedInventory(int32_t carCount);
+
+// What a file that no edit makes repeats: `count` records of one kind, all
+// with id 0 and an empty text, so that every one after the first is a
+// warning of check twice over (brands and models by id and name, cars by
+// plate and by an id at the next car id). Models are under one brand and
+// cars of one model; nothing else is in the inventory.
+enum class RepeatedRecords { Brands, Models, Cars };
+void GenerateRepeats(Database& db, RepeatedRecords kind, int32_t count);

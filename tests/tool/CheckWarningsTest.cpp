@@ -60,6 +60,67 @@ TEST_F(CheckWarnings, NameEveryDoubtfulRecordByPositionAndId)
     EXPECT_EQ(strict.err, run.err);  // -q drops the summary, never a warning
 }
 
+// A file of many alike records is told of in a few lines of each kind;
+// the summary, --strict and --all still count every warning.
+TEST_F(CheckWarnings, NameTheFirstTwentyOfEachKindAndCountTheRest)
+{
+    constexpr int kBrands = 1025;  // 1,024 warnings of each kind, 1,004 of them untold
+    QByteArray brands;
+    for (int b = 0; b < kBrands; ++b) brands += QByteArray(b == 0 ? "" : ",") + R"({"id": 0, "name": "Lada"})";
+    const QString dat = Inventory(R"({"nextBrandId": 1, "nextModelId": 0, "nextCarId": 0, "brands": [)" + brands +
+                                  R"(], "models": [], "cars": []})");
+    const QString name = dat + QStringLiteral(": ");
+    const auto sharedId = [&](int b) {
+        return name + QStringLiteral(
+                          "brand #%1 (id 0): the id of brand #1 (id 0) as well; a save gives the models "
+                          "of both to the last brand with that id")
+                          .arg(b);
+    };
+    const auto sharedName = [&](int b) {
+        return name + QStringLiteral("brand #%1 (id 0): the name \u201CLada\u201D of brand #1 (id 0) as well").arg(b);
+    };
+    const QString more = name + QStringLiteral("\u2026 and 1,004 more like it");
+    const QString summary = name + QStringLiteral("loads, with 2048 warnings: 1025 brands, 0 models, 0 cars\n");
+
+    QStringList told;
+    for (int b = 2; b <= 21; ++b) told << sharedId(b);
+    told << more;
+    for (int b = 2; b <= 21; ++b) told << sharedName(b);
+    told << more;
+    const ToolRun run = RunTool({"check", dat});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(run.err).toStdString(), (told.join(u'\n') + u'\n').toStdString());
+    EXPECT_EQ(QString::fromUtf8(run.out).toStdString(), summary.toStdString());
+
+    QStringList all;
+    for (int b = 2; b <= kBrands; ++b) all << sharedId(b);
+    for (int b = 2; b <= kBrands; ++b) all << sharedName(b);
+    const ToolRun everyOne = RunTool({"check", dat, "--all"});
+    EXPECT_EQ(everyOne.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(everyOne.err).toStdString(), (all.join(u'\n') + u'\n').toStdString());
+    EXPECT_EQ(QString::fromUtf8(everyOne.out).toStdString(), summary.toStdString());
+
+    const ToolRun strict = RunTool({"check", dat, "--strict", "-q"});
+    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_EQ(strict.err, run.err);
+}
+
+// A lone car has no other to share a plate with, but its id is as doubtful.
+TEST_F(CheckWarnings, ALoneCarAtTheNextCarIdIsWarnedOf)
+{
+    const QString dat = Inventory(R"({
+        "nextBrandId": 1, "nextModelId": 1, "nextCarId": 4,
+        "brands": [{"id": 0, "name": "Ford"}],
+        "models": [{"id": 0, "brand": 0, "name": "Ka", "doorCount": 3}],
+        "cars": [{"id": 4, "model": 0, "plate": "A 1", "year": 2000}]
+    })");
+    const ToolRun run = RunTool({"check", dat, "--strict"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.toStdString(),
+              (dat + ": car #1 (id 4): not below the next car id 4, which a new car would repeat\n").toStdString());
+    EXPECT_EQ(run.out.toStdString(), (dat + ": loads, with 1 warning: 1 brand, 1 model, 1 car\n").toStdString());
+}
+
 TEST_F(CheckWarnings, ASoundFileIsSoundAlsoWhenStrict)
 {
     // Ids out of order, a car id below the counter, a name on two brands'
