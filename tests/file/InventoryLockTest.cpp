@@ -20,6 +20,24 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Holds the inventory's lock file, written with `details` as a holder
+// writes its own, and returns why a lock of the inventory is refused then.
+QString ReasonTheLockIsRefused(const QString& inventory, const QByteArray& details)
+{
+    QFile lockFile(InventoryLock::LockFilePath(inventory));
+    EXPECT_TRUE(lockFile.open(QIODevice::WriteOnly));
+    lockFile.write(details);
+    lockFile.flush();
+    EXPECT_EQ(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
+    try {
+        InventoryLock lock(inventory, 100ms);
+        ADD_FAILURE() << "locked a held inventory";
+    } catch (const FileAccessError& error) {
+        return error.reason();
+    }
+    return {};
+}
+
 class InventoryLockTest : public ::testing::Test, protected QtScratchFolder {
 protected:
     QStringList Listing() const { return Files(); }
@@ -83,17 +101,9 @@ TEST_F(InventoryLockTest, DetailsOfADeadProcessNameNoHolder)
     const pid_t dead = ::fork();
     if (dead == 0) ::_exit(0);
     ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
-    QFile lockFile(InventoryLock::LockFilePath(inventory));
-    ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
-    lockFile.write(QByteArray::number(dead) + "\nostrivan-dat\n" + QSysInfo::machineHostName().toUtf8() + '\n');
-    lockFile.flush();
-    ASSERT_EQ(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
-    try {
-        InventoryLock lock(inventory, 100ms);
-        ADD_FAILURE() << "locked a held inventory";
-    } catch (const FileAccessError& error) {
-        EXPECT_TRUE(error.reason().startsWith("another program has held its lock")) << error.reason().toStdString();
-    }
+    const QString reason = ReasonTheLockIsRefused(
+        inventory, QByteArray::number(dead) + "\nostrivan-dat\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+    EXPECT_TRUE(reason.startsWith("another program has held its lock")) << reason.toStdString();
 }
 
 // The details in a lock file are anyone's writing: what a terminal or the
@@ -101,19 +111,11 @@ TEST_F(InventoryLockTest, DetailsOfADeadProcessNameNoHolder)
 TEST_F(InventoryLockTest, HolderDetailsShowTheirControlsEscaped)
 {
     const QString inventory = Path("cars.dat");
-    QFile lockFile(InventoryLock::LockFilePath(inventory));
-    ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
-    lockFile.write(QByteArray::number(::getpid()) + "\nx\x1b]0;T\a\r\xE2\x80\xAE\xFF\nhost\x1b[2J\n");
-    lockFile.flush();
-    ASSERT_EQ(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
-    try {
-        InventoryLock lock(inventory, 100ms);
-        ADD_FAILURE() << "locked a held inventory";
-    } catch (const FileAccessError& error) {
-        const QString holder =
-            QStringLiteral("x\\x1b]0;T\\x07\\x0d\\u202e\\xff (process %1 on host\\x1b[2J)").arg(::getpid());
-        EXPECT_TRUE(error.reason().startsWith(holder)) << error.reason().toStdString();
-    }
+    const QString reason = ReasonTheLockIsRefused(
+        inventory, QByteArray::number(::getpid()) + "\nx\x1b]0;T\a\r\xE2\x80\xAE\xFF\nhost\x1b[2J\n");
+    const QString holder =
+        QStringLiteral("x\\x1b]0;T\\x07\\x0d\\u202e\\xff (process %1 on host\\x1b[2J)").arg(::getpid());
+    EXPECT_TRUE(reason.startsWith(holder)) << reason.toStdString();
 }
 
 TEST_F(InventoryLockTest, ReentrantWithinTheProcessAndSharedThroughLinks)
