@@ -117,27 +117,52 @@ TEST_F(SafeWritesOfSample, AClosedStandardOutputIsABadFileDescriptor)
     EXPECT_EQ(dir.Read("out.json"), RunTool({"export", dat}).out);
 }
 
-// A link that another user planted in a sticky folder everyone may write
-// carries none of root's writes: refused with status 3, naming it.
+// A link that another user planted in a sticky folder everyone may write,
+// at the file's name or at a folder's on the way to it, carries none of
+// root's reads or writes: refused with status 3, naming it.
 TEST_F(SafeWritesOfSample, AnotherUsersLinkInASharedFolderIsNotFollowed)
 {
     if (!RunningAsRoot()) GTEST_SKIP() << "a link of another user needs root";
     ASSERT_TRUE(QDir(dir.Folder()).mkdir("shared"));
+    ASSERT_TRUE(QDir(dir.Folder()).mkdir("private"));
     ASSERT_EQ(::chmod(dir.Path("shared").toLocal8Bit().constData(), 01777), 0);
     const QString link = dir.Path("shared/planted.dat");
+    const QString folderLink = dir.Path("shared/folder");
     const QString victim = dir.WriteInventory("victim.dat", sample);
+    dir.WriteInventory("private/victim.dat", sample);
     ASSERT_TRUE(QFile::link(victim, link));
-    ASSERT_EQ(::lchown(link.toLocal8Bit().constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::link(dir.Path("private"), folderLink));
+    for (const QString& planted : {link, folderLink})
+        ASSERT_EQ(::lchown(planted.toLocal8Bit().constData(), 65534, 65534), 0);
     const QByteArray before = dir.Read("victim.dat");
-    for (const QStringList& arguments :
-         {QStringList{"export", dat, "-f", "csv", "-o", link}, QStringList{"import", csv, "--into", link}}) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
-        const ToolRun run = RunToolProcess(arguments);
-        EXPECT_EQ(run.exitCode, 3);
-        EXPECT_EQ(run.err.toStdString(),
-                  (link + ": is another user's symbolic link in a shared folder; not followed\n").toStdString());
+    const QString throughFolder = folderLink + "/victim.dat";
+    const QString created = folderLink + "/new.dat";
+    const QString out = dir.Path("out.csv");
+    const struct {
+        QStringList arguments;
+        QString named;
+    } runs[] = {
+        {{"export", dat, "-f", "csv", "-o", link}, link},
+        {{"import", csv, "--into", link}, link},
+        {{"show", link}, link},
+        {{"check", link}, link},
+        {{"export", link, "-f", "csv", "-o", out}, link},
+        {{"import", csv, "--into", throughFolder}, throughFolder},
+        {{"import", csv, "-o", created}, created},
+        {{"show", throughFolder}, throughFolder},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.arguments.join(' ').toStdString());
+        const ToolRun result = RunToolProcess(run.arguments);
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.toStdString(),
+                  (run.named + ": is another user's symbolic link in a shared folder; not followed\n").toStdString());
     }
     EXPECT_EQ(dir.Read("victim.dat"), before);
+    EXPECT_EQ(dir.Read("private/victim.dat"), before);
+    EXPECT_FALSE(QFile::exists(dir.Path("private/new.dat")));
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 // Another user points the name of the inventory now at root's file, now at
