@@ -5,7 +5,9 @@
 
 #include <QLockFile>
 
-LockFile::LockFile(const QString& path) : path_(path), lock_(std::make_unique<QLockFile>(path))
+// QLockFile has no shared lock: there readers take turns as writers do.
+LockFile::LockFile(const QString& path, bool shared)
+    : path_(path), shared_(shared), lock_(std::make_unique<QLockFile>(path))
 {
     // Only a holder that is gone makes a lock stale, never its age.
     lock_->setStaleLockTime(0);
@@ -28,6 +30,6 @@ QString LockFile::Holder() const
     return QStringLiteral("%1 (process %2 on %3)").arg(application).arg(pid).arg(host);
 }
 
-FileItselfLock::FileItselfLock(const QString&) {}
+FileItselfLock::FileItselfLock(const QString&, bool shared) : shared_(shared) {}
 FileItselfLock::~FileItselfLock() = default;
 bool FileItselfLock::TryLock() { return true; }
