@@ -1,6 +1,7 @@
 #include "file/DatabaseFile.h"
 
 #include "file/FileReplacement.h"
+#include "file/InventoryLock.h"
 #include "file/QtByteDevice.h"
 #include "file/WholeFiles.h"
 #include "file/internal/AvailableMemory.h"
@@ -25,6 +26,7 @@ Database LoadDatabase(ByteDevice& device)
 Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileIdentity* identity)
 {
     RollBackKilledSaveOf(path);
+    const InventoryLock lock(path, InventoryLock::Patience(), InventoryLock::Mode::Shared);
     QFile file;
     // Unbuffered: the archive reads in blocks of its own; a second buffer
     // would only copy.
@@ -38,6 +40,7 @@ Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter, FileI
 QByteArray ReadInventoryFile(const QString& path, FileIdentity* identity, WriteAheadLog log)
 {
     RollBackKilledSaveOf(path);
+    const InventoryLock lock(path, InventoryLock::Patience(), InventoryLock::Mode::Shared);
     return ReadWholeFile(path, identity, log);
 }
 

@@ -27,16 +27,20 @@ Database LoadDatabase(ByteDevice& device);
 // Reads the database file at `path` into a fresh Database, leaving every
 // other inventory alone, and puts the identity of the file read into
 // `identity` when one is given. A save of it that was killed half-way is
-// rolled back first (see SetRestoredSaveNotice). Throws FileAccessError when the file cannot
-// be opened or is not a regular file, ArchiveError naming the fault and
-// where it is when it is damaged.
+// rolled back first (see SetRestoredSaveNotice); the file is read under its
+// lock, shared (see InventoryLock), so a save under way is waited for.
+// Throws FileAccessError when the file cannot be opened, is not a regular
+// file or its lock is held too long, ArchiveError naming the fault and
+// where it is when it is damaged, LockWaitCancelled when the wait for the
+// lock was given up.
 Database LoadDatabaseFile(const QString& path, const DeviceFilter& filter = {}, FileIdentity* identity = nullptr);
 
 // The whole of the inventory file at `path` as it is stored in another
 // format (JSON, SQLite), read as LoadDatabaseFile reads a database file: a
-// killed save of it rolled back first, `identity` given the identity of
-// the file read; a write-ahead log is refused as ReadWholeFile refuses it.
-// Throws FileAccessError.
+// killed save of it rolled back first, read under the shared lock,
+// `identity` given the identity of the file read; a write-ahead log is
+// refused as ReadWholeFile refuses it. Throws FileAccessError or
+// LockWaitCancelled.
 QByteArray ReadInventoryFile(const QString& path, FileIdentity* identity = nullptr,
                              WriteAheadLog log = WriteAheadLog::None);
 

@@ -102,7 +102,7 @@ void InventoryLock::SetPatience(std::chrono::milliseconds newPatience) { patienc
 
 QString InventoryLock::LockFilePath(const QString& path) { return LockFileOf(RealFilePath(path)); }
 
-InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds patience)
+InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds patience, Mode mode)
 {
     const Clock::time_point deadline = Clock::now() + patience;
     const QString real = RealFilePath(path);
@@ -110,7 +110,7 @@ InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds pati
     if (!Enter(lockPath)) return;  // held already, by an outer lock of this process
     lockPath_ = lockPath;
     try {
-        lockFile_ = std::make_unique<LockFile>(lockPath_);
+        lockFile_ = std::make_unique<LockFile>(lockPath_, mode == Mode::Shared);
         LockFile::Attempt attempt = LockFile::Attempt::Held;
         TryUntil(
             path, deadline, [&] { return (attempt = lockFile_->TryLock()) != LockFile::Attempt::Held; },
@@ -125,7 +125,7 @@ InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds pati
         // itself names the system's reason.
         if (attempt == LockFile::Attempt::Unusable) lockFile_.reset();
 
-        fileLock_ = std::make_unique<FileItselfLock>(real);
+        fileLock_ = std::make_unique<FileItselfLock>(real, mode == Mode::Shared);
         if (fileLock_->key().isEmpty() || !Enter(fileLock_->key())) {
             fileLock_.reset();
             return;

@@ -16,9 +16,14 @@ class FileItselfLock;
 // A process that dies lets go of it at once; what it left in the lock file
 // does not matter. Within one process it is re-entrant: a lock on a file
 // this process already holds adds nothing, so a save inside an import just
-// goes on.
+// goes on. A load takes it shared: readers go together, and wait for a
+// writer as a writer waits for them, so that a load never sees a save
+// half-way. A shared lock asked for where this process holds the lock goes
+// on as well.
 class InventoryLock {
 public:
+    enum class Mode { Exclusive, Shared };
+
     static constexpr std::chrono::milliseconds kPatience{30000};
 
     // How long a lock is waited for when the wait names no patience of its
@@ -31,7 +36,8 @@ public:
     // FileAccessError Lock, naming who holds it, when the wait runs out;
     // NotRegular, naming the lock file, at once when something other than a
     // regular file is at its name; UntrustedLink (see RealFilePath).
-    explicit InventoryLock(const QString& path, std::chrono::milliseconds patience = Patience());
+    explicit InventoryLock(const QString& path, std::chrono::milliseconds patience = Patience(),
+                           Mode mode = Mode::Exclusive);
     ~InventoryLock();
     InventoryLock(const InventoryLock&) = delete;
     InventoryLock& operator=(const InventoryLock&) = delete;

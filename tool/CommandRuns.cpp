@@ -72,12 +72,13 @@ CsvText ReadUtf8File(const QString& path, char delimiter)
 QString OutputName(const QString& target) { return target == kStandardStream ? kStandardOutput : target; }
 
 // The inventory goes to -o, or back to the --into file; - is standard output.
-void Save(Database& db, const QString& target, QIODevice& out)
+void Save(Database& db, const QString& target, QIODevice& out,
+          const std::optional<FileIdentity>& unchangedSince = std::nullopt)
 {
     if (target == kStandardStream)
         WriteInventory(db, out);
     else
-        SaveInventory(db, target);
+        SaveInventory(db, target, unchangedSince);
 }
 
 // The lock of the inventory an import writes; standard output has none.
@@ -123,7 +124,14 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
     const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;
     const auto lock = LockTarget(target);
     Database db;
-    if (!invocation.into.isEmpty()) LoadInventory(db, invocation.into, ExitCode::FileError);
+    // What is written back replaces the very file that was read, or nothing:
+    // a name another user points elsewhere meanwhile gets none of its rows.
+    FileIdentity loaded;
+    std::optional<FileIdentity> unchangedSince;
+    if (!invocation.into.isEmpty()) {
+        LoadInventory(db, invocation.into, ExitCode::FileError, &loaded);
+        if (target == invocation.into) unchangedSince = loaded;
+    }
 
     const QString name = NameOf(invocation.file);
     ImportResult result;
@@ -135,7 +143,7 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
     }
     WriteAll(err, kStandardError, RowReport(name, result));
 
-    Save(db, target, out);
+    Save(db, target, out, unchangedSince);
     const size_t rows = static_cast<size_t>(result.taken) + result.rejected.size();
     const size_t guessed = RowsGuessed(result);
     if (!invocation.quiet)

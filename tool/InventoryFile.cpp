@@ -60,15 +60,27 @@ auto Worded(Work work)
         throw Worded(error);
     }
 }
+
+// A file that is no longer the one loaded was put in its place between the
+// load and the save: to the command line that is a file replaced.
+template <class Work>
+auto WordedAsSaved(const QString& path, Work work)
+{
+    try {
+        return Worded(work);
+    } catch (const FileChangedError&) {
+        throw Worded(FileAccessError(path, FileAccessError::Step::Replaced));
+    }
+}
 }  // namespace
 
 QString NameOf(const QString& path) { return path == kStandardStream ? QStringLiteral("standard input") : path; }
 
-void LoadInventory(Database& db, const QString& path, ExitCode damagedExit)
+void LoadInventory(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity)
 {
     try {
         if (path != kStandardStream) {
-            db = Worded([&] { return LoadDatabaseFile(path); });
+            db = Worded([&] { return LoadDatabaseFile(path, {}, identity); });
             return;
         }
         // Read as it comes, as a file is: the input is never held whole.
@@ -81,10 +93,10 @@ void LoadInventory(Database& db, const QString& path, ExitCode damagedExit)
     }
 }
 
-void SaveInventory(Database& db, const QString& path)
+void SaveInventory(Database& db, const QString& path, const std::optional<FileIdentity>& unchangedSince)
 {
     try {
-        Worded([&] { return SaveDatabaseFile(path, db); });
+        WordedAsSaved(path, [&] { return SaveDatabaseFile(path, db, {}, unchangedSince); });
     } catch (const ArchiveError& error) {
         throw ToolError{QStringLiteral("%1: cannot write: %2").arg(path, QString::fromStdString(error.what()))};
     }

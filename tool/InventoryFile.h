@@ -3,6 +3,7 @@
 #include "tool/ToolError.h"
 
 #include "data/Database.h"
+#include "file/FileIdentity.h"
 #include "file/InventoryLock.h"
 #include "file/WholeFiles.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The tool's files, read and written through the program's file layer and
 // worded for a command line: every failure is a ToolError naming the file.
@@ -20,15 +22,19 @@
 // The name a path has in messages: "standard input" for -, else the path.
 QString NameOf(const QString& path);
 
-// Loads the inventory file at `path` (or standard input) into `db`. Throws ToolError naming the
+// Loads the inventory file at `path` (or standard input) into `db`, and
+// puts the identity of the file read into `identity` when one is given (a
+// file; standard input has none). Throws ToolError naming the
 // file: FileError when it cannot be opened or is not a regular file,
 // `damagedExit` when its contents cannot be loaded (the message says what is
 // wrong and where).
-void LoadInventory(Database& db, const QString& path, ExitCode damagedExit);
+void LoadInventory(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity = nullptr);
 
 // Stores `db` at `path` atomically, keeping the file what it was (owner,
-// mode, links), under the inventory's lock. Throws ToolError (FileError).
-void SaveInventory(Database& db, const QString& path);
+// mode, links), under the inventory's lock. With `unchangedSince` given, a
+// file there that no longer has that identity is left alone. Throws
+// ToolError (FileError).
+void SaveInventory(Database& db, const QString& path, const std::optional<FileIdentity>& unchangedSince = std::nullopt);
 
 // Takes the lock of the inventory at `path`, waiting as long as the program
 // would; throws ToolError (FileError) naming who holds it.

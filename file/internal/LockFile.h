@@ -14,7 +14,8 @@ class LockFile {
 public:
     enum class Attempt { Taken, Held, Unusable };
 
-    explicit LockFile(const QString& path);
+    // A shared lock file is held by any number of readers at once.
+    explicit LockFile(const QString& path, bool shared = false);
     // Lets go, removing the lock file when it was taken.
     ~LockFile();
     LockFile(const LockFile&) = delete;
@@ -30,6 +31,7 @@ public:
 
 private:
     QString path_;
+    bool shared_;
 #ifdef Q_OS_UNIX
     int fd_ = -1;
     bool taken_ = false;
@@ -42,7 +44,7 @@ private:
 // meet; inactive when there is no regular file at `path` to lock.
 class FileItselfLock {
 public:
-    explicit FileItselfLock(const QString& path);
+    explicit FileItselfLock(const QString& path, bool shared = false);
     ~FileItselfLock();
     FileItselfLock(const FileItselfLock&) = delete;
     FileItselfLock& operator=(const FileItselfLock&) = delete;
@@ -54,6 +56,7 @@ public:
     bool TryLock();
 
 private:
+    bool shared_;
     int fd_ = -1;
     QString key_;
 };

@@ -6,7 +6,9 @@
 
 #include <QLockFile>
 
-LockFile::LockFile(const QString& path) : path_(path), lock_(std::make_unique<QLockFile>(path))
+// QLockFile has no shared lock: there readers take turns as writers do.
+LockFile::LockFile(const QString& path, bool shared)
+    : path_(path), shared_(shared), lock_(std::make_unique<QLockFile>(path))
 {
     // Only a holder that is gone makes a lock stale, never its age.
     lock_->setStaleLockTime(0);
@@ -32,6 +34,6 @@ QString LockFile::Holder() const
         .arg(ShownWithEscapes(host));
 }
 
-FileItselfLock::FileItselfLock(const QString&) {}
+FileItselfLock::FileItselfLock(const QString&, bool shared) : shared_(shared) {}
 FileItselfLock::~FileItselfLock() = default;
 bool FileItselfLock::TryLock() { return true; }

@@ -31,10 +31,12 @@ QString Shown(const QByteArray& line) { return ShownWithEscapes(FromSystemPath(l
 
 }  // namespace
 
-LockFile::LockFile(const QString& path) : path_(path) {}
+LockFile::LockFile(const QString& path, bool shared) : path_(path), shared_(shared) {}
 
 LockFile::~LockFile()
 {
+    // A reader removes it only when no one else holds it, as a writer would.
+    if (taken_ && shared_ && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) taken_ = false;
     // Removed while still held, so a waiter that then takes the old file
     // sees that it no longer has the name and starts again.
     if (taken_ && StillNamed(fd_, SystemPath(path_))) ::unlink(SystemPath(path_).constData());
@@ -54,12 +56,15 @@ LockFile::Attempt LockFile::TryLock()
             if (fd_ < 0 || ::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))
                 throw FileAccessError(path_, FileAccessError::Step::NotRegular);
         }
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? Attempt::Held : Attempt::Unusable;
+        if (::flock(fd_, (shared_ ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0)
+            return errno == EWOULDBLOCK ? Attempt::Held : Attempt::Unusable;
         if (StillNamed(fd_, name)) break;
         ::close(fd_);  // its holder removed it as it let go
         fd_ = -1;
     }
     taken_ = true;
+    // The details name the writer that readers wait for; readers are many.
+    if (shared_) return Attempt::Taken;
     const QByteArray details = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
                                QCoreApplication::applicationName().toUtf8() + '\n' +
                                QSysInfo::machineHostName().toUtf8() + '\n';
@@ -86,7 +91,7 @@ QString LockFile::Holder() const
         .arg(Shown(lines[2]));
 }
 
-FileItselfLock::FileItselfLock(const QString& path)
+FileItselfLock::FileItselfLock(const QString& path, bool shared) : shared_(shared)
 {
     fd_ = ::open(SystemPath(path).constData(), O_RDONLY | kOpenFlags);
     struct stat status {};
@@ -103,4 +108,7 @@ FileItselfLock::~FileItselfLock()
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool FileItselfLock::TryLock() { return fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+bool FileItselfLock::TryLock()
+{
+    return fd_ < 0 || ::flock(fd_, (shared_ ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}

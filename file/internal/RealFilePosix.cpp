@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 
 #include <limits.h>
 #include <sys/stat.h>
@@ -36,17 +37,34 @@ bool MayFollow(const struct stat& link, const QByteArray& folder)
 
 QString RealFilePath(const QString& path)
 {
-    QByteArray current = SystemPath(QDir::current().absoluteFilePath(path));
-    for (int links = 0;; ++links) {
+    // Part by part, as the kernel resolves a path, so that a link anywhere
+    // in it meets the rule, not only one at its end: `resolved` holds no link.
+    QList<QByteArray> pending = SystemPath(QDir::current().absoluteFilePath(path)).split('/');
+    QByteArray resolved;
+    for (int links = 0; !pending.isEmpty();) {
+        const QByteArray part = pending.takeFirst();
+        if (part.isEmpty() || part == ".") continue;
+        if (part == "..") {
+            resolved = resolved.left(qMax<qsizetype>(resolved.lastIndexOf('/'), 0));
+            continue;
+        }
+        const QByteArray current = resolved + '/' + part;
         struct stat status {};
-        if (::lstat(current.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) return FromSystemPath(current);
-        if (links == kMaxLinks) throw FileAccessError(path, FileAccessError::Step::Open, SystemReason(ELOOP));
-        const QByteArray folder = FolderOf(current);
-        if (!MayFollow(status, folder)) throw FileAccessError(path, FileAccessError::Step::UntrustedLink);
+        if (::lstat(current.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            resolved = current;
+            continue;
+        }
+        if (links++ == kMaxLinks) throw FileAccessError(path, FileAccessError::Step::Open, SystemReason(ELOOP));
+        if (!MayFollow(status, FolderOf(current))) throw FileAccessError(path, FileAccessError::Step::UntrustedLink);
         char target[PATH_MAX];
         const ssize_t length = ::readlink(current.constData(), target, sizeof target);
-        if (length <= 0) return FromSystemPath(current);  // gone meanwhile: the save looks again
+        if (length <= 0) {  // gone meanwhile: the save looks again
+            resolved = current;
+            continue;
+        }
         const QByteArray next(target, length);
-        current = next.startsWith('/') ? next : folder + '/' + next;
+        if (next.startsWith('/')) resolved.clear();
+        pending = next.split('/') + pending;
     }
+    return FromSystemPath(resolved.isEmpty() ? QByteArray("/") : resolved);
 }

@@ -1,6 +1,8 @@
 #include "file/FileAccessError.h"
 #include "file/SystemPaths.h"
+#include "file/internal/LinkFreeOpen.h"
 #include "file/internal/PosixSupport.h"
+#include "file/internal/RealFile.h"
 #include "file/internal/RegularFile.h"
 
 #include <cerrno>
@@ -11,14 +13,15 @@
 FileIdentity OpenRegularFile(QFile& file, const QString& path)
 {
     using Step = FileAccessError::Step;
-    const QByteArray name = SystemPath(path);
+    // Found as a save finds it, so that a load follows no link a save would not.
+    const QByteArray name = SystemPath(RealFilePath(path));
     struct stat status {};
     // Look before opening: opening a device can act on it (a tape rewinds).
     if (::stat(name.constData(), &status) != 0) throw FileAccessError(path, Step::Open, SystemReason(errno));
     if (!S_ISREG(status.st_mode)) throw FileAccessError(path, Step::NotRegular);
     // Should a FIFO take the file's place in between, O_NONBLOCK still makes
     // the open return at once, and the second look refuses it.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = OpenWithoutLinks(name, O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) throw FileAccessError(path, Step::Open, SystemReason(errno));
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);

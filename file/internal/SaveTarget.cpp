@@ -2,6 +2,7 @@
 
 #include "file/FileAccessError.h"
 #include "file/SystemPaths.h"
+#include "file/internal/LinkFreeOpen.h"
 #include "file/internal/RealFile.h"
 
 #include <fcntl.h>
@@ -20,7 +21,8 @@ SaveTarget TargetOf(const QString& path)
 
 Descriptor OpenFolderOf(SaveTarget& target)
 {
-    Descriptor folder(::open(target.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // No part of the path checked may have become a link since.
+    Descriptor folder(OpenWithoutLinks(target.folderPath, O_RDONLY | O_DIRECTORY));
     target.folder = folder.fd();
     return folder;
 }

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // Names that another user or another program changes under a save or a
@@ -193,9 +194,11 @@ TEST_F(HostileNamesTest, AnotherUserRacingLinksInNeverSteersTheWrite)
     }
 }
 
-// Links in a folder: followed where the kernel's protected_symlinks rule
-// follows them, refused where another user could have planted them to
-// send root's write to root's file or to make root create a file.
+// Links in a folder, at the file's name or at a folder's on the way to it:
+// followed where the kernel's protected_symlinks rule follows them, refused
+// where another user could have planted them to send root's write to
+// root's file, to make root create a file, or to have root read its file
+// for them.
 TEST_F(HostileNamesTest, PlantedLinksAreFollowedOnlyWhereTheKernelWouldFollowThem)
 {
     if (!RunningAsRoot()) GTEST_SKIP() << "links of another user need root";
@@ -218,16 +221,18 @@ TEST_F(HostileNamesTest, PlantedLinksAreFollowedOnlyWhereTheKernelWouldFollowThe
         ASSERT_EQ(::chmod(Local(Path("shared")).c_str(), c.folderMode), 0);
         const QString link = Shared("cars.dat");
         const QString dangling = Shared("new.dat");
+        const QString folder = Shared("folder");
         const QString created = Path("private/created.dat");
         ASSERT_EQ(::symlink(Local(victim_).c_str(), Local(link).c_str()), 0);
         ASSERT_EQ(::symlink(Local(created).c_str(), Local(dangling).c_str()), 0);
-        for (const QString& planted : {link, dangling})
+        ASSERT_EQ(::symlink(Local(Path("private")).c_str(), Local(folder).c_str()), 0);
+        for (const QString& planted : {link, dangling, folder})
             ASSERT_EQ(::lchown(Local(planted).c_str(), c.linkOwner, c.linkOwner), 0);
 
-        for (const QString& path : {link, dangling}) {
+        // A load follows a link just where a save would.
+        const auto followedOnlyWhereAllowed = [&](const QString& path, const std::function<void()>& work) {
             try {
-                const InventoryLock lock(path, kForever);
-                Save(path);
+                work();
                 EXPECT_TRUE(c.followed) << "followed " << path.toStdString();
             } catch (const FileAccessError& error) {
                 EXPECT_FALSE(c.followed) << error.what();
@@ -236,10 +241,20 @@ TEST_F(HostileNamesTest, PlantedLinksAreFollowedOnlyWhereTheKernelWouldFollowThe
                                                          " is a symbolic link that another user made in a shared "
                                                          "folder; it is not followed.");
             }
+        };
+        // Each path, and whether there is a file at its end to read.
+        const std::pair<QString, bool> paths[] = {
+            {link, true}, {dangling, false}, {folder + "/victim", true}, {folder + "/created.dat", false}};
+        for (const auto& [path, readable] : paths) {
+            if (readable) followedOnlyWhereAllowed(path, [&] { EXPECT_EQ(ReadWholeFile(path), ReadFile(victim_)); });
+            followedOnlyWhereAllowed(path, [&] {
+                const InventoryLock lock(path, kForever);
+                Save(path);
+            });
         }
         EXPECT_EQ(ReadFile(victim_), c.followed ? kNew : kSecret);
         EXPECT_EQ(QFile::exists(created), c.followed);
-        EXPECT_EQ(SharedListing(), (QStringList{"cars.dat", "new.dat"}));
+        EXPECT_EQ(SharedListing(), (QStringList{"cars.dat", "folder", "new.dat"}));
         for (const QString& name : SharedListing()) QFile::remove(Shared(name));
         QFile::remove(created);
         WriteFile(victim_, kSecret);

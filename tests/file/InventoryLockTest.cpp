@@ -1,3 +1,4 @@
+#include "file/DatabaseFile.h"
 #include "file/FileAccessError.h"
 #include "file/FileReplacement.h"
 #include "file/InventoryLock.h"
@@ -116,6 +117,68 @@ TEST_F(InventoryLockTest, HolderDetailsShowTheirControlsEscaped)
     const QString holder =
         QStringLiteral("x\\x1b]0;T\\x07\\x0d\\u202e\\xff (process %1 on host\\x1b[2J)").arg(::getpid());
     EXPECT_TRUE(reason.startsWith(holder)) << reason.toStdString();
+}
+
+// Readers of an inventory go together; a reader waits for a writer and a
+// writer for the readers, in whichever process they are, so that a load
+// never sees a save half-way.
+TEST_F(InventoryLockTest, LoadsShareTheLockAndWaitForASave)
+{
+    using Mode = InventoryLock::Mode;
+    const QString inventory = Path("cars.dat");
+    const QByteArray old = "old contents";
+    QFile file(inventory);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+    const std::chrono::milliseconds patience = InventoryLock::Patience();
+    InventoryLock::SetPatience(100ms);
+    const struct {
+        const char* name;
+        Mode held;
+        bool save;
+        bool waits;
+    } cases[] = {
+        {"a load while another process saves", Mode::Exclusive, false, true},
+        {"a save while another process loads", Mode::Shared, true, true},
+        {"a load while another process loads", Mode::Shared, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int held[2];
+        int release[2];
+        ASSERT_EQ(::pipe(held), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::close(release[1]);
+            const InventoryLock lock(inventory, 1s, c.held);
+            (void)!::write(held[1], "h", 1);
+            char none;
+            (void)!::read(release[0], &none, 1);
+            ::_exit(0);
+        }
+        ::close(release[0]);
+        ::close(held[1]);
+        char reply;
+        ASSERT_EQ(::read(held[0], &reply, 1), 1);
+        try {
+            if (c.save)
+                ReplaceFileContents(inventory, [](QIODevice& device) { device.write("new contents"); });
+            else
+                EXPECT_EQ(ReadInventoryFile(inventory), old);
+            EXPECT_FALSE(c.waits) << "went on while the other process held the lock";
+        } catch (const FileAccessError& error) {
+            EXPECT_TRUE(c.waits) << error.what();
+            EXPECT_EQ(error.step(), FileAccessError::Step::Lock);
+        }
+        ::close(release[1]);
+        ::close(held[0]);
+        ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+        EXPECT_EQ(ReadInventoryFile(inventory), old);
+    }
+    InventoryLock::SetPatience(patience);
+    EXPECT_EQ(Listing(), QStringList{"cars.dat"});
 }
 
 TEST_F(InventoryLockTest, ReentrantWithinTheProcessAndSharedThroughLinks)

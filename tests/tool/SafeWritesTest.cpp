@@ -1,3 +1,4 @@
+#include "tests/file/RealFiles.h"
 #include "tests/support/FileNodes.h"
 #include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
@@ -9,8 +10,10 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // What the tool writes, where it may not write, and two runs at once: the
@@ -147,27 +150,112 @@ TEST_F(SafeWritesOfSample, AClosedStandardOutputIsABadFileDescriptor)
     EXPECT_EQ(dir.Read("out.json"), RunTool({"export", dat}).out);
 }
 
-// A link that another user planted in a sticky folder everyone may write
-// carries none of root's writes: refused with status 3, naming it.
+// A link that another user planted in a sticky folder everyone may write,
+// at the file's name or at a folder's on the way to it, carries none of
+// root's reads or writes: refused with status 3, naming it.
 TEST_F(SafeWritesOfSample, AnotherUsersLinkInASharedFolderIsNotFollowed)
 {
     if (!RunningAsRoot()) GTEST_SKIP() << "a link of another user needs root";
     ASSERT_TRUE(QDir(dir.Folder()).mkdir("shared"));
+    ASSERT_TRUE(QDir(dir.Folder()).mkdir("private"));
     ASSERT_EQ(::chmod(dir.Path("shared").toLocal8Bit().constData(), 01777), 0);
     const QString link = dir.Path("shared/planted.dat");
+    const QString folderLink = dir.Path("shared/folder");
     const QString victim = dir.WriteInventory("victim.dat", sample);
+    dir.WriteInventory("private/victim.dat", sample);
     ASSERT_TRUE(QFile::link(victim, link));
-    ASSERT_EQ(::lchown(link.toLocal8Bit().constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::link(dir.Path("private"), folderLink));
+    for (const QString& planted : {link, folderLink})
+        ASSERT_EQ(::lchown(planted.toLocal8Bit().constData(), 65534, 65534), 0);
     const QByteArray before = dir.Read("victim.dat");
-    for (const QStringList& arguments :
-         {QStringList{"export", dat, "-f", "csv", "-o", link}, QStringList{"import", csv, "--into", link}}) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
-        const ToolRun run = RunToolProcess(arguments);
-        EXPECT_EQ(run.exitCode, 3);
-        EXPECT_EQ(run.err.toStdString(),
-                  (link + ": is another user's symbolic link in a shared folder; not followed\n").toStdString());
+    const QString throughFolder = folderLink + "/victim.dat";
+    const QString created = folderLink + "/new.dat";
+    const QString out = dir.Path("out.csv");
+    const struct {
+        QStringList arguments;
+        QString named;
+    } runs[] = {
+        {{"export", dat, "-f", "csv", "-o", link}, link},
+        {{"import", csv, "--into", link}, link},
+        {{"show", link}, link},
+        {{"check", link}, link},
+        {{"export", link, "-f", "csv", "-o", out}, link},
+        {{"import", csv, "--into", throughFolder}, throughFolder},
+        {{"import", csv, "-o", created}, created},
+        {{"show", throughFolder}, throughFolder},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.arguments.join(' ').toStdString());
+        const ToolRun result = RunToolProcess(run.arguments);
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.toStdString(),
+                  (run.named + ": is another user's symbolic link in a shared folder; not followed\n").toStdString());
     }
     EXPECT_EQ(dir.Read("victim.dat"), before);
+    EXPECT_EQ(dir.Read("private/victim.dat"), before);
+    EXPECT_FALSE(QFile::exists(dir.Path("private/new.dat")));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+// Another user points the name of the inventory now at root's file, now at
+// a file of their own, as fast as they can, in their own folder, where
+// links are followed. Root's imports into that name each load and replace
+// one file, or refuse with nothing written: root's cars never reach the
+// other user's file, and that file never takes the place of root's.
+TEST(SafeWrites, AnImportIntoANameRepointedMeanwhileReplacesTheFileItLoadedOrNothing)
+{
+    if (!RunningAsRoot()) GTEST_SKIP() << "acting as another user needs root";
+    QtScratchFolder dir;
+    ASSERT_EQ(::chmod(Local(dir.Folder()).c_str(), 0711), 0);
+    Database sample;
+    FillSampleInventory(sample);
+    ASSERT_TRUE(QDir(dir.Folder()).mkdir("private"));
+    ASSERT_EQ(::chmod(Local(dir.Path("private")).c_str(), 0700), 0);
+    const QString secret = dir.WriteInventory("private/secret.dat", sample);
+    ASSERT_TRUE(QDir(dir.Folder()).mkdir("own"));
+    ASSERT_EQ(::chown(Local(dir.Path("own")).c_str(), kNobody, kNobody), 0);
+    Database none;
+    const QString mine = dir.WriteInventory("own/mine.dat", none);
+    ASSERT_EQ(::chown(Local(mine).c_str(), kNobody, kNobody), 0);
+    const QString name = dir.Path("own/inventory.dat");
+    ASSERT_TRUE(QFile::link(secret, name));
+
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    const pid_t attacker = ::fork();
+    if (attacker == 0) {
+        ::close(stop[1]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(1);
+        const std::string planted = Local(dir.Path("own/.planted"));
+        pollfd stopped{stop[0], POLLIN, 0};
+        for (bool toSecret = false; ::poll(&stopped, 1, 0) == 0; toSecret = !toSecret) {
+            (void)!::symlink(Local(toSecret ? secret : mine).c_str(), planted.c_str());
+            (void)!::rename(planted.c_str(), Local(name).c_str());
+        }
+        ::_exit(0);
+    }
+    int refused = 0;
+    for (int round = 0; round < 40; ++round) {
+        const QString csv = dir.Write("rows.csv", CsvOfPlates(QStringLiteral("R%1").arg(round), 3));
+        const ToolRun run = RunToolProcess({"import", csv, "--into", name});
+        if (run.exitCode != 0) {
+            EXPECT_EQ(run.exitCode, 3);
+            EXPECT_EQ(run.err.toStdString(),
+                      (name + ": was replaced while it was being saved; nothing was written\n").toStdString());
+            ++refused;
+        }
+        Database theirs;
+        Database roots;
+        LoadInventory(theirs, mine, ExitCode::FileError);
+        LoadInventory(roots, secret, ExitCode::FileError);
+        ASSERT_LE(theirs.brands.size(), 1u) << "round " << round;
+        ASSERT_GE(roots.brands.size(), 3u) << "round " << round;
+    }
+    ::close(stop[1]);
+    ::waitpid(attacker, nullptr, 0);
+    ::close(stop[0]);
+    RecordProperty("refused", refused);
 }
 
 // Past the process's file size limit the tool reports a failed write and
