@@ -184,4 +184,47 @@ TEST(KilledSaves, ABackupKeptByRootHasTheFilesOwnerAndMode)
     EXPECT_EQ(dir.Read(kept.front()), old);
 }
 
+// A load while another process overwrites the file in place, held up at
+// each call that changes the file: the load waits for the save's lock and
+// sees the old inventory or the new one, never a torn one.
+TEST(KilledSaves, ALoadDuringASaveInPlaceSeesTheOldOrTheNewInventory)
+{
+    if (!QFile::exists(kStrace)) GTEST_SKIP() << "strace holds a run up at a chosen system call; it is not installed";
+    QtScratchFolder dir;
+    const QString dat = dir.Path("cars.dat");
+    const QString csv = dir.Write("row.csv", Csv("NEW-1"));
+    ASSERT_EQ(RunTool({"import", dir.Write("first.csv", Csv("OLD-1")), "-o", dat}).exitCode, 0);
+    const QByteArray old = dir.Read("cars.dat");
+    // A second name makes the save overwrite the file in place.
+    ASSERT_EQ(::link(QFile::encodeName(dat).constData(), QFile::encodeName(dir.Path("alias.dat")).constData()), 0);
+    int raced = 0;
+    for (const char* call : {"pwrite64", "ftruncate", "fsync"}) {
+        dir.Write("cars.dat", old);
+        for (const int n : CallsOn(call, dat + u'>', csv, dat)) {
+            SCOPED_TRACE(std::string(call) + " #" + std::to_string(n));
+            dir.Write("cars.dat", old);
+            QProcess save;
+            save.start(QString::fromLatin1(kStrace),
+                       {"-f", "-qq", "-o", "/dev/null", "-e", QStringLiteral("trace=%1").arg(call), "-e",
+                        QStringLiteral("inject=%1:delay_enter=300000:when=%2").arg(call).arg(n),
+                        QStringLiteral(OSTRIVAN_DAT_PATH), "import", csv, "--into", dat});
+            ASSERT_TRUE(save.waitForStarted());
+            // Loads through both names while the save is held up.
+            for (int i = 0; i < 3; ++i) {
+                ::usleep(60000);
+                for (const QString& name : {dat, dir.Path("alias.dat")}) {
+                    const ToolRun check = RunToolProcess({"check", name});
+                    EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+                    const size_t cars = CarsIn(name);
+                    EXPECT_TRUE(cars == 1 || cars == 2) << cars;
+                }
+            }
+            save.waitForFinished(60000);
+            EXPECT_EQ(save.exitCode(), 0) << save.readAllStandardError().toStdString();
+            ++raced;
+        }
+    }
+    EXPECT_GT(raced, 2);
+}
+
 }  // namespace
