@@ -184,4 +184,34 @@ TEST(KilledSaves, ABackupKeptByRootHasTheFilesOwnerAndMode)
     EXPECT_EQ(dir.Read(kept.front()), old);
 }
 
+// The journal's removal fails, once or for good: it would put the old
+// contents back at the next load, so the save is no save.
+TEST(KilledSaves, AJournalThatCannotBeRemovedFailsTheSave)
+{
+    if (!QFile::exists(kStrace)) GTEST_SKIP() << "strace fails a run's system calls; it is not installed";
+    QtScratchFolder dir;
+    const QString dat = dir.Path("cars.dat");
+    const QString csv = dir.Write("row.csv", Csv("NEW-1"));
+    ASSERT_EQ(RunTool({"import", dir.Write("first.csv", Csv("OLD-1")), "-o", dat}).exitCode, 0);
+    const QByteArray old = dir.Read("cars.dat");
+    // A second name makes the save overwrite the file in place.
+    ASSERT_EQ(::link(QFile::encodeName(dat).constData(), QFile::encodeName(dir.Path("alias.dat")).constData()), 0);
+    const std::vector<int> removals = CallsOn("unlinkat", ".cars.dat.old-", csv, dat);
+    ASSERT_EQ(removals.size(), 1u) << "the save did not keep a journal";
+
+    for (const char* when : {"", "+"}) {
+        SCOPED_TRACE(*when ? "for good" : "once");
+        dir.Write("cars.dat", old);
+        const TracedRun run = ImportTraced(
+            {"-o", "/dev/null", "-e", "trace=unlinkat", "-e",
+             QStringLiteral("inject=unlinkat:error=EIO:when=%1%2").arg(removals.front()).arg(QLatin1String(when))},
+            csv, dat);
+        EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Input/output error")) << run.err.toStdString();
+        EXPECT_EQ(CarsIn(dat), 1u);
+        EXPECT_EQ(dir.Read("alias.dat"), old);
+        EXPECT_EQ(Hidden(dir), "");
+    }
+}
+
 }  // namespace
