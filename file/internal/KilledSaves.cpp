@@ -95,7 +95,9 @@ bool RollBackKilledSave(const SaveTarget& target, int file)
     if (!journal) return false;
     CopyWhole(journal->file.fd(), file);
     ::unlinkat(target.folder, journal->name.constData(), 0);
-    SyncFolder(target.folder);
+    // A journal that outlives its removal would only put back the same
+    // contents again; the restore has happened either way.
+    ::fsync(target.folder);
     return true;
 }
 

@@ -214,4 +214,49 @@ TEST(KilledSaves, AJournalThatCannotBeRemovedFailsTheSave)
     }
 }
 
+// The folder's sync after a rename, a backup or a journal's removal: a
+// failing disk fails the save; a folder that cannot be synced at all does
+// not.
+TEST(KilledSaves, AFolderSyncThatFailsFailsTheSave)
+{
+    if (!QFile::exists(kStrace)) GTEST_SKIP() << "strace fails a run's system calls; it is not installed";
+    QtScratchFolder dir;
+    const QString dat = dir.Path("cars.dat");
+    const QString csv = dir.Write("row.csv", Csv("NEW-1"));
+    ASSERT_EQ(RunTool({"import", dir.Write("first.csv", Csv("OLD-1")), "-o", dir.Path("old.dat")}).exitCode, 0);
+    const QByteArray old = dir.Read("old.dat");
+
+    for (const bool linked : {false, true}) {
+        const auto reset = [&] {
+            dir.Write("cars.dat", old);
+            QFile::remove(dir.Path("alias.dat"));
+            if (linked) {
+                ASSERT_EQ(
+                    ::link(QFile::encodeName(dat).constData(), QFile::encodeName(dir.Path("alias.dat")).constData()),
+                    0);
+            }
+        };
+        reset();
+        const std::vector<int> syncs = CallsOn("fsync", dir.Folder() + u'>', csv, dat);
+        EXPECT_EQ(syncs.size(), linked ? 2u : 1u);
+        for (const int n : syncs) {
+            for (const char* error : {"EIO", "EINVAL"}) {
+                SCOPED_TRACE(std::string(linked ? "in place, " : "rename, ") + error + " at #" + std::to_string(n));
+                reset();
+                const bool fails = std::string(error) == "EIO";
+                const TracedRun run = ImportTraced({"-o", "/dev/null", "-e", "trace=fsync", "-e",
+                                                    QStringLiteral("inject=fsync:error=%1:when=%2").arg(error).arg(n)},
+                                                   csv, dat);
+                EXPECT_EQ(run.exitCode, fails ? 3 : 0) << run.err.toStdString();
+                if (fails) {
+                    EXPECT_TRUE(run.err.contains("Input/output error")) << run.err.toStdString();
+                } else {
+                    EXPECT_EQ(CarsIn(dat), 2u);
+                }
+                EXPECT_EQ(Hidden(dir), "");
+            }
+        }
+    }
+}
+
 }  // namespace
