@@ -110,7 +110,7 @@ InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds pati
     if (!Enter(lockPath)) return;  // held already, by an outer lock of this process
     lockPath_ = lockPath;
     try {
-        lockFile_ = std::make_unique<LockFile>(lockPath_);
+        lockFile_ = std::make_unique<LockFile>(lockPath_, real);
         LockFile::Attempt attempt = LockFile::Attempt::Held;
         TryUntil(
             path, deadline, [&] { return (attempt = lockFile_->TryLock()) != LockFile::Attempt::Held; },

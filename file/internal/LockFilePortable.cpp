@@ -5,7 +5,7 @@
 
 #include <QLockFile>
 
-LockFile::LockFile(const QString& path) : path_(path), lock_(std::make_unique<QLockFile>(path))
+LockFile::LockFile(const QString& path, const QString&) : path_(path), lock_(std::make_unique<QLockFile>(path))
 {
     // Only a holder that is gone makes a lock stale, never its age.
     lock_->setStaleLockTime(0);

@@ -35,9 +35,20 @@ QString Shown(const QByteArray& line)
     return text;
 }
 
+// Whether the lock file with status `lock` may be written and removed: another
+// name of it could be any file at all, and a stranger's file planted there
+// is no lock of this inventory's.
+bool MayUse(const struct stat& lock, const QString& inventory)
+{
+    if (lock.st_nlink != 1) return false;
+    if (lock.st_uid == 0 || lock.st_uid == ::geteuid()) return true;
+    struct stat file {};
+    return ::stat(SystemPath(inventory).constData(), &file) == 0 && file.st_uid == lock.st_uid;
+}
+
 }  // namespace
 
-LockFile::LockFile(const QString& path) : path_(path) {}
+LockFile::LockFile(const QString& path, const QString& inventory) : path_(path), inventory_(inventory) {}
 
 LockFile::~LockFile()
 {
@@ -59,6 +70,7 @@ LockFile::Attempt LockFile::TryLock()
             struct stat status {};
             if (fd_ < 0 || ::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))
                 throw FileAccessError(path_, FileAccessError::Step::NotRegular);
+            if (!MayUse(status, inventory_)) throw FileAccessError(path_, FileAccessError::Step::NotOwn);
         }
         if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? Attempt::Held : Attempt::Unusable;
         if (StillNamed(fd_, name)) break;
