@@ -90,6 +90,19 @@ std::string Hidden(const QtScratchFolder& dir)
     return names;
 }
 
+// Puts `old` back as cars.dat in `dir`; `linked` gives it the second name
+// alias.dat, which makes a save overwrite it in place.
+void PutBack(const QtScratchFolder& dir, const QByteArray& old, bool linked)
+{
+    dir.Write("cars.dat", old);
+    QFile::remove(dir.Path("alias.dat"));
+    if (linked) {
+        ASSERT_EQ(::link(QFile::encodeName(dir.Path("cars.dat")).constData(),
+                         QFile::encodeName(dir.Path("alias.dat")).constData()),
+                  0);
+    }
+}
+
 TEST(KilledSaves, AKilledImportLeavesTheOldOrTheNewInventory)
 {
     if (!QFile::exists(kStrace)) GTEST_SKIP() << "strace kills a run at a chosen system call; it is not installed";
@@ -103,15 +116,7 @@ TEST(KilledSaves, AKilledImportLeavesTheOldOrTheNewInventory)
     for (const bool linked : {false, true}) {
         int killed = 0;
         int restored = 0;
-        const auto reset = [&] {
-            dir.Write("cars.dat", old);
-            QFile::remove(dir.Path("alias.dat"));
-            if (linked) {
-                ASSERT_EQ(
-                    ::link(QFile::encodeName(dat).constData(), QFile::encodeName(dir.Path("alias.dat")).constData()),
-                    0);
-            }
-        };
+        const auto reset = [&] { PutBack(dir, old, linked); };
         for (const char* call : kCalls) {
             reset();
             for (const int n : CallsOn(call, dir.Folder(), csv, dat)) {
@@ -227,15 +232,7 @@ TEST(KilledSaves, AFolderSyncThatFailsFailsTheSave)
     const QByteArray old = dir.Read("old.dat");
 
     for (const bool linked : {false, true}) {
-        const auto reset = [&] {
-            dir.Write("cars.dat", old);
-            QFile::remove(dir.Path("alias.dat"));
-            if (linked) {
-                ASSERT_EQ(
-                    ::link(QFile::encodeName(dat).constData(), QFile::encodeName(dir.Path("alias.dat")).constData()),
-                    0);
-            }
-        };
+        const auto reset = [&] { PutBack(dir, old, linked); };
         reset();
         const std::vector<int> syncs = CallsOn("fsync", dir.Folder() + u'>', csv, dat);
         EXPECT_EQ(syncs.size(), linked ? 2u : 1u);
