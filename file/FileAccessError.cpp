@@ -24,6 +24,9 @@ QString Sentence(const QString& path, FileAccessError::Step step, const QString&
             return cannotBe("read");
         case FileAccessError::Step::NotRegular:
             return QStringLiteral("\u201c%1\u201d is not a regular file.").arg(name);
+        case FileAccessError::Step::NotOwn:
+            return QStringLiteral("\u201c%1\u201d has other names or belongs to another user; it is left alone.")
+                .arg(name);
         case FileAccessError::Step::Lock:
             return QStringLiteral("\u201c%1\u201d is in use: %2.").arg(name, reason);
         case FileAccessError::Step::UntrustedLink:

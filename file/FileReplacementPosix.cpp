@@ -10,14 +10,15 @@
 // writes the new contents to a temporary file beside the target and syncs
 // it. Then one of two paths puts them in place:
 //
-// - Rename, when the target does not exist yet, or has one link and the
-//   temporary file could be given its owner, group, extended attributes
+// - Rename, when the target does not exist yet, or has one link, is not
+//   mounted on a name of its own, and the temporary file could be given its owner, group, extended attributes
 //   (the ACL among them) and mode. The rename swaps old for new in one step.
 // - Overwrite in place (see OverwriteInPlace), when the target has more
 //   than one link, or its owner, group, mode or an attribute cannot be
 //   reproduced (a user saving a file of a group they are not in,
-//   attributes only the owner may set), or when the target cannot be
-//   renamed over (a file mounted on its own).
+//   attributes only the owner may set), or when the target is mounted on
+//   a name of its own (a bind mount, which a rename would leave showing
+//   the old file) or cannot be renamed over.
 //
 // Before either, under the file's lock, what saves that were killed left
 // behind is dealt with: a torn file gets its old contents back, stray
@@ -34,6 +35,7 @@
 #include "file/internal/FileAttributes.h"
 #include "file/internal/InPlaceOverwrite.h"
 #include "file/internal/KilledSaves.h"
+#include "file/internal/MountedFile.h"
 #include "file/internal/PosixSupport.h"
 #include "file/internal/RestoredNotice.h"
 #include "file/internal/TemporaryFile.h"
@@ -72,7 +74,7 @@ FileIdentity Replace(const SaveTarget& target, const std::function<void(QIODevic
         throw FileAccessError(target.path, Step::Create, SystemReason(failure.error()));
     }
     const bool renameKeepsIdentity =
-        !existing || (old.st_nlink == 1 && ReproduceIdentity(old, existing->fd(), fresh->fd()));
+        !existing || (old.st_nlink == 1 && !IsMountedFile(old) && ReproduceIdentity(old, existing->fd(), fresh->fd()));
 
     QFile device;
     if (!device.open(fresh->fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))

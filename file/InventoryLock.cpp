@@ -110,11 +110,21 @@ InventoryLock::InventoryLock(const QString& path, std::chrono::milliseconds pati
     if (!Enter(lockPath)) return;  // held already, by an outer lock of this process
     lockPath_ = lockPath;
     try {
-        lockFile_ = std::make_unique<LockFile>(lockPath_, mode == Mode::Shared);
+        lockFile_ = std::make_unique<LockFile>(lockPath_, real, mode == Mode::Shared);
         LockFile::Attempt attempt = LockFile::Attempt::Held;
-        TryUntil(
-            path, deadline, [&] { return (attempt = lockFile_->TryLock()) != LockFile::Attempt::Held; },
-            [&] { return lockFile_->Holder(); });
+        try {
+            TryUntil(
+                path, deadline, [&] { return (attempt = lockFile_->TryLock()) != LockFile::Attempt::Held; },
+                [&] { return lockFile_->Holder(); });
+        } catch (const FileAccessError& error) {
+            // What stands at the lock's name keeps every writer out, for they
+            // refuse it: a reader has no writer to wait for there, and the
+            // lock on the file itself still keeps it apart from one at work.
+            const bool refused =
+                error.step() == FileAccessError::Step::NotRegular || error.step() == FileAccessError::Step::NotOwn;
+            if (mode != Mode::Shared || !refused) throw;
+            attempt = LockFile::Attempt::Unusable;
+        }
         if (attempt == LockFile::Attempt::Held)
             throw FileAccessError(path, FileAccessError::Step::Lock,
                                   QStringLiteral("%1 has held its lock \u201c%2\u201d for longer than %3 seconds")

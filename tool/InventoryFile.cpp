@@ -37,6 +37,8 @@ ToolError Worded(const FileAccessError& error)
             return cannot("read");
         case Step::NotRegular:
             return ToolError{QStringLiteral("%1: is not a regular file").arg(error.path())};
+        case Step::NotOwn:
+            return ToolError{QStringLiteral("%1: has other names or is another user's; left alone").arg(error.path())};
         case Step::Lock:
             return ToolError{QStringLiteral("%1: in use: %2").arg(error.path(), error.reason())};
         case Step::UntrustedLink:

@@ -37,4 +37,7 @@ void Sync(int fd)
     if (::fsync(fd) != 0) FailWithErrno();
 }
 
-void SyncFolder(int folder) { ::fsync(folder); }
+void SyncFolder(int folder)
+{
+    if (::fsync(folder) != 0 && errno != EINVAL) FailWithErrno();
+}

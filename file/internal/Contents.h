@@ -12,6 +12,7 @@ void CopyWhole(int from, int to);
 // Syncs the file open as `fd`; throws SystemFailure.
 void Sync(int fd);
 
-// Makes a rename or an unlink in the open folder `folder` durable. Some file
-// systems cannot sync a folder; the rename itself has happened all the same.
+// Makes a rename or an unlink in the open folder `folder` durable; throws
+// SystemFailure. Some file systems cannot sync a folder at all (EINVAL):
+// there the rename has happened all the same, and nothing more can be done.
 void SyncFolder(int folder);

@@ -52,6 +52,9 @@ FileIdentity OverwriteInPlace(const SaveTarget& target, int file, TemporaryFile&
 
     try {
         CopyWhole(fresh.fd(), file);
+        // A journal left behind would put the old contents back at the next
+        // load: until it is gone the save has not happened.
+        backup.Remove();
     } catch (const SystemFailure& failure) {
         try {
             CopyWhole(backup.fd(), file);

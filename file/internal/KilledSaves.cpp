@@ -38,16 +38,16 @@ std::vector<QByteArray> Siblings(const SaveTarget& target, const QByteArray& tag
 }
 
 // The sibling `name` opened for reading, when it is a regular file that
-// `owner` owns and the advisory lock on it could be taken: its writer is
-// gone. Else -1.
+// `owner` owns, without other names (one could be any file at all), and
+// the advisory lock on it could be taken: its writer is gone. Else -1.
 int Claim(const SaveTarget& target, const QByteArray& name, uid_t owner)
 {
     const int fd = ::openat(target.folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat status {};
     struct stat named {};
-    const bool claimed = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == owner &&
-                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+    const bool claimed = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+                         status.st_uid == owner && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                          ::fstatat(target.folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                          SameFile(status, named);
     if (claimed) return fd;
@@ -95,7 +95,9 @@ bool RollBackKilledSave(const SaveTarget& target, int file)
     if (!journal) return false;
     CopyWhole(journal->file.fd(), file);
     ::unlinkat(target.folder, journal->name.constData(), 0);
-    SyncFolder(target.folder);
+    // A journal that outlives its removal would only put back the same
+    // contents again; the restore has happened either way.
+    ::fsync(target.folder);
     return true;
 }
 

@@ -14,8 +14,9 @@ class LockFile {
 public:
     enum class Attempt { Taken, Held, Unusable };
 
-    // A shared lock file is held by any number of readers at once.
-    explicit LockFile(const QString& path, bool shared = false);
+    // `inventory` is the file it locks, whose owner may own it too. A
+    // shared lock file is held by any number of readers at once.
+    LockFile(const QString& path, const QString& inventory, bool shared = false);
     // Lets go, removing the lock file when it was taken.
     ~LockFile();
     LockFile(const LockFile&) = delete;
@@ -24,7 +25,9 @@ public:
     // One attempt at the lock. Unusable when no lock file can be made there
     // (no folder, no right to make a file in it). A link, a folder, a FIFO
     // or anything else that is no regular file at the lock's name throws
-    // FileAccessError NotRegular naming it, at once.
+    // FileAccessError NotRegular naming it, at once; a file there with other
+    // names, or of a user other than this one, the inventory's owner or
+    // root, throws NotOwn naming it.
     Attempt TryLock();
     // Its holder as the file names it: "ostrivan-dat (process 12 on host)".
     QString Holder() const;
@@ -33,6 +36,7 @@ private:
     QString path_;
     bool shared_;
 #ifdef Q_OS_UNIX
+    QString inventory_;
     int fd_ = -1;
     bool taken_ = false;
 #else

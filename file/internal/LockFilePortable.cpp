@@ -7,7 +7,7 @@
 #include <QLockFile>
 
 // QLockFile has no shared lock: there readers take turns as writers do.
-LockFile::LockFile(const QString& path, bool shared)
+LockFile::LockFile(const QString& path, const QString&, bool shared)
     : path_(path), shared_(shared), lock_(std::make_unique<QLockFile>(path))
 {
     // Only a holder that is gone makes a lock stale, never its age.

@@ -29,9 +29,23 @@ bool StillNamed(int fd, const QByteArray& path)
 // another program could have put there escaped as in a file name.
 QString Shown(const QByteArray& line) { return ShownWithEscapes(FromSystemPath(line).left(80)); }
 
+// Whether the lock file with status `lock` may be written and removed: another
+// name of it could be any file at all, and a stranger's file planted there
+// is no lock of this inventory's.
+bool MayUse(const struct stat& lock, const QString& inventory)
+{
+    if (lock.st_nlink != 1) return false;
+    if (lock.st_uid == 0 || lock.st_uid == ::geteuid()) return true;
+    struct stat file {};
+    return ::stat(SystemPath(inventory).constData(), &file) == 0 && file.st_uid == lock.st_uid;
+}
+
 }  // namespace
 
-LockFile::LockFile(const QString& path, bool shared) : path_(path), shared_(shared) {}
+LockFile::LockFile(const QString& path, const QString& inventory, bool shared)
+    : path_(path), shared_(shared), inventory_(inventory)
+{
+}
 
 LockFile::~LockFile()
 {
@@ -55,6 +69,7 @@ LockFile::Attempt LockFile::TryLock()
             struct stat status {};
             if (fd_ < 0 || ::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))
                 throw FileAccessError(path_, FileAccessError::Step::NotRegular);
+            if (!MayUse(status, inventory_)) throw FileAccessError(path_, FileAccessError::Step::NotOwn);
         }
         if (::flock(fd_, (shared_ ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0)
             return errno == EWOULDBLOCK ? Attempt::Held : Attempt::Unusable;

@@ -51,3 +51,9 @@ void TemporaryFile::Retag(const QByteArray& tag)
     if (::renameat(folder_, name_.constData(), folder_, renamed.constData()) != 0) FailWithErrno();
     name_ = renamed;
 }
+
+void TemporaryFile::Remove()
+{
+    if (::unlinkat(folder_, name_.constData(), 0) != 0) FailWithErrno();
+    kept_ = true;  // gone: the name may be another's by the time this goes
+}

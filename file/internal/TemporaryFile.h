@@ -32,6 +32,9 @@ public:
     // Gives it the tag `tag` instead; throws SystemFailure.
     void Retag(const QByteArray& tag);
     void Keep() { kept_ = true; }
+    // Removes it now, so that its removal can fail the step it belongs to;
+    // throws SystemFailure.
+    void Remove();
 
 private:
     int folder_;

@@ -286,6 +286,29 @@ TEST_F(FileReplacementTest, FullDiskLeavesTheOldContentsOnThePathInPlace)
     ::umount(Local(mount).c_str());
 }
 
+// A file bind-mounted on a second name, saved through either: both names
+// show the new contents, and so does the file once it is unmounted. The
+// space is one the system escapes where it lists its mounts.
+TEST_F(FileReplacementTest, ABindMountedFileIsSavedInPlace)
+{
+    if (!RunningAsRoot()) GTEST_SKIP() << "mounting a file needs root";
+    const QString file = Path("cars.dat");
+    const QString view = Path("the view.dat");
+    for (const QString& saved : {file, view}) {
+        SCOPED_TRACE(Local(saved));
+        WriteFile(file, kOld);
+        WriteFile(view, "");
+        if (::mount(Local(file).c_str(), Local(view).c_str(), nullptr, MS_BIND, nullptr) != 0)
+            GTEST_SKIP() << "cannot bind-mount a file here: " << std::strerror(errno);
+        EXPECT_NO_THROW(Replace(saved, kNew));
+        EXPECT_EQ(ReadFile(file), kNew);
+        EXPECT_EQ(ReadFile(view), kNew);
+        EXPECT_EQ(Listing(), (QStringList{"cars.dat", "the view.dat"}));
+        ASSERT_EQ(::umount(Local(view).c_str()), 0) << std::strerror(errno);
+        EXPECT_EQ(ReadFile(file), kNew);
+    }
+}
+
 class NotRegular : public FileReplacementTest, public ::testing::WithParamInterface<NodeKind> {};
 
 // Neither read nor replaced, and at once: a FIFO without a writer must not

@@ -1,8 +1,10 @@
+#include "file/DatabaseFile.h"
 #include "file/FileAccessError.h"
 #include "file/FileReplacement.h"
 #include "file/InventoryLock.h"
 #include "file/LockWait.h"
 #include "file/WholeFiles.h"
+#include "file/internal/KilledSaves.h"
 #include "tests/file/RealFiles.h"
 #include "tests/support/FileNodes.h"
 #include "tests/support/QtScratchFolder.h"
@@ -263,16 +265,29 @@ TEST_F(HostileNamesTest, PlantedLinksAreFollowedOnlyWhereTheKernelWouldFollowThe
 
 // Whatever is planted at the lock's name: what is no regular file fails at
 // once and is named, a link is not followed, a file left empty or full of
-// anything is a lock like any other, and goes when it is let go.
+// anything is a lock like any other, and goes when it is let go; a second
+// name of another file, or a stranger's file, is named and left alone.
 TEST_F(HostileNamesTest, WhatIsPlantedAtTheLockNameNeitherHangsNorSteers)
 {
     const QString inventory = Shared("cars.dat");
     const QString lockName = Shared(".cars.dat.lock");
     ASSERT_EQ(InventoryLock::LockFilePath(inventory), lockName);
+    const auto plantOf = [&](uid_t owner, bool inventoryToo) {
+        return [=] {
+            WriteFile(lockName, "");
+            if (inventoryToo) WriteFile(inventory, kOld);
+            if (!RunningAsRoot()) return;
+            ASSERT_EQ(::chown(Local(lockName).c_str(), owner, owner), 0);
+            if (inventoryToo) {
+                ASSERT_EQ(::chown(Local(inventory).c_str(), owner, owner), 0);
+            }
+        };
+    };
     const struct {
         const char* name;
         std::function<void()> plant;
         bool isALock;
+        Step refusal = Step::NotRegular;
     } cases[] = {
         {"FIFO", [&] { ASSERT_EQ(MakeNode(Local(lockName), NodeKind::Fifo), ""); }, false},
         {"folder", [&] { ASSERT_EQ(MakeNode(Local(lockName), NodeKind::Folder), ""); }, false},
@@ -282,6 +297,10 @@ TEST_F(HostileNamesTest, WhatIsPlantedAtTheLockNameNeitherHangsNorSteers)
          [&] { ASSERT_EQ(::symlink(Local(Path("private/made")).c_str(), Local(lockName).c_str()), 0); }, false},
         {"empty file", [&] { WriteFile(lockName, ""); }, true},
         {"file of another program", [&] { WriteFile(lockName, "garbage\n\x01\x02\nno lock at all"); }, true},
+        {"second name of a file", [&] { ASSERT_EQ(::link(Local(victim_).c_str(), Local(lockName).c_str()), 0); }, false,
+         Step::NotOwn},
+        {"stranger's file", plantOf(kNobody, false), !RunningAsRoot(), Step::NotOwn},
+        {"file of the inventory's owner", plantOf(kNobody, true), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,14 +310,67 @@ TEST_F(HostileNamesTest, WhatIsPlantedAtTheLockNameNeitherHangsNorSteers)
             EXPECT_TRUE(c.isALock);
         } catch (const FileAccessError& error) {
             EXPECT_FALSE(c.isALock) << error.what();
-            EXPECT_EQ(error.step(), Step::NotRegular);
+            EXPECT_EQ(error.step(), c.refusal);
             EXPECT_EQ(error.path(), lockName);
         }
         EXPECT_EQ(ReadFile(victim_), kSecret);
         EXPECT_FALSE(QFile::exists(Path("private/made")));
-        EXPECT_EQ(SharedListing(), c.isALock ? QStringList{} : QStringList{".cars.dat.lock"});
+        QStringList left = c.isALock ? QStringList{} : QStringList{".cars.dat.lock"};
+        if (QFile::exists(inventory)) left << "cars.dat";
+        EXPECT_EQ(SharedListing(), left);
+        QFile::remove(inventory);
         QFile::remove(lockName);
         QDir(Folder()).rmdir(lockName);
+    }
+}
+
+// A load that finds something at the lock's name takes the lock to clear
+// what killed saves left; a second name of another file there is neither
+// written nor removed, and the load goes on.
+TEST_F(HostileNamesTest, ALoadLeavesASecondNameAtTheLockNameAlone)
+{
+    const QString inventory = Shared("cars.dat");
+    WriteFile(inventory, kOld);
+    ASSERT_EQ(::link(Local(victim_).c_str(), Local(Shared(".cars.dat.lock")).c_str()), 0);
+    EXPECT_EQ(ReadInventoryFile(inventory), kOld);
+    EXPECT_EQ(ReadFile(victim_), kSecret);
+    EXPECT_EQ(SharedListing(), (QStringList{".cars.dat.lock", "cars.dat"}));
+}
+
+// Only a journal of the inventory's owner's with no other name puts its
+// contents back: a second name of another file, or a stranger's file, at a
+// journal's name is left alone.
+TEST_F(HostileNamesTest, OnlyAJournalOfTheOwnersOwnIsRestored)
+{
+    if (!RunningAsRoot()) GTEST_SKIP() << "a stranger's journal needs root";
+    const QString inventory = Shared("cars.dat");
+    const QByteArray planted = "planted contents";
+    const struct {
+        const char* name;
+        std::function<void(const QString& journal)> plant;
+        bool restored;
+    } cases[] = {
+        {"own journal", [&](const QString& journal) { WriteFile(journal, planted); }, true},
+        {"second name of a file",
+         [&](const QString& journal) { ASSERT_EQ(::link(Local(victim_).c_str(), Local(journal).c_str()), 0); }, false},
+        {"stranger's file",
+         [&](const QString& journal) {
+             WriteFile(journal, planted);
+             ASSERT_EQ(::chown(Local(journal).c_str(), kNobody, kNobody), 0);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(inventory, kOld);
+        const QString journal =
+            Shared(".cars.dat." + QString::fromLatin1(JournalTag(StatusOf(inventory))) + "-planted");
+        c.plant(journal);
+        const QStringList before = SharedListing();
+        EXPECT_EQ(ReadInventoryFile(inventory), c.restored ? planted : kOld);
+        EXPECT_EQ(ReadFile(victim_), kSecret);
+        EXPECT_EQ(SharedListing(), c.restored ? QStringList{"cars.dat"} : before);
+        QFile::remove(journal);
     }
 }
 

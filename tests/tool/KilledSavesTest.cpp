@@ -90,6 +90,19 @@ std::string Hidden(const QtScratchFolder& dir)
     return names;
 }
 
+// Puts `old` back as cars.dat in `dir`; `linked` gives it the second name
+// alias.dat, which makes a save overwrite it in place.
+void PutBack(const QtScratchFolder& dir, const QByteArray& old, bool linked)
+{
+    dir.Write("cars.dat", old);
+    QFile::remove(dir.Path("alias.dat"));
+    if (linked) {
+        ASSERT_EQ(::link(QFile::encodeName(dir.Path("cars.dat")).constData(),
+                         QFile::encodeName(dir.Path("alias.dat")).constData()),
+                  0);
+    }
+}
+
 TEST(KilledSaves, AKilledImportLeavesTheOldOrTheNewInventory)
 {
     if (!QFile::exists(kStrace)) GTEST_SKIP() << "strace kills a run at a chosen system call; it is not installed";
@@ -103,15 +116,7 @@ TEST(KilledSaves, AKilledImportLeavesTheOldOrTheNewInventory)
     for (const bool linked : {false, true}) {
         int killed = 0;
         int restored = 0;
-        const auto reset = [&] {
-            dir.Write("cars.dat", old);
-            QFile::remove(dir.Path("alias.dat"));
-            if (linked) {
-                ASSERT_EQ(
-                    ::link(QFile::encodeName(dat).constData(), QFile::encodeName(dir.Path("alias.dat")).constData()),
-                    0);
-            }
-        };
+        const auto reset = [&] { PutBack(dir, old, linked); };
         for (const char* call : kCalls) {
             reset();
             for (const int n : CallsOn(call, dir.Folder(), csv, dat)) {
@@ -184,6 +189,73 @@ TEST(KilledSaves, ABackupKeptByRootHasTheFilesOwnerAndMode)
     EXPECT_EQ(dir.Read(kept.front()), old);
 }
 
+// The journal's removal fails, once or for good: it would put the old
+// contents back at the next load, so the save is no save.
+TEST(KilledSaves, AJournalThatCannotBeRemovedFailsTheSave)
+{
+    if (!QFile::exists(kStrace)) GTEST_SKIP() << "strace fails a run's system calls; it is not installed";
+    QtScratchFolder dir;
+    const QString dat = dir.Path("cars.dat");
+    const QString csv = dir.Write("row.csv", Csv("NEW-1"));
+    ASSERT_EQ(RunTool({"import", dir.Write("first.csv", Csv("OLD-1")), "-o", dat}).exitCode, 0);
+    const QByteArray old = dir.Read("cars.dat");
+    // A second name makes the save overwrite the file in place.
+    ASSERT_EQ(::link(QFile::encodeName(dat).constData(), QFile::encodeName(dir.Path("alias.dat")).constData()), 0);
+    const std::vector<int> removals = CallsOn("unlinkat", ".cars.dat.old-", csv, dat);
+    ASSERT_EQ(removals.size(), 1u) << "the save did not keep a journal";
+
+    for (const char* when : {"", "+"}) {
+        SCOPED_TRACE(*when ? "for good" : "once");
+        dir.Write("cars.dat", old);
+        const TracedRun run = ImportTraced(
+            {"-o", "/dev/null", "-e", "trace=unlinkat", "-e",
+             QStringLiteral("inject=unlinkat:error=EIO:when=%1%2").arg(removals.front()).arg(QLatin1String(when))},
+            csv, dat);
+        EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Input/output error")) << run.err.toStdString();
+        EXPECT_EQ(CarsIn(dat), 1u);
+        EXPECT_EQ(dir.Read("alias.dat"), old);
+        EXPECT_EQ(Hidden(dir), "");
+    }
+}
+
+// The folder's sync after a rename, a backup or a journal's removal: a
+// failing disk fails the save; a folder that cannot be synced at all does
+// not.
+TEST(KilledSaves, AFolderSyncThatFailsFailsTheSave)
+{
+    if (!QFile::exists(kStrace)) GTEST_SKIP() << "strace fails a run's system calls; it is not installed";
+    QtScratchFolder dir;
+    const QString dat = dir.Path("cars.dat");
+    const QString csv = dir.Write("row.csv", Csv("NEW-1"));
+    ASSERT_EQ(RunTool({"import", dir.Write("first.csv", Csv("OLD-1")), "-o", dir.Path("old.dat")}).exitCode, 0);
+    const QByteArray old = dir.Read("old.dat");
+
+    for (const bool linked : {false, true}) {
+        const auto reset = [&] { PutBack(dir, old, linked); };
+        reset();
+        const std::vector<int> syncs = CallsOn("fsync", dir.Folder() + u'>', csv, dat);
+        EXPECT_EQ(syncs.size(), linked ? 2u : 1u);
+        for (const int n : syncs) {
+            for (const char* error : {"EIO", "EINVAL"}) {
+                SCOPED_TRACE(std::string(linked ? "in place, " : "rename, ") + error + " at #" + std::to_string(n));
+                reset();
+                const bool fails = std::string(error) == "EIO";
+                const TracedRun run = ImportTraced({"-o", "/dev/null", "-e", "trace=fsync", "-e",
+                                                    QStringLiteral("inject=fsync:error=%1:when=%2").arg(error).arg(n)},
+                                                   csv, dat);
+                EXPECT_EQ(run.exitCode, fails ? 3 : 0) << run.err.toStdString();
+                if (fails) {
+                    EXPECT_TRUE(run.err.contains("Input/output error")) << run.err.toStdString();
+                } else {
+                    EXPECT_EQ(CarsIn(dat), 2u);
+                }
+                EXPECT_EQ(Hidden(dir), "");
+            }
+        }
+    }
+}
+
 // A load while another process overwrites the file in place, held up at
 // each call that changes the file: the load waits for the save's lock and
 // sees the old inventory or the new one, never a torn one.
@@ -193,16 +265,14 @@ TEST(KilledSaves, ALoadDuringASaveInPlaceSeesTheOldOrTheNewInventory)
     QtScratchFolder dir;
     const QString dat = dir.Path("cars.dat");
     const QString csv = dir.Write("row.csv", Csv("NEW-1"));
-    ASSERT_EQ(RunTool({"import", dir.Write("first.csv", Csv("OLD-1")), "-o", dat}).exitCode, 0);
-    const QByteArray old = dir.Read("cars.dat");
-    // A second name makes the save overwrite the file in place.
-    ASSERT_EQ(::link(QFile::encodeName(dat).constData(), QFile::encodeName(dir.Path("alias.dat")).constData()), 0);
+    ASSERT_EQ(RunTool({"import", dir.Write("first.csv", Csv("OLD-1")), "-o", dir.Path("old.dat")}).exitCode, 0);
+    const QByteArray old = dir.Read("old.dat");
     int raced = 0;
     for (const char* call : {"pwrite64", "ftruncate", "fsync"}) {
-        dir.Write("cars.dat", old);
+        PutBack(dir, old, true);  // a second name: the save overwrites the file in place
         for (const int n : CallsOn(call, dat + u'>', csv, dat)) {
             SCOPED_TRACE(std::string(call) + " #" + std::to_string(n));
-            dir.Write("cars.dat", old);
+            PutBack(dir, old, true);
             QProcess save;
             save.start(QString::fromLatin1(kStrace),
                        {"-f", "-qq", "-o", "/dev/null", "-e", QStringLiteral("trace=%1").arg(call), "-e",
