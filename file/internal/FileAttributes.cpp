@@ -1,6 +1,7 @@
 #include "file/internal/FileAttributes.h"
 
 #include "file/internal/PosixSupport.h"
+#include "file/internal/SaveInPlaceMark.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,8 +24,9 @@ std::vector<QByteArray> AttributeNames(int fd)
         if (got < 0 && errno == ERANGE) continue;  // one was added meanwhile
         if (got < 0) FailWithErrno();
         std::vector<QByteArray> result;
+        // A save's mark belongs to that save, not to the file's contents.
         for (const QByteArray& name : names.left(got).split('\0'))
-            if (!name.isEmpty()) result.push_back(name);
+            if (!name.isEmpty() && name != kSaveInPlaceMark) result.push_back(name);
         return result;
     }
 }

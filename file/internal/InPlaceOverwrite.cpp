@@ -5,6 +5,7 @@
 #include "file/internal/Contents.h"
 #include "file/internal/KilledSaves.h"
 #include "file/internal/PosixSupport.h"
+#include "file/internal/SaveInPlaceMark.h"
 
 #include <QFile>
 
@@ -49,15 +50,18 @@ FileIdentity OverwriteInPlace(const SaveTarget& target, int file, TemporaryFile&
     SyncFolder(target.folder);
     Reserve(file, StatusOf(fresh.fd()).st_size);
     if (!StillNamed(target, old)) throw FileAccessError(target.path, Step::Replaced);
+    MarkSaveInPlace(target, file);
 
     try {
         CopyWhole(fresh.fd(), file);
         // A journal left behind would put the old contents back at the next
         // load: until it is gone the save has not happened.
         backup.Remove();
+        UnmarkSaveInPlace(file);
     } catch (const SystemFailure& failure) {
         try {
             CopyWhole(backup.fd(), file);
+            UnmarkSaveInPlace(file);
         } catch (const SystemFailure&) {
             backup.Keep();
             (void)!::fchown(backup.fd(), old.st_uid, old.st_gid);

@@ -5,6 +5,7 @@
 #include "file/internal/Contents.h"
 #include "file/internal/PosixSupport.h"
 #include "file/internal/RestoredNotice.h"
+#include "file/internal/SaveInPlaceMark.h"
 #include "file/internal/TemporaryFile.h"
 
 #include <dirent.h>
@@ -94,6 +95,7 @@ bool RollBackKilledSave(const SaveTarget& target, int file)
     const std::optional<Journal> journal = ClaimJournal(target, StatusOf(file));
     if (!journal) return false;
     CopyWhole(journal->file.fd(), file);
+    UnmarkSaveInPlace(file);
     ::unlinkat(target.folder, journal->name.constData(), 0);
     // A journal that outlives its removal would only put back the same
     // contents again; the restore has happened either way.
@@ -145,6 +147,9 @@ void RollBackKilledSaveOf(const QString& path)
         struct stat file {};
         if (::fstatat(target.folder, target.name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0) return;
         const bool journal = HasKilledSaveJournal(target, file);
+        // Saved in place through another hard link: the journal is beside that name.
+        if (!journal)
+            if (const std::optional<QString> saved = OtherNameSavedInPlace(target, file)) RollBackKilledSaveOf(*saved);
         struct stat lockFile {};
         const bool leftovers = HasLeftoversOfKilledSaves(target) ||
                                ::lstat(SystemPath(InventoryLock::LockFilePath(path)).constData(), &lockFile) == 0;

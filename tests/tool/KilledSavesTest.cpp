@@ -256,6 +256,43 @@ TEST(KilledSaves, AFolderSyncThatFailsFailsTheSave)
     }
 }
 
+// A save in place killed while it overwrites the file is rolled back by
+// a load through another hard link of it, in a folder of its own, which
+// knows no journal beside its own name.
+TEST(KilledSaves, AKilledSaveInPlaceIsRolledBackThroughAnotherName)
+{
+    if (!QFile::exists(kStrace)) GTEST_SKIP() << "strace kills a run at a chosen system call; it is not installed";
+    QtScratchFolder dir;
+    QtScratchFolder elsewhere;
+    const QString dat = dir.Path("cars.dat");
+    const QString alias = elsewhere.Path("alias.dat");
+    const QString csv = dir.Write("row.csv", Csv("NEW-1"));
+    ASSERT_EQ(RunTool({"import", dir.Write("first.csv", Csv("OLD-1")), "-o", dir.Path("old.dat")}).exitCode, 0);
+    const QByteArray old = dir.Read("old.dat");
+    const auto reset = [&] {
+        dir.Write("cars.dat", old);
+        QFile::remove(alias);
+        ASSERT_EQ(::link(QFile::encodeName(dat).constData(), QFile::encodeName(alias).constData()), 0);
+    };
+    reset();
+    const std::vector<int> overwrites = CallsOn("pwrite64", dat + u'>', csv, dat);
+    ASSERT_FALSE(overwrites.empty()) << "the save did not overwrite the file in place";
+    for (const int n : overwrites) {
+        SCOPED_TRACE("pwrite64 #" + std::to_string(n));
+        reset();
+        ASSERT_EQ(ImportTraced({"-o", "/dev/null", "-e", "trace=pwrite64", "-e",
+                                QStringLiteral("inject=pwrite64:signal=KILL:when=%1").arg(n)},
+                               csv, dat)
+                      .status,
+                  QProcess::CrashExit);
+        const ToolRun check = RunToolProcess({"check", alias});
+        EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+        EXPECT_TRUE(check.err.contains(kRestored)) << check.err.toStdString();
+        EXPECT_EQ(elsewhere.Read("alias.dat"), old);
+        EXPECT_EQ(Hidden(dir), "") << "the journal stays beside the name saved";
+    }
+}
+
 // A load while another process overwrites the file in place, held up at
 // each call that changes the file: the load waits for the save's lock and
 // sees the old inventory or the new one, never a torn one.
