@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +39,46 @@ bool MayUse(const struct stat& lock, const QString& inventory)
     if (lock.st_uid == 0 || lock.st_uid == ::geteuid()) return true;
     struct stat file {};
     return ::stat(SystemPath(inventory).constData(), &file) == 0 && file.st_uid == lock.st_uid;
+}
+
+// The program holding a lock on the file open as `fd`, as the system tells
+// (Linux lists every lock in /proc/locks): a reader writes no details of
+// its own into the lock file. Empty when the system cannot tell.
+QString HolderTheSystemNames(int fd)
+{
+#ifdef __linux__
+    struct stat lock {};
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (::fstat(fd, &lock) != 0 || !locks.open(QIODevice::ReadOnly)) return {};
+    const QByteArray file = QStringLiteral("%1:%2:%3")
+                                .arg(::major(lock.st_dev), 2, 16, QChar(u'0'))
+                                .arg(::minor(lock.st_dev), 2, 16, QChar(u'0'))
+                                .arg(static_cast<quint64>(lock.st_ino))
+                                .toLatin1();
+    // "1: FLOCK  ADVISORY  READ  1234 fd:01:5678 0 EOF"; a waiter's line has "->" after the number.
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || fields[1] != "FLOCK" || fields[5] != file) continue;
+        const qint64 pid = fields[4].toLongLong();
+        if (pid <= 0 || pid == QCoreApplication::applicationPid()) continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+        return QStringLiteral("%1 (process %2 on %3)")
+            .arg(name.isEmpty() ? QStringLiteral("a program") : Shown(name))
+            .arg(pid)
+            .arg(QSysInfo::machineHostName());
+    }
+#else
+    (void)fd;
+#endif
+    return {};
+}
+
+// What names no holder: the system may still tell who holds it.
+QString AnotherProgram(int fd)
+{
+    const QString named = fd < 0 ? QString() : HolderTheSystemNames(fd);
+    return named.isEmpty() ? QStringLiteral("another program") : named;
 }
 
 }  // namespace
@@ -94,11 +135,11 @@ QString LockFile::Holder() const
     const QList<QByteArray> lines = QByteArray(buffer, got < 0 ? 0 : got).split('\n');
     bool isNumber = false;
     const qint64 pid = lines.value(0).toLongLong(&isNumber);
-    if (lines.size() < 3 || !isNumber || pid <= 0) return QStringLiteral("another program");
+    if (lines.size() < 3 || !isNumber || pid <= 0) return AnotherProgram(fd_);
     // Details left by an earlier holder that this one could not replace (a
     // lock file of another user's, open for reading only) name no holder.
     if (QString::fromUtf8(lines[2]) == QSysInfo::machineHostName() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-        return QStringLiteral("another program");
+        return AnotherProgram(fd_);
     const QString application = Shown(lines[1]);
     return QStringLiteral("%1 (process %2 on %3)")
         .arg(application.isEmpty() ? QStringLiteral("a program") : application)
