@@ -39,10 +39,9 @@ struct TracedRun {
     QByteArray err;
 };
 
-// Runs the import of `csv` into `dat` under strace with `options`.
-TracedRun ImportTraced(const QStringList& options, const QString& csv, const QString& dat)
+// Starts the import of `csv` into `dat` under strace with `options`.
+void StartImportTraced(QProcess& process, const QStringList& options, const QString& csv, const QString& dat)
 {
-    QProcess process;
     // The leak checker of a sanitized build cannot run under a tracer.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
@@ -50,6 +49,13 @@ TracedRun ImportTraced(const QStringList& options, const QString& csv, const QSt
     process.start(QString::fromLatin1(kStrace),
                   QStringList{"-f", "-qq"} + options +
                       QStringList{QStringLiteral(OSTRIVAN_DAT_PATH), "import", csv, "--into", dat});
+}
+
+// Runs it to its end.
+TracedRun ImportTraced(const QStringList& options, const QString& csv, const QString& dat)
+{
+    QProcess process;
+    StartImportTraced(process, options, csv, dat);
     process.waitForFinished(60000);
     return {process.exitStatus(), process.exitCode(), process.readAllStandardError()};
 }
@@ -311,10 +317,10 @@ TEST(KilledSaves, ALoadDuringASaveInPlaceSeesTheOldOrTheNewInventory)
             SCOPED_TRACE(std::string(call) + " #" + std::to_string(n));
             PutBack(dir, old, true);
             QProcess save;
-            save.start(QString::fromLatin1(kStrace),
-                       {"-f", "-qq", "-o", "/dev/null", "-e", QStringLiteral("trace=%1").arg(call), "-e",
-                        QStringLiteral("inject=%1:delay_enter=300000:when=%2").arg(call).arg(n),
-                        QStringLiteral(OSTRIVAN_DAT_PATH), "import", csv, "--into", dat});
+            StartImportTraced(save,
+                              {"-o", "/dev/null", "-e", QStringLiteral("trace=%1").arg(call), "-e",
+                               QStringLiteral("inject=%1:delay_enter=300000:when=%2").arg(call).arg(n)},
+                              csv, dat);
             ASSERT_TRUE(save.waitForStarted());
             // Loads through both names while the save is held up.
             for (int i = 0; i < 3; ++i) {
