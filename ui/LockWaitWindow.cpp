@@ -31,7 +31,7 @@ bool ShowLockWait(const LockWaitState& state)
     if (state.waited < kShownAfter) return true;
     if (!window) {
         window = new QProgressDialog(QApplication::activeWindow());
-        window->setWindowTitle(ProgramName());
+        window->setWindowTitle(CaptionAbout(DisplayName(state.path)));
         // The file's name is no markup: "<u>cars.dat" reads as it is.
         auto* label = new QLabel;
         label->setTextFormat(Qt::PlainText);

@@ -8,7 +8,6 @@
 #include "ui/platform/ButtonImage.h"
 #include "ui/platform/CellWidth.h"
 #include "ui/platform/DialogUnits.h"
-#include "ui/platform/ListHeader.h"
 
 #include "data/Database.h"
 
@@ -77,7 +76,6 @@ void MainDialog::CreateControls()
 void MainDialog::SetUpCarList()
 {
     carListModel_ = new CarListModel(theDatabase.cars, this);
-    carList->setHorizontalHeader(new ListHeader(carList));
     carList->setModel(carListModel_);
     carList->setSelectionBehavior(QAbstractItemView::SelectRows);
     carList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -94,7 +92,9 @@ void MainDialog::SetUpCarList()
     QHeaderView* header = carList->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
-    header->setStretchLastSection(false);
+    // The plate column reaches the list's right edge, and so does the
+    // highlight of a row: no empty header section is left beside it.
+    header->setStretchLastSection(true);
     // A click on a heading sorts by its column, a second one the other way
     // round, a third one goes back to the file's order.
     header->setSectionsClickable(true);
@@ -176,8 +176,7 @@ void MainDialog::RefreshCarList()
 
 void MainDialog::UpdateTitle()
 {
-    setWindowTitle(document_->DisplayName() +
-                   (document_->IsModified() ? QStringLiteral("* - ") : QStringLiteral(" - ")) + ProgramName());
+    setWindowTitle(CaptionAbout(document_->DisplayName(), document_->IsModified() ? QStringLiteral("*") : QString()));
 }
 
 void MainDialog::keyPressEvent(QKeyEvent* event)

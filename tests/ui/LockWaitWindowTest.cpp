@@ -105,6 +105,7 @@ private:
     // (and then any further modal windows with `after`); returns the wait
     // window's label and how long after the click it came.
     struct SeenWait {
+        QString caption;
         QString label;
         qint64 shownAfterMs = -1;
         int ticksWhileShown = 0;
@@ -118,6 +119,7 @@ private:
         Liveliness live(CarList(*window_)->viewport());
         std::vector<ModalAnswerer::Step> steps{ModalAnswerer::Drive<QProgressDialog>([&](QProgressDialog& wait) {
             seen.shownAfterMs = clock.elapsed();
+            seen.caption = wait.windowTitle();
             seen.label = wait.labelText();
             const int ticks = live.ticks;
             const int paints = live.paints;
@@ -138,6 +140,7 @@ private:
 
     void CheckTheWaitWasShown(const SeenWait& seen)
     {
+        QCOMPARE(seen.caption, QStringLiteral("cars.dat - Ostrivan"));
         QCOMPARE(seen.label,
                  QStringLiteral("Waiting for %1 to finish with \u201ccars.dat\u201d\u2026").arg(ThisProgram()));
         QVERIFY2(seen.shownAfterMs >= 500, qPrintable(QString::number(seen.shownAfterMs)));

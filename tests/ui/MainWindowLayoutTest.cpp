@@ -168,22 +168,29 @@ private slots:
         QVERIFY(header->sectionSize(CarListModel::IdColumn) >= IdColumnRowsNeed(window));
     }
 
-    void headerRightOfTheLastColumnIsDrawnAsHeader()
+    // The plate column reaches the list's right edge in a window made
+    // wider, and so does a selected row's highlight; in one made narrower
+    // it keeps its width and the list scrolls.
+    void theLastColumnAndItsHighlightReachTheRightEdge()
     {
+        AddTestCar(theDatabase, u"Volvo", u"240", 1990, u"A");
         MainDialog window;
+        const int usual = CarList(window)->horizontalHeader()->sectionSize(CarListModel::PlateColumn);
         window.resize(window.width() + 200, window.height());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QHeaderView* header = CarList(window)->horizontalHeader();
-        const int end = header->length();
-        QVERIFY(end + 20 < header->width());
-        const QImage picture = header->grab().toImage();
-        const int middle = picture.height() / 2;
-        // The last column is wider than its heading: its right end is bare
-        // header, as the area beyond it must be.
-        const QColor section = picture.pixelColor(end - 6, middle);
-        QCOMPARE(picture.pixelColor((end + header->width()) / 2, middle), section);
-        QVERIFY(section != CarList(window)->palette().color(QPalette::Base));
+        QTableView* list = CarList(window);
+        list->selectRow(0);
+        QHeaderView* header = list->horizontalHeader();
+        QCOMPARE(header->length(), list->viewport()->width());
+        const QImage rows = list->viewport()->grab().toImage();
+        const int middle = list->rowViewportPosition(0) + list->rowHeight(0) / 2;
+        QCOMPARE(rows.pixelColor(rows.width() - 3, middle),
+                 rows.pixelColor(header->sectionViewportPosition(1) + 3, middle));
+        QVERIFY(rows.pixelColor(rows.width() - 3, middle) != list->palette().color(QPalette::Base));
+
+        window.resize(window.minimumSize());
+        QTRY_VERIFY(header->sectionSize(CarListModel::PlateColumn) >= usual);
     }
 
     void captionNamesTheFileAfterTheLastSeparator_data()

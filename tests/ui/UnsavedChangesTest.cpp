@@ -28,7 +28,7 @@ const SeenMessageBox kNoBox{};
 
 SeenMessageBox SaveQuestion(const QString& name)
 {
-    return {QStringLiteral("Ostrivan"), QStringLiteral("Do you want to save the changes to %1?").arg(name),
+    return {name + QStringLiteral(" - Ostrivan"), QStringLiteral("Do you want to save the changes to %1?").arg(name),
             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel};
 }
 
