@@ -317,7 +317,7 @@ Built on:
     </message>
     <message>
         <source>Do you want to save the changes to %1?</source>
-        <translation>Зберегти зміни у %1?</translation>
+        <translation>Зберегти зміни до «%1»?</translation>
     </message>
     <message>
         <source>Undo %1</source>
