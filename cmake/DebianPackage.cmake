@@ -60,6 +60,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TARGET ostrivan-dat)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpq5 (>= 9.0)")
 endif()
+# Qt's own translations put its standard buttons and dialogs into the
+# user's language too; the window works in English without them.
+if(TARGET ostrivan)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

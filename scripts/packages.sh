@@ -1,9 +1,11 @@
 # Debian 12 packages, sourced by the run and test scripts.
 # rapidjson-dev: the JSON import's parser (header-only, SAX, in place);
 # libsqlite3-dev: the SQLite export and import; libpq-dev: push and pull of
-# inventories to and from a PostgreSQL server.
+# inventories to and from a PostgreSQL server; qt6-tools-dev (CMake's
+# LinguistTools) and qt6-l10n-tools (lupdate, lrelease): the window's
+# translations.
 BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core rapidjson-dev libsqlite3-dev
-    libpq-dev)
+    libpq-dev qt6-tools-dev qt6-l10n-tools)
 # clang-format-14: the source check formats with Debian 12's, whatever else is installed.
 # xvfb, x11-utils: the program started as a file manager starts it, its captions read with xwininfo.
 # python3-pyatspi (with at-spi2-core, the accessibility bus) and dbus-daemon
@@ -11,10 +13,12 @@ BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev
 # as a screen reader does.
 # strace: the tool's tests kill an import at each system call that touches
 # the inventory (skipped without it).
+# qt6-translations-l10n: Qt's own texts (the message boxes' buttons) in
+# German and Ukrainian, which the language test expects.
 # postgresql: the server (15) that the tests and benchmarks of push and pull
 # start for themselves (initdb, postgres, and psql as the benchmarks' yardstick).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils clang-format-14 python3-pyatspi dbus-daemon strace
-    postgresql)
+    postgresql qt6-translations-l10n)
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The data core's tests for 32-bit x86 (g++-multilib) and for Windows
 # (mingw-w64, run under wine64), GoogleTest built from its sources for both.

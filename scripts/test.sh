@@ -9,6 +9,8 @@ export QT_QPA_PLATFORM=offscreen
 
 # Formatting and the layers' includes, before anything is built.
 scripts/check-sources.sh
+# The translations: up to date with the sources, every text translated.
+scripts/check-translations.sh
 
 cmake --preset default
 cmake --build --preset default --parallel "$(nproc)"

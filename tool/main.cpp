@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include <clocale>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -19,6 +20,10 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QIODevice> out = OpenStandardStream(fileno(stdout));
     const std::unique_ptr<QIODevice> err = OpenStandardStream(fileno(stderr));
     QCoreApplication app(argc, argv);
+    // Qt has taken the user's locale; the system's error texts stay English
+    // like the tool's own, so that no message is half one language and half
+    // another, and scripts read the same words everywhere.
+    std::setlocale(LC_MESSAGES, "C");
     // On the descriptors, not on stdout and stderr: through the C library's
     // buffer a failed write would only show at exit, unchecked.
     // File names as the system's bytes: Qt's own list would replace those that are no UTF-8.

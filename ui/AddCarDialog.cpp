@@ -12,14 +12,14 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-AddCarDialog::AddCarDialog(QWidget* parent) : EditDialog(parent, QStringLiteral("Add car"), 125, 100)
+AddCarDialog::AddCarDialog(QWidget* parent) : EditDialog(parent, tr("Add car"), 125, 100)
 {
     QPushButton* okButton = AddOkButton(68, 80, 50, 14);
     AddCancelButton(14, 80, 50, 14);
-    QLabel* brandLabel = AddLabel(QStringLiteral("&Brand:"), Qt::AlignTop, 7, 8, 40, 8);
-    QLabel* modelLabel = AddLabel(QStringLiteral("&Model:"), Qt::AlignTop, 7, 24, 40, 8);
-    QLabel* yearLabel = AddLabel(QStringLiteral("Prod. &year:"), Qt::AlignTop, 7, 40, 40, 8);
-    QLabel* plateLabel = AddLabel(QStringLiteral("&Plate no.:"), Qt::AlignTop, 7, 56, 40, 8);
+    QLabel* brandLabel = AddLabel(tr("&Brand:"), Qt::AlignTop, 7, 8, 40, 8);
+    QLabel* modelLabel = AddLabel(tr("&Model:"), Qt::AlignTop, 7, 24, 40, 8);
+    QLabel* yearLabel = AddLabel(tr("Prod. &year:"), Qt::AlignTop, 7, 40, 40, 8);
+    QLabel* plateLabel = AddLabel(tr("&Plate no.:"), Qt::AlignTop, 7, 56, 40, 8);
     brandCombo = AddDropDownList(QStringLiteral("brandCombo"), 54, 7, 64);
     modelCombo = AddDropDownList(QStringLiteral("modelCombo"), 54, 23, 64);
     yearEdit = AddEdit(QStringLiteral("yearEdit"), 54, 39, 64, 14);

@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-AddCarModelDialog::AddCarModelDialog(QWidget* parent) : EditDialog(parent, QStringLiteral("Add car model"), 124, 100)
+AddCarModelDialog::AddCarModelDialog(QWidget* parent) : EditDialog(parent, tr("Add car model"), 124, 100)
 {
     QPushButton* okButton = AddOkButton(66, 78, 50, 14);
     AddCancelButton(12, 78, 50, 14);
-    QLabel* brandLabel = AddLabel(QStringLiteral("&Brand:"), Qt::AlignTop, 8, 9, 40, 8);
-    QLabel* nameLabel = AddLabel(QStringLiteral("&Name:"), Qt::AlignTop, 8, 25, 40, 8);
-    QLabel* doorCountLabel = AddLabel(QStringLiteral("&Door count:"), Qt::AlignTop, 8, 41, 40, 8);
+    QLabel* brandLabel = AddLabel(tr("&Brand:"), Qt::AlignTop, 8, 9, 40, 8);
+    QLabel* nameLabel = AddLabel(tr("&Name:"), Qt::AlignTop, 8, 25, 40, 8);
+    QLabel* doorCountLabel = AddLabel(tr("&Door count:"), Qt::AlignTop, 8, 41, 40, 8);
     brandCombo = AddEditableDropDown(QStringLiteral("brandCombo"), 52, 8, 64);
     nameEdit = AddEdit(QStringLiteral("nameEdit"), 52, 24, 64, 14);
     doorCountEdit = AddEdit(QStringLiteral("doorCountEdit"), 52, 40, 64, 14);

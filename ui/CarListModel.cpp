@@ -1,5 +1,6 @@
 #include "ui/CarListModel.h"
 
+#include "ui/SharedTexts.h"
 #include "ui/platform/QtText.h"
 
 #include "data/CarColumns.h"
@@ -191,5 +192,5 @@ QVariant CarListModel::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     if (role != Qt::DisplayRole) return {};
     if (section < 0 || section >= ColumnCount) return {};
-    return QStringView(kCarColumnHeadings[static_cast<size_t>(section)]).toString();
+    return SharedText(kCarColumnHeadings[static_cast<size_t>(section)]);
 }

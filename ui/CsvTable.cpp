@@ -5,6 +5,8 @@
 #include "exchange/CsvReader.h"
 #include "file/WholeFiles.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include <string_view>
@@ -14,6 +16,9 @@ namespace {
 // A box lists no more rows than fit on a screen; the count tells the rest.
 constexpr size_t kRowsListed = 5;
 
+// A count or a line number as the user's locale writes numbers.
+QString Number(size_t number) { return QLocale().toString(qulonglong(number)); }
+
 // The first few of `items`, each on a line of its own: its line, then what
 // `describe` says of it.
 template <class Item, class Describe>
@@ -21,8 +26,11 @@ QString LineList(const std::vector<Item>& items, Describe describe)
 {
     QString list;
     for (size_t i = 0; i < items.size() && i < kRowsListed; ++i)
-        list += QStringLiteral("\nline %1: %2").arg(QString::number(items[i].line), describe(items[i]));
-    if (items.size() > kRowsListed) list += QStringLiteral("\n\u2026 and %1 more").arg(items.size() - kRowsListed);
+        list += u'\n' +
+                QCoreApplication::translate("CsvTable", "line %1: %2").arg(Number(items[i].line), describe(items[i]));
+    if (items.size() > kRowsListed)
+        list +=
+            u'\n' + QCoreApplication::translate("CsvTable", "… and %1 more").arg(Number(items.size() - kRowsListed));
     return list;
 }
 
@@ -30,21 +38,20 @@ size_t RowCount(const ImportResult& rows) { return rows.rejected.size() + static
 
 QString NotTaken(const ImportResult& rows)
 {
-    return QStringLiteral("%1 of %2 rows %3 not taken:")
-               .arg(rows.rejected.size())
-               .arg(RowCount(rows))
-               .arg(rows.rejected.size() == 1 ? QLatin1String("was") : QLatin1String("were")) +
+    const QString told = rows.rejected.size() == 1
+                             ? QCoreApplication::translate("CsvTable", "%1 of %2 rows was not taken:")
+                             : QCoreApplication::translate("CsvTable", "%1 of %2 rows were not taken:");
+    return told.arg(Number(rows.rejected.size()), Number(RowCount(rows))) +
            LineList(rows.rejected, [](const RejectedRow& row) { return row.message; });
 }
 
 QString Guessed(const ImportResult& rows)
 {
     const size_t guessedRows = RowsGuessed(rows);
-    return QStringLiteral("%1 of %2 rows %3 a number guessed:")
-               .arg(guessedRows)
-               .arg(RowCount(rows))
-               .arg(guessedRows == 1 ? QLatin1String("has") : QLatin1String("have")) +
-           LineList(rows.guessed, GuessedNumberText);
+    const QString told = guessedRows == 1
+                             ? QCoreApplication::translate("CsvTable", "%1 of %2 rows has a number guessed:")
+                             : QCoreApplication::translate("CsvTable", "%1 of %2 rows have a number guessed:");
+    return told.arg(Number(guessedRows), Number(RowCount(rows))) + LineList(rows.guessed, GuessedNumberText);
 }
 }  // namespace
 
@@ -59,8 +66,9 @@ ImportedTable ImportCsvTable(const QString& path)
         RefuseFile(path, error.message());
     }
     if (table.rows.taken == 0)
-        RefuseFile(path, table.rows.rejected.empty() ? QStringLiteral("the table holds no cars, only its header")
-                                                     : NotTaken(table.rows));
+        RefuseFile(path, table.rows.rejected.empty()
+                             ? QCoreApplication::translate("CsvTable", "the table holds no cars, only its header")
+                             : NotTaken(table.rows));
     return table;
 }
 

@@ -2,9 +2,11 @@
 
 #include "file/SystemPaths.h"
 
+#include <QCoreApplication>
+
 QString FileNameOf(const QString& path)
 {
-    if (path.isEmpty()) return QStringLiteral("Untitled");
+    if (path.isEmpty()) return QCoreApplication::translate("DisplayName", "Untitled");
 #ifdef Q_OS_WIN
     const qsizetype separator = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
 #else

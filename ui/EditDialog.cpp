@@ -1,5 +1,6 @@
 #include "ui/EditDialog.h"
 
+#include "ui/SharedTexts.h"
 #include "ui/platform/FailureReport.h"
 #include "ui/platform/MessageBox.h"
 
@@ -16,20 +17,19 @@ void EditDialog::ApplyEdit(const std::function<AddResult(std::unique_ptr<QUndoCo
 {
     AddResult result = AddResult::Added;
     std::unique_ptr<QUndoCommand> step;
-    const bool completed =
-        RunReportingFailure(this, QStringLiteral("The change could not be made"), [&] { result = edit(step); });
+    const bool completed = RunReportingFailure(this, tr("The change could not be made"), [&] { result = edit(step); });
     if (step) KeepEditStep(std::move(step));
     if (!completed) return;
-    const QString caption = QStringLiteral("Error");
+    const QString caption = tr("Error");
     switch (result) {
         case AddResult::Added:
             accept();
             break;
         case AddResult::MissingField:
-            ShowMessageBox(this, QStringView(kMissingFieldMessage).toString(), caption, MessageBoxType::ExclamationOk);
+            ShowMessageBox(this, SharedText(kMissingFieldMessage), caption, MessageBoxType::ExclamationOk);
             break;
         case AddResult::Duplicate:
-            ShowMessageBox(this, QStringView(duplicateMessage).toString(), caption, MessageBoxType::ExclamationOk);
+            ShowMessageBox(this, SharedText(duplicateMessage), caption, MessageBoxType::ExclamationOk);
             break;
     }
 }

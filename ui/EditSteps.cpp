@@ -1,5 +1,7 @@
 #include "ui/EditSteps.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace {
@@ -21,7 +23,10 @@ private:
 
 class AddModel final : public MadeStep {
 public:
-    AddModel(Brand* brand, CarModel* model) : MadeStep(QStringLiteral("add model")), brand_(brand), model_(model) {}
+    AddModel(Brand* brand, CarModel* model)
+        : MadeStep(QCoreApplication::translate("EditSteps", "add model")), brand_(brand), model_(model)
+    {
+    }
     ~AddModel() override { theDatabase.Discard(std::move(taken_)); }
     void undo() override { taken_ = theDatabase.TakeModel(brand_, model_); }
     void Redo() override { theDatabase.PutBack(taken_); }
@@ -63,14 +68,17 @@ private:
 
 class AddCar final : public CarInOrOut {
 public:
-    explicit AddCar(Car* car) : CarInOrOut(QStringLiteral("add car"), car) {}
+    explicit AddCar(Car* car) : CarInOrOut(QCoreApplication::translate("EditSteps", "add car"), car) {}
     void undo() override { TakeOut(); }
     void Redo() override { PutBack(); }
 };
 
 class DeleteCar final : public CarInOrOut {
 public:
-    explicit DeleteCar(TakenCar taken) : CarInOrOut(QStringLiteral("delete car"), std::move(taken)) {}
+    explicit DeleteCar(TakenCar taken)
+        : CarInOrOut(QCoreApplication::translate("EditSteps", "delete car"), std::move(taken))
+    {
+    }
     void undo() override { PutBack(); }
     void Redo() override { TakeOut(); }
 };
@@ -78,7 +86,10 @@ public:
 class ChangeCar final : public CarStep {
 public:
     ChangeCar(Car* car, CarValues before, CarValues after)
-        : CarStep(QStringLiteral("change car")), car_(car), before_(std::move(before)), after_(std::move(after))
+        : CarStep(QCoreApplication::translate("EditSteps", "change car")),
+          car_(car),
+          before_(std::move(before)),
+          after_(std::move(after))
     {
     }
     void undo() override { theDatabase.SetValues(*car_, before_); }

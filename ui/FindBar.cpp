@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QStyle>
 #include <QToolButton>
 
@@ -11,13 +12,13 @@ FindBar::FindBar(QWidget* parent)
     : QWidget(parent), findEdit(new QLineEdit(this)), countLabel(new QLabel(this)), closeButton(new QToolButton(this))
 {
     findEdit->setObjectName(QStringLiteral("findEdit"));
-    findEdit->setAccessibleName(QStringLiteral("Find"));
-    findEdit->setPlaceholderText(QStringLiteral("Find"));
+    findEdit->setAccessibleName(tr("Find"));
+    findEdit->setPlaceholderText(tr("Find"));
     findEdit->setClearButtonEnabled(true);
     // The field's clear button shows only a picture: name it for the tooltip
     // and for screen readers.
     if (auto* clearButton = findEdit->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const QString clear = QStringLiteral("Clear");
+        const QString clear = tr("Clear");
         clearButton->setToolTip(clear);
         clearButton->setAccessibleName(clear);
     }
@@ -27,7 +28,7 @@ FindBar::FindBar(QWidget* parent)
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     closeButton->setAutoRaise(true);
-    const QString close = QStringLiteral("Close");
+    const QString close = tr("Close");
     closeButton->setToolTip(close);
     closeButton->setAccessibleName(close);
 
@@ -42,7 +43,8 @@ FindBar::FindBar(QWidget* parent)
 
 void FindBar::ShowCount(qsizetype shown, qsizetype total)
 {
-    countLabel->setText(QStringLiteral("%1 of %2 cars").arg(shown).arg(total));
+    const QLocale locale;
+    countLabel->setText(tr("%1 of %2 cars").arg(locale.toString(shown), locale.toString(total)));
 }
 
 void FindBar::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,7 @@
 #include "ui/InventoryFormat.h"
 
+#include "ui/SharedTexts.h"
+
 #include <QStringList>
 
 namespace {
@@ -24,7 +26,7 @@ QString Filter(Take take)
     for (const InventoryFormatInfo& info : kInventoryFormats) {
         if (!take(info)) continue;
         const QStringList patterns = PatternsOf(info);
-        filter += QStringLiteral("%1 (%2)|%3|").arg(FromLatin1(info.label), patterns.join(u' '), patterns.join(u';'));
+        filter += QStringLiteral("%1 (%2)|%3|").arg(SharedText(info.label), patterns.join(u' '), patterns.join(u';'));
     }
     return filter;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/DisplayName.h"
 #include "ui/ProgramName.h"
+#include "ui/SharedTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,8 +37,8 @@ bool ShowLockWait(const LockWaitState& state)
         auto* label = new QLabel;
         label->setTextFormat(Qt::PlainText);
         window->setLabel(label);
-        window->setLabelText(QStringLiteral("Waiting for %1 to finish with \u201c%2\u201d\u2026")
-                                 .arg(state.holder, DisplayName(state.path)));
+        window->setLabelText(QCoreApplication::translate("LockWaitWindow", "Waiting for %1 to finish with “%2”…")
+                                 .arg(SharedText(state.holder.toStdString()), DisplayName(state.path)));
         window->setRange(0, 0);  // no end known: a busy bar
         window->setWindowModality(Qt::ApplicationModal);
         window->setMinimumDuration(0);

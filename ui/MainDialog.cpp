@@ -63,10 +63,10 @@ void MainDialog::CreateControls()
 
     // Created in the template's order, which is also the tab order.
     carList = new CarListView(this);
-    carList->setAccessibleName(QStringLiteral("Cars"));
+    carList->setAccessibleName(tr("Cars"));
     carList->setGeometry(listTemplate_);
-    addCarButton_ = MakeButton(this, units, QStringLiteral("&Add car"), {78, 3, 50, 14});
-    addModelButton_ = MakeButton(this, units, QStringLiteral("Add &model"), {132, 3, 50, 14});
+    addCarButton_ = MakeButton(this, units, tr("&Add car"), {78, 3, 50, 14});
+    addModelButton_ = MakeButton(this, units, tr("Add &model"), {132, 3, 50, 14});
     newButton_ = MakeButton(this, units, {}, {4, 2, 16, 16});
     openButton_ = MakeButton(this, units, {}, {22, 2, 16, 16});
     saveButton_ = MakeButton(this, units, {}, {40, 2, 16, 16});
@@ -140,14 +140,14 @@ void MainDialog::SetUpFileButtons()
         const char* name;
         QKeySequence shortcut;
     } commands[] = {
-        {newButton_, ":/icons/new.png", "New", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {openButton_, ":/icons/open.png", "Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {saveButton_, ":/icons/save.png", "Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {saveAsButton_, ":/icons/save-as.png", "Save As", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {newButton_, ":/icons/new.png", QT_TR_NOOP("New"), QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {openButton_, ":/icons/open.png", QT_TR_NOOP("Open"), QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {saveButton_, ":/icons/save.png", QT_TR_NOOP("Save"), QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {saveAsButton_, ":/icons/save-as.png", QT_TR_NOOP("Save As"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
     };
     for (const auto& command : commands) {
         SetButtonImage(command.button, QString::fromLatin1(command.picture));
-        const QString name = QString::fromLatin1(command.name);
+        const QString name = tr(command.name);
         command.button->setToolTip(name);
         command.button->setAccessibleName(name);
         command.button->setShortcut(command.shortcut);

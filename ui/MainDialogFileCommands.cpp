@@ -44,7 +44,7 @@ bool MainDialog::OpenDatabaseFile(const QString& path)
     // A file that cannot be read leaves the inventory, the caption and the
     // list as they were.
     QString report;
-    if (!RunReportingFailure(this, QStringLiteral("Failed to load database"), [&] { report = document_->Open(path); }))
+    if (!RunReportingFailure(this, tr("Failed to load database"), [&] { report = document_->Open(path); }))
         return false;
     ShowNewInventory();
     if (!report.isEmpty()) ShowMessageBox(this, report, ProgramName(), MessageBoxType::ExclamationOk);
@@ -75,8 +75,7 @@ bool MainDialog::OnSaveDatabaseAs()
     // Looked for by the system's bytes: Qt's own look would miss a name
     // that is no UTF-8, and the file would be overwritten unasked.
     if (IdentityOfFile(path) &&
-        ShowMessageBox(this, QStringLiteral("File already exists. Do you want to overwrite it?"),
-                       QStringLiteral("File already exists"),
+        ShowMessageBox(this, tr("File already exists. Do you want to overwrite it?"), tr("File already exists"),
                        MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
         return false;
     // The window names the new file from here on, whatever the write's
@@ -88,14 +87,14 @@ bool MainDialog::RunSave(const std::function<InventoryDocument::SaveOutcome()>& 
 {
     using Outcome = InventoryDocument::SaveOutcome;
     Outcome outcome = Outcome::Saved;
-    if (!RunReportingFailure(this, QStringLiteral("Failed to save database"), [&] { outcome = save(); })) return false;
+    if (!RunReportingFailure(this, tr("Failed to save database"), [&] { outcome = save(); })) return false;
     if (outcome == Outcome::NeedsName) return OnSaveDatabaseAs();
     if (outcome == Outcome::Saved) return true;
     if (ShowMessageBox(this,
-                       QStringLiteral("\u201c%1\u201d has been changed by another program since it was opened or "
-                                      "saved. Do you want to overwrite it?")
+                       tr("“%1” has been changed by another program since it was opened or "
+                          "saved. Do you want to overwrite it?")
                            .arg(document_->DisplayName()),
-                       QStringLiteral("File changed"), MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
+                       tr("File changed"), MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
         return false;
     return RunSave([this] { return document_->Save(InventoryDocument::IfChanged::Overwrite); });
 }

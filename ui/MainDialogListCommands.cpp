@@ -28,10 +28,10 @@ QAction* AddListAction(QTableView* list, const QString& text, const QList<QKeySe
 void MainDialog::SetUpListCommands()
 {
     detailsAction_ = AddListAction(
-        carList, QStringLiteral("Details…"),
+        carList, tr("Details…"),
         {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)});
-    deleteAction_ = AddListAction(carList, QStringLiteral("Delete"), {QKeySequence(QKeySequence::Delete)});
-    copyAction_ = AddListAction(carList, QStringLiteral("Copy"), {QKeySequence(QKeySequence::Copy)});
+    deleteAction_ = AddListAction(carList, tr("Delete"), {QKeySequence(QKeySequence::Delete)});
+    copyAction_ = AddListAction(carList, tr("Copy"), {QKeySequence(QKeySequence::Copy)});
     // The Menu key asks the list for its menu itself.
     QAction* menuKey = AddListAction(carList, QString(), {QKeySequence(Qt::SHIFT | Qt::Key_F10)});
 

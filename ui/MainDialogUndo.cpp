@@ -24,10 +24,10 @@ QList<QKeySequence> RedoKeys()
 }
 
 // "Undo add car" while there is a step to undo, else a disabled "Undo".
-void Label(QAction* action, const QString& command, bool possible, const QString& edit)
+void Label(QAction* action, const QString& command, const QString& commandOnEdit, bool possible, const QString& edit)
 {
     action->setEnabled(possible);
-    action->setText(possible ? command + u' ' + edit : command);
+    action->setText(possible ? commandOnEdit.arg(edit) : command);
 }
 }  // namespace
 
@@ -51,8 +51,8 @@ void MainDialog::SetUpUndo()
     addAction(undoAction_);
     addAction(redoAction_);
     const auto label = [this] {
-        Label(undoAction_, QStringLiteral("Undo"), undoStack_->canUndo(), undoStack_->undoText());
-        Label(redoAction_, QStringLiteral("Redo"), undoStack_->canRedo(), undoStack_->redoText());
+        Label(undoAction_, tr("Undo"), tr("Undo %1"), undoStack_->canUndo(), undoStack_->undoText());
+        Label(redoAction_, tr("Redo"), tr("Redo %1"), undoStack_->canRedo(), undoStack_->redoText());
     };
     label();
     connect(undoStack_, &QUndoStack::indexChanged, this, label);
@@ -72,14 +72,14 @@ void MainDialog::RecordEdits(std::vector<std::unique_ptr<QUndoCommand>> steps)
 void MainDialog::OnUndo()
 {
     if (undoStack_->canUndo())
-        TakeStep(*undoStack_->command(undoStack_->index() - 1), QStringLiteral("The change could not be undone"),
+        TakeStep(*undoStack_->command(undoStack_->index() - 1), tr("The change could not be undone"),
                  [this] { undoStack_->undo(); });
 }
 
 void MainDialog::OnRedo()
 {
     if (undoStack_->canRedo())
-        TakeStep(*undoStack_->command(undoStack_->index()), QStringLiteral("The change could not be redone"),
+        TakeStep(*undoStack_->command(undoStack_->index()), tr("The change could not be redone"),
                  [this] { undoStack_->redo(); });
 }
 

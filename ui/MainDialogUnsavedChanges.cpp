@@ -5,7 +5,7 @@
 bool MainDialog::SaveChangesFirst()
 {
     if (!document_->IsModified()) return true;
-    const QString question = QStringLiteral("Do you want to save the changes to %1?").arg(document_->DisplayName());
+    const QString question = tr("Do you want to save the changes to %1?").arg(document_->DisplayName());
     switch (ShowMessageBox(this, question, CaptionAbout(document_->DisplayName()),
                            MessageBoxType::ExclamationYesNoCancel)) {
         case MessageBoxAnswer::Yes:

@@ -3,6 +3,7 @@
 #include "ui/MainDialog.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramName.h"
+#include "ui/Translations.h"
 
 #include "version/Version.h"
 
@@ -14,6 +15,7 @@ bool COstrivanApp::InitInstance(int& argc, char** argv, const QString& fileToOpe
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(ProgramName());
+    InstallTranslations(application);
     QApplication::setApplicationVersion(QLatin1String(kOstrivanVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrivan.Ostrivan"));
     // Every window the program opens (the main one, its dialogs and

@@ -4,6 +4,8 @@
 
 #include "file/LockWait.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 #include <new>
 
@@ -16,13 +18,13 @@ bool RunReportingFailure(QWidget* owner, const QString& failureText, const std::
     } catch (const LockWaitCancelled&) {
         return false;  // the user's own choice: nothing to report
     } catch (const std::bad_alloc&) {
-        reason = QStringLiteral("There is not enough memory.");
+        reason = QCoreApplication::translate("FailureReport", "There is not enough memory.");
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
     } catch (...) {
-        reason = QStringLiteral("An unexpected error occurred.");
+        reason = QCoreApplication::translate("FailureReport", "An unexpected error occurred.");
     }
-    ShowMessageBox(owner, failureText + QStringLiteral("\n\n") + reason, QStringLiteral("Error"),
-                   MessageBoxType::ErrorOk);
+    ShowMessageBox(owner, failureText + QStringLiteral("\n\n") + reason,
+                   QCoreApplication::translate("FailureReport", "Error"), MessageBoxType::ErrorOk);
     return false;
 }

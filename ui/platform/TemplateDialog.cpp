@@ -22,7 +22,7 @@ TemplateDialog::TemplateDialog(QWidget* parent, const QString& caption, int widt
 
 QPushButton* TemplateDialog::AddOkButton(int x, int y, int width, int height)
 {
-    QPushButton* button = AddPushButton(QStringLiteral("okButton"), QStringLiteral("OK"), x, y, width, height);
+    QPushButton* button = AddPushButton(QStringLiteral("okButton"), tr("OK"), x, y, width, height);
     button->setDefault(true);
     button->setFocus();
     return button;
@@ -30,7 +30,7 @@ QPushButton* TemplateDialog::AddOkButton(int x, int y, int width, int height)
 
 QPushButton* TemplateDialog::AddCancelButton(int x, int y, int width, int height)
 {
-    QPushButton* button = AddPushButton(QStringLiteral("cancelButton"), QStringLiteral("Cancel"), x, y, width, height);
+    QPushButton* button = AddPushButton(QStringLiteral("cancelButton"), tr("Cancel"), x, y, width, height);
     connect(button, &QPushButton::clicked, this, &QDialog::reject);
     return button;
 }
