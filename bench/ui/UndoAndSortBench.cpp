@@ -69,11 +69,14 @@ void BM_TakeAndPutBackMiddleCar(benchmark::State& state)
 BENCHMARK(BM_TakeAndPutBackMiddleCar)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // The car in the middle deleted through the window (Del, Yes), then that
-// deletion undone and redone by the window's commands, each repainted.
+// deletion undone and redone by the window's commands, each repainted; in
+// the file's order, or sorted by the plates (the second argument 1).
 void BM_UndoRedoDeleteAndRepaint(benchmark::State& state)
 {
     BigWindow big(static_cast<int32_t>(state.range(0)));
     MainDialog& window = big.window;
+    if (state.range(1) != 0)
+        CarList(window)->horizontalHeader()->setSortIndicator(CarListModel::PlateColumn, Qt::AscendingOrder);
     CarList(window)->setCurrentIndex(CarList(window)->model()->index(big.cars / 2, 0));
     {
         ModalAnswerer answerer({ModalAnswerer::Press(QMessageBox::Yes)});
@@ -89,7 +92,9 @@ void BM_UndoRedoDeleteAndRepaint(benchmark::State& state)
     state.counters["per_step"] =
         benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_UndoRedoDeleteAndRepaint)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoDeleteAndRepaint)
+    ->ArgsProduct({{BigWindow::kCars, 10 * BigWindow::kCars}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // A click on a heading, as the header reports it, and the list repainted;
 // the heading's third click (back to the file's order) is not measured.
