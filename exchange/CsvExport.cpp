@@ -3,8 +3,11 @@
 #include "exchange/CsvLayout.h"
 #include "exchange/Utf8.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -48,28 +51,59 @@ char* CopyPlainAscii(char* to, std::u16string_view text, char delimiter)
 
 char* CopyInt(char* to, int32_t value) { return std::to_chars(to, to + kIntBytes, value).ptr; }
 
-// Nearly every row: its texts ASCII that needs no quotes, and short. Such a
-// row is put together in place and appended at once, as the fields one by
-// one would write it; for any other row nothing is written and false
-// returned.
-bool AppendPlainRow(std::string& out, const Car& car, char delimiter)
+// The cells between a car's id and its year, "Brand,Model,4," with the
+// delimiters around them, as the cells one by one would write them: made
+// once per model, so that a row takes a copy of them rather than its
+// brand and model converted again. A model whose texts UTF-8 cannot carry
+// exactly has none, and its rows are written cell by cell.
+class ModelCells {
+public:
+    ModelCells(const Database& db, char delimiter)
+    {
+        places_.reserve(db.models.size());
+        std::string cells;
+        for (const auto& model : db.models) {
+            cells.assign(1, delimiter);
+            const bool exact = AppendField(cells, model->brand->name, delimiter) &&
+                               (cells.push_back(delimiter), AppendField(cells, model->name, delimiter));
+            if (!exact) continue;
+            cells.push_back(delimiter);
+            cells.append(std::to_string(model->doorCount));
+            cells.push_back(delimiter);
+            places_.emplace(model.get(), Place{text_.size(), cells.size()});
+            text_.append(cells);
+        }
+    }
+
+    // The model's cells, or an empty view when it has none.
+    std::string_view Of(const CarModel* model) const
+    {
+        const auto found = places_.find(model);
+        return found == places_.end() ? std::string_view()
+                                      : std::string_view(text_).substr(found->second.at, found->second.size);
+    }
+
+private:
+    struct Place {
+        size_t at, size;
+    };
+    std::string text_;
+    std::unordered_map<const CarModel*, Place> places_;
+};
+
+// Nearly every row: its model's cells made already, its plate ASCII that
+// needs no quotes, and short. Such a row is put together in place and
+// appended at once, as the cells one by one would write it; for any other
+// row nothing is written and false returned.
+bool AppendPlainRow(std::string& out, const Car& car, std::string_view modelCells, char delimiter)
 {
     constexpr size_t kRowBytes = 256;
-    constexpr size_t kTextBytes = kRowBytes - 3 * kIntBytes - 7;  // the numbers, five delimiters, CR LF
-    const CarModel& model = *car.model;
-    const std::u16string_view brand = model.brand->name;
-    const std::u16string_view name = model.name;
+    constexpr size_t kTextBytes = kRowBytes - 2 * kIntBytes - 3;  // the numbers, a delimiter, CR LF
     const std::u16string_view plate = car.plate;
-    if (brand.size() + name.size() + plate.size() > kTextBytes) return false;
+    if (modelCells.empty() || modelCells.size() + plate.size() > kTextBytes) return false;
     char row[kRowBytes];
     char* at = CopyInt(row, car.id);
-    *at++ = delimiter;
-    if (!(at = CopyPlainAscii(at, brand, delimiter))) return false;
-    *at++ = delimiter;
-    if (!(at = CopyPlainAscii(at, name, delimiter))) return false;
-    *at++ = delimiter;
-    at = CopyInt(at, model.doorCount);
-    *at++ = delimiter;
+    at = std::copy(modelCells.begin(), modelCells.end(), at);
     at = CopyInt(at, car.year);
     *at++ = delimiter;
     if (!(at = CopyPlainAscii(at, plate, delimiter))) return false;
@@ -95,8 +129,9 @@ std::vector<InexactCell> WriteCsvSeparatedBy(const Database& db, OutputBuffer& o
         AppendUtf8(out.bytes(), column);
     }
     out.Append("\r\n");
+    const ModelCells modelCells(db, delimiter);
     for (const auto& car : db.cars) {
-        if (AppendPlainRow(out.bytes(), *car, delimiter)) {
+        if (AppendPlainRow(out.bytes(), *car, modelCells.Of(car->model), delimiter)) {
             out.FlushIfFull();
             continue;
         }

@@ -112,6 +112,29 @@ void CarListModel::ShowOnly(std::vector<int32_t> indices)
     endResetModel();
 }
 
+void CarListModel::ShowWithout(size_t index)
+{
+    // Passes that the compiler makes wide: a search, a move, a shift.
+    beginResetModel();
+    const auto car = static_cast<int32_t>(index);
+    const auto found = std::find(shown_.begin(), shown_.end(), car);
+    if (found != shown_.end()) shown_.erase(found);
+    for (int32_t& shown : shown_) shown -= static_cast<int32_t>(shown > car);
+    rows_ = static_cast<int>(shown_.size());
+    endResetModel();
+}
+
+void CarListModel::ShowWith(size_t index, const std::function<size_t(const std::vector<int32_t>&)>& rowAmong)
+{
+    beginResetModel();
+    const auto car = static_cast<int32_t>(index);
+    for (int32_t& shown : shown_) shown += static_cast<int32_t>(shown >= car);
+    const size_t row = rowAmong(shown_);
+    shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(row), car);
+    rows_ = static_cast<int>(shown_.size());
+    endResetModel();
+}
+
 int CarListModel::RowOf(size_t index) const
 {
     if (!filtered_) return index < static_cast<size_t>(rows_) ? static_cast<int>(index) : -1;

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,13 @@ public:
     // Shows only the cars at `indices` (into the cars as they are now), in
     // that order: those the find bar found, sorted or not, or all sorted.
     void ShowOnly(std::vector<int32_t> indices);
+    // While it shows only some cars: the car at `index` has left the cars,
+    // and those after it moved up one place; its row goes.
+    void ShowWithout(size_t index);
+    // While it shows only some cars: a car has come into the cars at
+    // `index`, those from there on moved down one place; it shows at the
+    // row that `rowAmong` gives among the cars shown so far.
+    void ShowWith(size_t index, const std::function<size_t(const std::vector<int32_t>&)>& rowAmong);
     // Whether it shows other rows than Reload would.
     bool IsFiltered() const { return filtered_; }
     // The row that shows car `index`, or -1; a search while filtered or sorted.

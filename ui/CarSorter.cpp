@@ -281,3 +281,36 @@ std::vector<int32_t> SortCarsKeepingEventsFlowing(const std::vector<Owned<Car>>&
     sorter.join();
     return rows;
 }
+
+size_t SortedPlace(const std::vector<Owned<Car>>& cars, const std::vector<int32_t>& sorted, int32_t car, int column,
+                   Qt::SortOrder order)
+{
+    // The order that SortCars makes: the column's values, numbers as they
+    // are, texts as the collator compares them (the plates' code units are
+    // only kept where it agrees), then the order of the file.
+    const QCollator collator{QLocale()};
+    const auto compare = [&](const Car& a, const Car& b) -> int {
+        const auto numbers = [](int64_t x, int64_t y) { return x < y ? -1 : x > y ? 1 : 0; };
+        switch (column) {
+            case CarListModel::IdColumn:
+                return numbers(a.id, b.id);
+            case CarListModel::YearColumn:
+                return numbers(a.year, b.year);
+            case CarListModel::BrandColumn:
+                return collator.compare(ViewOf(a.model->brand->name), ViewOf(b.model->brand->name));
+            case CarListModel::ModelColumn:
+                return collator.compare(ViewOf(a.model->name), ViewOf(b.model->name));
+            case CarListModel::PlateColumn:
+                return collator.compare(ViewOf(a.plate), ViewOf(b.plate));
+            default:
+                return 0;
+        }
+    };
+    const Car& placed = *cars[static_cast<size_t>(car)];
+    const auto before = std::partition_point(sorted.begin(), sorted.end(), [&](int32_t other) {
+        const int compared = compare(*cars[static_cast<size_t>(other)], placed);
+        if (compared != 0) return order == Qt::DescendingOrder ? compared > 0 : compared < 0;
+        return other < car;
+    });
+    return static_cast<size_t>(before - sorted.begin());
+}

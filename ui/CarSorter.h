@@ -24,3 +24,9 @@ std::vector<int32_t> SortCars(const std::vector<Owned<Car>>& cars, std::vector<i
 // and nothing changes the cars meanwhile.
 std::vector<int32_t> SortCarsKeepingEventsFlowing(const std::vector<Owned<Car>>& cars, std::vector<int32_t> rows,
                                                   int column, Qt::SortOrder order);
+
+// Where car `car` (an index into `cars`) stands in the order of `column`
+// among `sorted`, rows in that order that do not hold it: as many rows as
+// come before it. A few comparisons, not a sort.
+size_t SortedPlace(const std::vector<Owned<Car>>& cars, const std::vector<int32_t>& sorted, int32_t car, int column,
+                   Qt::SortOrder order);

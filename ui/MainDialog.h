@@ -22,6 +22,7 @@ class QTableView;
 class QUndoCommand;
 class QUndoStack;
 struct Car;
+struct CarChange;
 
 // The program's one window: every car of theDatabase in a list, the file
 // commands and the buttons that open the edit dialogs. Closing it (Esc, the
@@ -121,6 +122,10 @@ private:
     // order of the sorted column, or of the file.
     // `carsChanged`: theDatabase.cars changed since the last time.
     void ShowCars(bool carsChanged);
+    // The same after an undo or a redo that made `change`: a sorted list
+    // takes the one car in or out where the order puts it, rather than
+    // being sorted anew.
+    void ShowCarChange(const CarChange& change);
     // A click on a column's heading: ascending, descending, the file's order.
     void SortBy(int column, Qt::SortOrder order);
     // Places the list, and the find bar under it while it shows.

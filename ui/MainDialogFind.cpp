@@ -1,5 +1,6 @@
 #include "ui/CarListModel.h"
 #include "ui/CarSorter.h"
+#include "ui/EditSteps.h"
 #include "ui/FindBar.h"
 #include "ui/MainDialog.h"
 
@@ -72,6 +73,22 @@ void MainDialog::ShowCars(bool carsChanged)
         carListModel_->ShowOnly(carFinder_.Find(theDatabase.cars, words));
     } else if (carsChanged || carListModel_->IsFiltered()) {
         carListModel_->Reload();
+    }
+    findBar_->ShowCount(carListModel_->rowCount(), static_cast<qsizetype>(theDatabase.cars.size()));
+}
+
+void MainDialog::ShowCarChange(const CarChange& change)
+{
+    // A car found or not, or a changed one, takes the whole list again.
+    const bool finding = !findBar_->isHidden() && !CarFinder::WordsOf(findBar_->findEdit->text()).empty();
+    if (sortColumn_ < 0 || finding || change.kind == CarChange::Changed) return ShowCars(true);
+    carFinder_.Invalidate();
+    if (change.kind == CarChange::TakenOut) {
+        carListModel_->ShowWithout(change.inCars);
+    } else {
+        carListModel_->ShowWith(change.inCars, [this, &change](const std::vector<int32_t>& shown) {
+            return SortedPlace(theDatabase.cars, shown, static_cast<int32_t>(change.inCars), sortColumn_, sortOrder_);
+        });
     }
     findBar_->ShowCount(carListModel_->rowCount(), static_cast<qsizetype>(theDatabase.cars.size()));
 }

@@ -91,7 +91,7 @@ void MainDialog::TakeStep(const QUndoCommand& step, const QString& failureText, 
     if (!RunReportingFailure(this, failureText, take) || !change) return;
     // The rows are built anew: for a million cars the view lays them out
     // faster than it moves them to make room for one.
-    ShowCars(true);
+    ShowCarChange(*change);
     carList->clearSelection();
     if (change->kind != CarChange::PutBack) return;
     WidenIdColumnFor(*change->car);

@@ -2,7 +2,8 @@
 // CSV, a JSON and a SQLite file to a .dat file, the export command to
 // SQLite, and the JSON and CSV writers. Storing the same inventory as a .dat
 // file is the yardstick the others compare with; loading it is check's,
-// whose warnings look at every record once more.
+// whose warnings look at every record once more. The CSV writer is also
+// measured against the JSON one on names of several words, in turns.
 #include "exchange/CsvExport.h"
 #include "exchange/CsvImport.h"
 #include "exchange/JsonExport.h"
@@ -15,6 +16,11 @@
 #include <QBuffer>
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -155,6 +161,63 @@ void BM_Export(benchmark::State& state)
     state.SetBytesProcessed(bytes);
 }
 
+// An inventory of 300 brands and 3,023 models whose names take several
+// words, and `carCount` cars spread over them, made through the edits.
+const Database& WordyInventory(int32_t carCount)
+{
+    static std::map<int32_t, std::unique_ptr<Database>> made;
+    auto& db = made[carCount];
+    if (db) return *db;
+    db = std::make_unique<Database>();
+    const auto text = [](const std::string& ascii) { return Text(ascii.begin(), ascii.end()); };
+    constexpr int32_t kWordyBrands = 300, kWordyModels = 3'023;
+    for (int32_t m = 0; m < kWordyModels; ++m)
+        db->AddModel(text("Northern Star Motor Works " + std::to_string(m % kWordyBrands)),
+                     text(std::to_string(2 + m % 4)), text("Grand Touring Estate " + std::to_string(m)));
+    for (int32_t c = 0; c < carCount; ++c) {
+        CarModel* model = db->models[static_cast<size_t>(c) * 7919 % kWordyModels].get();
+        db->AddCar(model->brand, model, text(std::to_string(1950 + c % 75)), Plate(static_cast<uint32_t>(c)));
+    }
+    return *db;
+}
+
+// The CSV writer against the JSON writer on the same inventory, in turns in
+// one iteration so that both meet the same process state; the reported
+// time is the CSV writer's, the counters give both, in wall and in CPU
+// time, and their ratios.
+void BM_CsvAgainstJsonExport(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto cpuNow = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    };
+    const Database& db = WordyInventory(static_cast<int32_t>(state.range(0)));
+    double wall[2] = {}, cpu[2] = {};
+    for (auto _ : state) {
+        for (int writer = 0; writer < 2; ++writer) {
+            CountingNullDevice sink;
+            OutputBuffer out(sink, QStringLiteral("nowhere"));
+            const auto start = Clock::now();
+            const double cpuStart = cpuNow();
+            if (writer == 0)
+                WriteCsv(db, out);
+            else
+                WriteJson(db, out);
+            cpu[writer] += cpuNow() - cpuStart;
+            const double took = std::chrono::duration<double>(Clock::now() - start).count();
+            wall[writer] += took;
+            if (writer == 0) state.SetIterationTime(took);
+        }
+    }
+    const double iterations = double(state.iterations());
+    state.counters["csv_ms"] = 1e3 * wall[0] / iterations;
+    state.counters["json_ms"] = 1e3 * wall[1] / iterations;
+    state.counters["wall_ratio"] = wall[0] / wall[1];
+    state.counters["cpu_ratio"] = cpu[0] / cpu[1];
+}
+
 BENCHMARK(BM_StoreDat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_LoadDat)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CheckWarnings)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -164,6 +227,12 @@ BENCHMARK(BM_ExportSqliteCommand)->Unit(benchmark::kMillisecond)->UseRealTime()-
 BENCHMARK(BM_ImportSqliteCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Export<WriteJson>)->Name("BM_ExportJson")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Export<WriteCsv>)->Name("BM_ExportCsv")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CsvAgainstJsonExport)
+    ->Arg(kCarCount)
+    ->Arg(10 * kCarCount)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2);
 
 }  // namespace
 

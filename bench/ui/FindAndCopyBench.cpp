@@ -1,6 +1,7 @@
-// The find bar and the clipboard on a million cars, in the real window.
-// Targets: each keystroke in the find field updates and repaints the list in
-// at most 50 ms; Ctrl+A, Ctrl+C copies every row in at most 250 ms.
+// The find bar on a million and on ten million cars and the clipboard on a
+// million, in the real window. Targets: each keystroke in the find field
+// updates and repaints the list in at most 50 ms, at ten million too;
+// Ctrl+A, Ctrl+C copies every row in at most 250 ms.
 #include "bench/ui/BigWindow.h"
 #include "data/Database.h"
 #include "tests/support/MainWindowDriver.h"
@@ -22,7 +23,7 @@ namespace {
 // the last one car.
 void BM_FindKeystroke(benchmark::State& state)
 {
-    BigWindow big;
+    BigWindow big(static_cast<int32_t>(state.range(0)));
     MainDialog& window = big.window;
     window.ShowFindBar();  // builds the index once, as Ctrl+F does
     QLineEdit* field = FindBarOf(window)->findEdit;
@@ -44,12 +45,12 @@ void BM_FindKeystroke(benchmark::State& state)
     state.counters["per_keystroke"] = benchmark::Counter(
         double(plate.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FindKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindKeystroke)->Arg(BigWindow::kCars)->Arg(10 * BigWindow::kCars)->Unit(benchmark::kMillisecond);
 
 // The slowest single keystroke: one character searched over every car.
 void BM_FindFirstKeystroke(benchmark::State& state)
 {
-    BigWindow big;
+    BigWindow big(static_cast<int32_t>(state.range(0)));
     MainDialog& window = big.window;
     window.ShowFindBar();
     QLineEdit* field = FindBarOf(window)->findEdit;
@@ -62,12 +63,12 @@ void BM_FindFirstKeystroke(benchmark::State& state)
     }
     state.counters["shown"] = double(CarList(window)->model()->rowCount());
 }
-BENCHMARK(BM_FindFirstKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirstKeystroke)->Arg(BigWindow::kCars)->Arg(10 * BigWindow::kCars)->Unit(benchmark::kMillisecond);
 
 // Ctrl+F on a million cars: the bar opens and the index is built.
 void BM_FindBarOpen(benchmark::State& state)
 {
-    BigWindow big;
+    BigWindow big(static_cast<int32_t>(state.range(0)));
     MainDialog& window = big.window;
     for (auto _ : state) {
         window.ShowFindBar();
@@ -77,13 +78,13 @@ void BM_FindBarOpen(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FindBarOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindBarOpen)->Arg(BigWindow::kCars)->Arg(10 * BigWindow::kCars)->Unit(benchmark::kMillisecond);
 
 // Ctrl+A, Ctrl+C: every row selected and put onto the clipboard as
 // tab-separated text, by the keys themselves.
 void BM_CopyAllRows(benchmark::State& state)
 {
-    BigWindow big;
+    BigWindow big(static_cast<int32_t>(state.range(0)));
     MainDialog& window = big.window;
     QTableView* list = CarList(window);
     qsizetype copied = 0;
@@ -97,5 +98,5 @@ void BM_CopyAllRows(benchmark::State& state)
     }
     state.counters["characters"] = double(copied);
 }
-BENCHMARK(BM_CopyAllRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyAllRows)->Arg(BigWindow::kCars)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -265,6 +265,37 @@ private slots:
         QTest::keyClick(CarList(window), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(ShownIds(window), (QList<int>{100, -1, 11, 2, 101, 10, 3}));
     }
+
+    // An undo or a redo puts one car into the sorted list, or takes it out,
+    // without sorting again: where a sort would put it, ties (equal plates,
+    // years, brands the collator finds equal) in the file's order.
+    void undoAndRedoPlaceTheCarWhereSortingWould_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("clicks");  // one: ascending, two: descending
+        for (int column = 0; column < CarListModel::ColumnCount; ++column)
+            for (int clicks : {1, 2}) QTest::addRow("%d-%s", column, clicks == 1 ? "up" : "down") << column << clicks;
+    }
+    void undoAndRedoPlaceTheCarWhereSortingWould()
+    {
+        QFETCH(int, column);
+        QFETCH(int, clicks);
+        MainDialog& window = Open();
+        for (int click = 0; click < clicks; ++click) ClickHeading(window, column);
+        const QList<int> sorted = ShownIds(window);
+        for (int row = 0; row < sorted.size(); ++row) {
+            DeleteCarThroughWindow(window, row, DeleteFrom::List);
+            QList<int> without = sorted;
+            without.removeAt(row);
+            QCOMPARE(ShownIds(window), without);
+            QTest::keyClick(CarList(window), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(ShownIds(window), sorted);
+            QCOMPARE(CarList(window)->currentIndex().row(), row);
+            QTest::keyClick(CarList(window), Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(ShownIds(window), without);
+            QTest::keyClick(CarList(window), Qt::Key_Z, Qt::ControlModifier);
+        }
+    }
 };
 
 QTEST_MAIN(SortingTest)
