@@ -11,10 +11,11 @@ BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev
 # as a screen reader does.
 # strace: the tool's tests kill an import at each system call that touches
 # the inventory (skipped without it).
+# poppler-utils: pdftotext reads back the PDFs the window exports.
 # postgresql: the server (15) that the tests and benchmarks of push and pull
 # start for themselves (initdb, postgres, and psql as the benchmarks' yardstick).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils clang-format-14 python3-pyatspi dbus-daemon strace
-    postgresql)
+    postgresql poppler-utils)
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The data core's tests for 32-bit x86 (g++-multilib) and for Windows
 # (mingw-w64, run under wine64), GoogleTest built from its sources for both.

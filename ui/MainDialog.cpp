@@ -49,6 +49,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     SetUpFindBar();
     SetUpListCommands();
     SetUpProgramCommands();
+    SetUpPrintCommands();
     SetUpUndo();
     OnGetMinMaxInfo();
     resize(templateSize_.expandedTo(minimumSize()));
