@@ -11,7 +11,6 @@
 #include "ui/MainDialog.h"
 
 #include <QDate>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrintPreviewDialog>
@@ -56,14 +55,6 @@ PdfText ReadPdf(const QString& path)
         }
     }
     return pdf;
-}
-
-void ClickHeading(MainDialog& window, int column)
-{
-    QHeaderView* header = CarList(window)->horizontalHeader();
-    const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                        header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
 }
 
 // Lets a progress window run to its end, noting how many pages it counted.
