@@ -15,10 +15,11 @@ BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev
 # the inventory (skipped without it).
 # qt6-translations-l10n: Qt's own texts (the message boxes' buttons) in
 # German and Ukrainian, which the language test expects.
+# poppler-utils: pdftotext reads back the PDFs the window exports.
 # postgresql: the server (15) that the tests and benchmarks of push and pull
 # start for themselves (initdb, postgres, and psql as the benchmarks' yardstick).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils clang-format-14 python3-pyatspi dbus-daemon strace
-    postgresql qt6-translations-l10n)
+    postgresql qt6-translations-l10n poppler-utils)
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The data core's tests for 32-bit x86 (g++-multilib) and for Windows
 # (mingw-w64, run under wine64), GoogleTest built from its sources for both.

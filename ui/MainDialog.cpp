@@ -48,6 +48,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     SetUpFindBar();
     SetUpListCommands();
     SetUpProgramCommands();
+    SetUpPrintCommands();
     SetUpUndo();
     OnGetMinMaxInfo();
     resize(templateSize_.expandedTo(minimumSize()));

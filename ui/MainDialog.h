@@ -73,6 +73,10 @@ public slots:
     // Take back the last edit made through the window, or make it again.
     void OnUndo();
     void OnRedo();
+    // The list as it shows, sorted and filtered: printed through a preview,
+    // or written to a PDF file the user names.
+    void OnPrint();
+    void OnExportPdf();
 
     // Esc, the close box and Alt+F4 end up here.
     void reject() override;
@@ -100,6 +104,12 @@ private:
     // change, and has Save As name a file when there is none. Returns
     // whether the inventory was written.
     bool RunSave(const std::function<InventoryDocument::SaveOutcome()>& save);
+    // Where the file dialogs start: the inventory's folder, else the
+    // user's documents, else home.
+    QString StartFolder() const;
+    // Asks before a file the user chose to save over exists; returns
+    // whether it may be written (none there, or Yes).
+    bool MayOverwrite(const QString& path);
     // The inventory just loaded or made fresh: every car in the list.
     void ShowNewInventory();
     // A file dropped on the window: Open without the dialog, unsaved
@@ -114,6 +124,7 @@ private:
     void SetUpFindBar();
     void SetUpListCommands();
     void SetUpProgramCommands();
+    void SetUpPrintCommands();
     void SetUpUndo();
     // Puts the steps of edits just made on the undo stack.
     void RecordEdits(std::vector<std::unique_ptr<QUndoCommand>> steps);
@@ -154,7 +165,9 @@ private:
     QAction* undoAction_ = nullptr;     // Ctrl+Z, "Undo <edit>"
     QAction* redoAction_ = nullptr;     // Ctrl+Shift+Z and Ctrl+Y, "Redo <edit>"
     QAction* aboutAction_ = nullptr;    // F1, also in the list's menu
-    QUndoStack* undoStack_ = nullptr;   // its clean state is the saved or opened one
+    QAction* printAction_ = nullptr;    // Ctrl+P, also in the list's menu
+    QAction* exportPdfAction_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;  // its clean state is the saved or opened one
     InventoryDocument* document_ = nullptr;
 
     CarListModel* carListModel_ = nullptr;

@@ -14,16 +14,21 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-// Where the file dialogs start: the folder the inventory came from, else
-// the user's documents, or home while there is no such folder.
-QString StartFolder(const InventoryDocument& document)
+QString MainDialog::StartFolder() const
 {
-    if (const QString folder = document.Folder(); !folder.isEmpty()) return folder;
+    if (const QString folder = document_->Folder(); !folder.isEmpty()) return folder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
-}  // namespace
+
+bool MainDialog::MayOverwrite(const QString& path)
+{
+    // Looked for by the system's bytes: Qt's own look would miss a name
+    // that is no UTF-8, and the file would be overwritten unasked.
+    return !IdentityOfFile(path) ||
+           ShowMessageBox(this, tr("File already exists. Do you want to overwrite it?"), tr("File already exists"),
+                          MessageBoxType::ExclamationYesNo) == MessageBoxAnswer::Yes;
+}
 
 void MainDialog::OnNewDatabase()
 {
@@ -35,7 +40,7 @@ void MainDialog::OnNewDatabase()
 void MainDialog::OnOpenDatabase()
 {
     if (!SaveChangesFirst()) return;
-    const QString path = ShowOpenFileDialog(this, OpenFilter(), StartFolder(*document_));
+    const QString path = ShowOpenFileDialog(this, OpenFilter(), StartFolder());
     if (!path.isEmpty()) OpenDatabaseFile(path);
 }
 
@@ -68,16 +73,10 @@ bool MainDialog::OnSaveDatabaseAs()
     const std::vector<InventoryFormat> formats = SavableFormats();
     const auto current = std::find(formats.begin(), formats.end(), document_->FileFormat());
     int type = current == formats.end() ? 0 : static_cast<int>(current - formats.begin());
-    const QString chosen =
-        ShowSaveFileDialog(this, SaveFilter(), StartFolder(*document_), document_->FileName(), &type);
+    const QString chosen = ShowSaveFileDialog(this, SaveFilter(), StartFolder(), document_->FileName(), &type);
     if (chosen.isEmpty()) return false;
     const QString path = SavePathOf(chosen, formats[type]);
-    // Looked for by the system's bytes: Qt's own look would miss a name
-    // that is no UTF-8, and the file would be overwritten unasked.
-    if (IdentityOfFile(path) &&
-        ShowMessageBox(this, tr("File already exists. Do you want to overwrite it?"), tr("File already exists"),
-                       MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
-        return false;
+    if (!MayOverwrite(path)) return false;
     // The window names the new file from here on, whatever the write's
     // outcome; overwriting it was the user's own choice just now.
     return RunSave([&] { return document_->SaveAs(path); });

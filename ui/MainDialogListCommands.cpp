@@ -55,6 +55,9 @@ void MainDialog::ShowCarListMenu(QPoint inViewport)
     menu.addSeparator();
     menu.addAction(copyAction_);
     menu.addSeparator();
+    menu.addAction(printAction_);
+    menu.addAction(exportPdfAction_);
+    menu.addSeparator();
     menu.addAction(undoAction_);
     menu.addAction(redoAction_);
     menu.addSeparator();

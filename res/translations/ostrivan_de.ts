@@ -121,6 +121,13 @@ Erstellt mit:
     </message>
 </context>
 <context>
+    <name>CarListPrinter</name>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+</context>
+<context>
     <name>CsvTable</name>
     <message>
         <source>line %1: %2</source>
@@ -326,6 +333,22 @@ Erstellt mit:
     <message>
         <source>Redo %1</source>
         <translation>Wiederholen: %1</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drucken…</translation>
+    </message>
+    <message>
+        <source>Export as PDF…</source>
+        <translation>Als PDF exportieren…</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)|*.pdf|</source>
+        <translation>PDF-Dateien (*.pdf)|*.pdf|</translation>
+    </message>
+    <message>
+        <source>Failed to export PDF</source>
+        <translation>PDF konnte nicht exportiert werden</translation>
     </message>
 </context>
 <context>

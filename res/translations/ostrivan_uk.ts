@@ -121,6 +121,13 @@ Built on:
     </message>
 </context>
 <context>
+    <name>CarListPrinter</name>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Сторінка %1 з %2</translation>
+    </message>
+</context>
+<context>
     <name>CsvTable</name>
     <message>
         <source>line %1: %2</source>
@@ -326,6 +333,22 @@ Built on:
     <message>
         <source>Redo %1</source>
         <translation>Повторити %1</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Друк…</translation>
+    </message>
+    <message>
+        <source>Export as PDF…</source>
+        <translation>Експортувати як PDF…</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)|*.pdf|</source>
+        <translation>Файли PDF (*.pdf)|*.pdf|</translation>
+    </message>
+    <message>
+        <source>Failed to export PDF</source>
+        <translation>Не вдалося експортувати PDF</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "ui/CarListModel.h"
 #include "ui/MainDialog.h"
 
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 
@@ -50,3 +51,11 @@ QPushButton* AddModelButton(const MainDialog& window) { return MainWindowDriver:
 QString CurrentPath(const MainDialog& window) { return window.Document().CurrentPath(); }
 void SetCurrentFile(MainDialog& window, const QString& path) { window.Document().SetCurrentFile(path); }
 void SetModified(MainDialog& window, bool modified) { window.Document().SetModified(modified); }
+
+void ClickHeading(MainDialog& window, int column)
+{
+    QHeaderView* header = CarList(window)->horizontalHeader();
+    const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}

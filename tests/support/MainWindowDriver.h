@@ -19,6 +19,8 @@ std::unique_ptr<MainDialog> ShowMainWindow(const QString& path = {});
 
 // The plates that the main window's list shows, top to bottom.
 QStringList ShownPlates(const MainDialog& window);
+// Clicks the heading of the list's `column`, as a user sorts by it.
+void ClickHeading(MainDialog& window, int column);
 
 QTableView* CarList(const MainDialog& window);
 FindBar* FindBarOf(const MainDialog& window);

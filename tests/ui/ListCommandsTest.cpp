@@ -202,8 +202,8 @@ private slots:
         QTRY_VERIFY(menu.opened);
         QTRY_VERIFY(answerer.AllAnswered());
         // Nothing to undo yet: the system's own keys are shown.
-        QCOMPARE(menu.items, (QStringList{"Details…|Enter", "Delete|Del", "Copy|Ctrl+C",
-                                          "Undo|" + QKeySequence(QKeySequence::Undo).toString(),
+        QCOMPARE(menu.items, (QStringList{"Details…|Enter", "Delete|Del", "Copy|Ctrl+C", "Print…|Ctrl+P",
+                                          "Export as PDF…|", "Undo|" + QKeySequence(QKeySequence::Undo).toString(),
                                           "Redo|" + QKeySequence(QKeySequence::Redo).toString(), "About Ostrivan|F1"}));
         if (choice == "Details…") QCOMPARE(opened, QStringLiteral("ONE\tTAB"));
         if (choice == "Delete") QCOMPARE(ShownPlates(window), (QStringList{"ZERO", "TWO", "THREE"}));

@@ -63,14 +63,6 @@ QList<int> ShownIds(const MainDialog& window)
     return ids;
 }
 
-void ClickHeading(MainDialog& window, int column)
-{
-    QHeaderView* header = CarList(window)->horizontalHeader();
-    const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                        header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
-}
-
 const QList<int> kFileOrder{10, 9, 100, -1, 2, 11, 3};
 }  // namespace
 

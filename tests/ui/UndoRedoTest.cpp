@@ -229,8 +229,8 @@ private slots:
         const QPoint row = CarList(window)->visualRect(CarList(window)->model()->index(0, 1)).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, row, CarList(window)->viewport()->mapToGlobal(row));
         QApplication::sendEvent(CarList(window)->viewport(), &event);
-        QCOMPARE(offered,
-                 (QStringList{"Details…", "Delete", "Copy", "Undo delete car", "Redo add car", "About Ostrivan"}));
+        QCOMPARE(offered, (QStringList{"Details…", "Delete", "Copy", "Print…", "Export as PDF…", "Undo delete car",
+                                       "Redo add car", "About Ostrivan"}));
         QCOMPARE(Records(Stored()), Records(FileWithRepeats()));
     }
 

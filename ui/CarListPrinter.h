@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+
+class QAbstractItemModel;
+class QPagedPaintDevice;
+
+// The car list on paper: the rows of the list's model in the order it shows
+// them, its columns across the page, a heading on every page with the
+// inventory's name and the date, the column headings again, and the page's
+// number. Pages are painted one after the other and handed to the device,
+// so a million rows take no more memory than one page.
+class CarListPrinter {
+    Q_DECLARE_TR_FUNCTIONS(CarListPrinter)
+public:
+    // Told before the first page (`done` 0) and after each one; returning
+    // false stops the job there.
+    using Progress = std::function<bool(int done, int pages)>;
+
+    // `rows` outlives the printer; `title` and `date` head every page.
+    CarListPrinter(const QAbstractItemModel& rows, QString title, QString date);
+
+    // Paints every row on `device`, which nothing paints on yet. Returns
+    // whether every page was painted: false when `progress` stopped the
+    // job or the device could not be painted on.
+    bool Print(QPagedPaintDevice& device, const Progress& progress) const;
+
+    // "Page 3 of 12", at the foot of each page.
+    static QString PageNumberText(int page, int pages);
+
+private:
+    const QAbstractItemModel& rows_;
+    QString title_;
+    QString date_;
+};
