@@ -76,8 +76,9 @@ TEST_F(Commands, CheckOfADamagedFileSaysWhatAndWhere)
     const ToolRun run = RunTool({"check", cut});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.toStdString(),
-              (cut + ": The file ends inside a brand's name that claims 5 characters, at byte 30.\n").toStdString());
+    EXPECT_EQ(
+        run.err.toStdString(),
+        (Said(cut) + ": The file ends inside a brand's name that claims 5 characters, at byte 30.\n").toStdString());
 }
 
 TEST_F(Commands, AFileThatCannotBeReadIsNamed)
@@ -87,7 +88,7 @@ TEST_F(Commands, AFileThatCannotBeReadIsNamed)
         SCOPED_TRACE(command);
         const ToolRun run = RunTool({command, missing});
         EXPECT_EQ(run.exitCode, 3);
-        EXPECT_EQ(run.err.toStdString(), (missing + ": cannot open: No such file or directory\n").toStdString());
+        EXPECT_EQ(run.err.toStdString(), (Said(missing) + ": cannot open: No such file or directory\n").toStdString());
     }
     const QString cut = dir.Write("cut.dat", dir.Read("sample.dat").left(30));
     EXPECT_EQ(RunTool({"show", cut}).exitCode, 3);
@@ -112,7 +113,7 @@ TEST_F(Commands, ExportThatCannotBeWrittenLeavesNoFile)
     const QString target = dir.Path("no/such/folder/out.json");
     const ToolRun run = RunTool({"export", dat, "-o", target});
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_TRUE(run.err.startsWith((target + ": cannot create: ").toUtf8())) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith((Said(target) + ": cannot create: ").toUtf8())) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(target));
 }
 
