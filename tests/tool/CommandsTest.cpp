@@ -155,6 +155,9 @@ TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
         {{"show", dat, "-d", ";"}, "show takes no -d"},
         {{"export", dat, "-f", "sqlite", "-d", "|"}, "export --delimiter applies to CSV only"},
         {{"help", "help"}, "help: unknown command \"help\""},
+        {{"help", "helpp"}, "help: unknown command \"helpp\""},
+        {{"help", "exprot"}, "help: unknown command \"exprot\"; did you mean export?"},
+        {{"exprot", dat}, "unknown command \"exprot\"; did you mean export?"},
         {{"help", "show", "check"}, "help: one command only"},
         {{"inventories"}, "inventories: no connection given"},
         {{"pull", "host=x", "y"}, "pull: one connection only, not also \"y\""},
@@ -185,7 +188,10 @@ TEST_F(Commands, ParserMessagesAreInTheToolsWords)
     };
     // clang-format off
     const Case cases[] = {
-        {{"--form"},           "unknown option '--form'"},
+        {{"--form"},           "unknown option '--form'; did you mean --from?"},
+        {{"--qiuet"},          "unknown option '--qiuet'; did you mean --quiet?"},
+        {{"--colour"},         "unknown option '--colour'"},
+        {{"--form", "-z"},     "unknown options '--form', '-z'"},
         {{"-x"},               "unknown option '-x'"},
         {{"--x"},              "unknown option '--x'"},
         {{"---x"},             "unknown option '---x'"},

@@ -89,7 +89,7 @@ TEST(Process, DamagedFileAndUsageError)
 
     const ToolRun usage = RunToolProcess({"shwo", "x.dat"});
     EXPECT_EQ(usage.exitCode, 2);
-    EXPECT_EQ(usage.err, "ostrivan-dat: unknown command \"shwo\" (see ostrivan-dat --help)\n");
+    EXPECT_EQ(usage.err, "ostrivan-dat: unknown command \"shwo\"; did you mean show? (see ostrivan-dat --help)\n");
     EXPECT_EQ(RunToolProcess({"--help"}).exitCode, 0);
 }
 
