@@ -90,9 +90,13 @@ TEST(SafeWrites, TwoImportsIntoOneFileAtOnceKeepEveryRow)
 // fail with status 3 and say so on standard error.
 TEST_F(SafeWritesOfSample, AFullStandardOutputIsReportedWithStatus3)
 {
-    const QStringList runs[] = {{"export", dat}, {"export", dat, "-f", "csv"},
-                                {"show", dat},   {"check", dat},
-                                {"--help"},      {"import", csv, "-o", dir.Path("out.dat")}};
+    const QStringList runs[] = {{"export", dat},
+                                {"export", dat, "-f", "csv"},
+                                {"show", dat},
+                                {"check", dat},
+                                {"--help"},
+                                {"--version"},
+                                {"import", csv, "-o", dir.Path("out.dat")}};
     for (const QStringList& arguments : runs) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const ToolRun run =
@@ -319,6 +323,16 @@ TEST_F(SafeWritesOfSample, FifosAndDevicesAreNeitherReadNorReplaced)
                                                                                : S_IFDIR);
     }
     EXPECT_FALSE(QFile::exists(dir.Path("out.dat")));
+
+    // Into a pipe, /dev/stdout leads to no file either, only to the pipe.
+    for (const QStringList& arguments :
+         {QStringList{"export", dat, "-o", "/dev/stdout"}, QStringList{"import", csv, "-o", "/dev/stdout"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ToolRun run = RunToolProcess(arguments);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err, "ostrivan-dat: /dev/stdout: is not a regular file\n");
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 }  // namespace
