@@ -1,6 +1,7 @@
 #include "tool/CommandLine.h"
 
 #include "tool/CommandTable.h"
+#include "tool/NearestName.h"
 #include "tool/ParsedOptions.h"
 #include "tool/UsageError.h"
 
@@ -15,6 +16,13 @@ std::optional<Command> TopicNamed(const QString& name)
     return command && ToolCommandOf(*command).usage ? command : std::nullopt;
 }
 
+QStringList TopicNames()
+{
+    QStringList names = CommandNames();
+    names.removeIf([](const QString& name) { return !TopicNamed(name); });
+    return names;
+}
+
 }  // namespace
 
 Invocation ParseCommandLine(const QStringList& arguments)
@@ -26,7 +34,9 @@ Invocation ParseCommandLine(const QStringList& arguments)
         if (positional.size() > 2) UsageError(QStringLiteral("help: one command only"));
         if (positional.size() == 2) {
             const std::optional<Command> topic = TopicNamed(positional[1]);
-            if (!topic) UsageError(QStringLiteral("help: unknown command \"%1\"").arg(positional[1]));
+            if (!topic)
+                UsageError(QStringLiteral("help: unknown command \"%1\"%2")
+                               .arg(positional[1], DidYouMean(NearestName(positional[1], TopicNames()))));
             invocation.helpTopic = *topic;
         }
         return invocation;
@@ -43,7 +53,8 @@ Invocation ParseCommandLine(const QStringList& arguments)
     if (positional.isEmpty()) UsageError(QStringLiteral("no command given"));
     const QString& name = positional.front();
     const std::optional<Command> named = CommandNamed(name);
-    if (!named) UsageError(QStringLiteral("unknown command \"%1\"").arg(name));
+    if (!named)
+        UsageError(QStringLiteral("unknown command \"%1\"%2").arg(name, DidYouMean(NearestName(name, CommandNames()))));
     const ToolCommand& command = ToolCommandOf(*named);
     invocation.command = command.command;
     const bool fromServer = command.operand == Operand::Connection;

@@ -35,8 +35,7 @@ bool IsTerminal(QIODevice& device)
 void RefuseBinaryOnATerminal(bool binary, QIODevice& out)
 {
     if (binary && IsTerminal(out))
-        throw ToolError{QStringLiteral("ostrivan-dat: refusing to write binary data to a terminal; use -o FILE"),
-                        ExitCode::Usage};
+        throw ToolError{QStringLiteral("refusing to write binary data to a terminal; use -o FILE"), ExitCode::Usage};
 }
 
 CsvText DecodedCsv(const QByteArray& bytes)
@@ -105,11 +104,11 @@ QByteArray RowReport(const QString& name, const ImportResult& result)
     auto guessed = result.guessed.begin();
     while (rejected != result.rejected.end() || guessed != result.guessed.end()) {
         if (guessed != result.guessed.end() && (rejected == result.rejected.end() || guessed->line <= rejected->line)) {
-            report += Line(QStringLiteral("%1:%2: %3; --strict refuses it")
-                               .arg(name, QString::number(guessed->line), GuessedNumberText(*guessed)));
+            report += MessageLine(QStringLiteral("%1:%2: %3; --strict refuses it")
+                                      .arg(name, QString::number(guessed->line), GuessedNumberText(*guessed)));
             ++guessed;
         } else {
-            report += Line(QStringLiteral("%1:%2: %3").arg(name).arg(rejected->line).arg(rejected->message));
+            report += MessageLine(QStringLiteral("%1:%2: %3").arg(name).arg(rejected->line).arg(rejected->message));
             ++rejected;
         }
     }
@@ -199,7 +198,7 @@ ExitCode RunCheck(const Invocation& invocation, QIODevice& out, QIODevice& err)
     OutputBuffer warnings(err, kStandardError);
     const size_t limit = invocation.all ? SIZE_MAX : kWarningsOfEachKind;
     const size_t count = WarnOfDoubts(db, limit, [&](const QString& warning) {
-        warnings.Append(Line(name + QStringLiteral(": ") + warning).toStdString());
+        warnings.Append(MessageLine(name + QStringLiteral(": ") + warning).toStdString());
         warnings.FlushIfFull();
     });
     warnings.Flush();
@@ -241,10 +240,10 @@ ExitCode RunExport(const Invocation& invocation, QIODevice& out, QIODevice& err)
     }
     QByteArray report;
     for (const InexactCell& cell : inexact)
-        report += Line(QStringLiteral("%1: car %2: %3 holds a lone UTF-16 surrogate, written as U+FFFD")
-                           .arg(NameOf(invocation.file))
-                           .arg(cell.carId)
-                           .arg(QStringView(cell.column)));
+        report += MessageLine(QStringLiteral("%1: car %2: %3 holds a lone UTF-16 surrogate, written as U+FFFD")
+                                  .arg(NameOf(invocation.file))
+                                  .arg(cell.carId)
+                                  .arg(QStringView(cell.column)));
     WriteAll(err, kStandardError, report);
     return inexact.empty() ? ExitCode::Success : ExitCode::Faults;
 }

@@ -18,7 +18,7 @@ namespace {
 void ReportError(QIODevice& err, const QString& line)
 {
     try {
-        WriteAll(err, kStandardError, Line(line));
+        WriteAll(err, kStandardError, MessageLine(line));
     } catch (const WriteError&) {
     }
 }
@@ -51,12 +51,12 @@ int RunOstrivanDat(const QStringList& arguments, QIODevice& out, QIODevice& err)
         ReportError(err, error.message());
         return static_cast<int>(error.exitCode());
     } catch (const std::bad_alloc&) {
-        ReportError(err, QStringLiteral("ostrivan-dat: out of memory"));
+        ReportError(err, QStringLiteral("out of memory"));
         return static_cast<int>(ExitCode::FileError);
     } catch (const std::exception& error) {
         // Anything the core may throw in future still ends in one line and
         // a failure status rather than an abort.
-        ReportError(err, QStringLiteral("ostrivan-dat: %1").arg(QString::fromUtf8(error.what())));
+        ReportError(err, QString::fromUtf8(error.what()));
         return static_cast<int>(ExitCode::FileError);
     }
 }

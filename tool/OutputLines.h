@@ -12,6 +12,11 @@ inline const QString kStandardError = QStringLiteral("standard error");
 // controls, shown escaped (see ShownWithEscapes).
 QByteArray Line(const QString& text);
 
+// A line of standard error that speaks for the tool (an error, a warning,
+// a notice): it begins with the program's name, so that it stands apart
+// from what a pipeline around the tool says.
+QByteArray MessageLine(const QString& text);
+
 // Writes the line to `device`, named `name` should the write fail (see WriteAll).
 void WriteLine(QIODevice& device, const QString& name, const QString& line);
 

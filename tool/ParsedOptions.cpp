@@ -1,5 +1,6 @@
 #include "tool/ParsedOptions.h"
 
+#include "tool/NearestName.h"
 #include "tool/UsageError.h"
 
 #include <QRegularExpression>
@@ -18,16 +19,29 @@ QString AsWritten(const QString& name, const QStringList& arguments)
     return u'-' + name;
 }
 
+// A long option mistyped: the one it was likely meant to be.
+QString NearestOption(const QString& written)
+{
+    if (!written.startsWith(QStringLiteral("--"))) return QString();
+    QStringList names;
+    for (const ToolOption& option : ToolOptions()) names << QLatin1String(option.name);
+    const std::optional<QString> nearest = NearestName(written.mid(2), names);
+    return DidYouMean(nearest ? std::optional(QStringLiteral("--") + *nearest) : std::nullopt);
+}
+
 // QCommandLineParser's own messages, in the words and style of the others.
 QString ParserError(const QCommandLineParser& parser, const QStringList& arguments)
 {
     QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
         unknown.removeDuplicates();
+        if (unknown.size() == 1) {
+            const QString name = AsWritten(unknown.front(), arguments);
+            return QStringLiteral("unknown option '%1'%2").arg(name, NearestOption(name));
+        }
         QStringList written;
         for (const QString& name : unknown) written << u'\'' + AsWritten(name, arguments) + u'\'';
-        return (written.size() == 1 ? QStringLiteral("unknown option %1") : QStringLiteral("unknown options %1"))
-            .arg(written.join(QStringLiteral(", ")));
+        return QStringLiteral("unknown options %1").arg(written.join(QStringLiteral(", ")));
     }
     static const QRegularExpression missing(QStringLiteral("^Missing value after '(-+)(.*)'\\.$"));
     static const QRegularExpression unexpected(QStringLiteral("^Unexpected value after '(.*)'\\.$"));

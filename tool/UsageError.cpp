@@ -4,5 +4,5 @@
 
 void UsageError(const QString& reason)
 {
-    throw ToolError{QStringLiteral("ostrivan-dat: %1 (see ostrivan-dat --help)").arg(reason), ExitCode::Usage};
+    throw ToolError{QStringLiteral("%1 (see ostrivan-dat --help)").arg(reason), ExitCode::Usage};
 }

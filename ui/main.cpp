@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 // Without a display Qt would abort with a terse message; say what to do.
@@ -35,6 +37,14 @@ bool Print(std::FILE* stream, const QString& text)
     const QByteArray bytes = text.toLocal8Bit();
     return std::fwrite(bytes.constData(), 1, bytes.size(), stream) == size_t(bytes.size()) && std::fflush(stream) == 0;
 }
+
+// The answer to --help or --version; one that cannot be given says why.
+int Answer(const QString& text)
+{
+    if (Print(stdout, text)) return EXIT_SUCCESS;
+    std::fprintf(stderr, "ostrivan: standard output: cannot write: %s\n", std::strerror(errno));
+    return EXIT_FAILURE;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -43,12 +53,10 @@ int main(int argc, char** argv)
     const ProgramArguments arguments = ReadProgramArguments(argc, argv);
     switch (arguments.action) {
         case ProgramArguments::Action::PrintHelp:
-            return Print(stdout, ProgramHelp()) ? EXIT_SUCCESS : EXIT_FAILURE;
+            return Answer(ProgramHelp());
         case ProgramArguments::Action::PrintVersion:
-            return Print(stdout, QStringLiteral("ostrivan %1 (%2)\n")
-                                     .arg(QLatin1String(kOstrivanVersion), QLatin1String(kOstrivanReleaseDate)))
-                       ? EXIT_SUCCESS
-                       : EXIT_FAILURE;
+            return Answer(QStringLiteral("ostrivan %1 (%2)\n")
+                              .arg(QLatin1String(kOstrivanVersion), QLatin1String(kOstrivanReleaseDate)));
         case ProgramArguments::Action::UsageError:
             Print(stderr, arguments.error + u'\n');
             return 2;

@@ -15,6 +15,14 @@ using Step = FileAccessError::Step;
 SaveTarget TargetOf(const QString& path)
 {
     const QByteArray real = SystemPath(RealFilePath(path));
+    // A link of /proc/self/fd (as /dev/stdout is) names a pipe or a socket
+    // by no path at all ("pipe:[…]"): what the kernel follows it to is still
+    // no file to replace, as /dev/null is none.
+    struct stat found {};
+    struct stat followed {};
+    if (::lstat(real.constData(), &found) != 0 && errno == ENOENT &&
+        ::stat(SystemPath(path).constData(), &followed) == 0 && !S_ISREG(followed.st_mode))
+        throw FileAccessError(path, Step::NotRegular);
     const qsizetype slash = real.lastIndexOf('/');
     return SaveTarget{path, -1, slash == 0 ? QByteArray("/") : real.left(slash), real.mid(slash + 1)};
 }

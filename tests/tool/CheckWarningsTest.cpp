@@ -38,19 +38,20 @@ TEST_F(CheckWarnings, NameEveryDoubtfulRecordByPositionAndId)
     const ToolRun run = RunTool({"check", dat});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.toStdString(), (name + ": loads, with 8 warnings: 4 brands, 3 models, 4 cars\n").toStdString());
+    const QByteArray said = Said(dat).toUtf8();
     // clang-format off
     const QByteArray expected =
-        name + ": brand #3 (id 1): the id of brand #1 (id 1) as well; a save gives the models of both to the last "
+        said + ": brand #3 (id 1): the id of brand #1 (id 1) as well; a save gives the models of both to the last "
                "brand with that id\n" +
-        name + ": model #3 (id 0): the id of model #1 (id 0) as well; a save gives the cars of both to the last "
+        said + ": model #3 (id 0): the id of model #1 (id 0) as well; a save gives the cars of both to the last "
                "model with that id\n" +
-        name + ": car #2 (id 7): not below the next car id 7, which a new car would repeat\n" +
-        name + ": car #4 (id 9): not below the next car id 7, which a new car would repeat\n" +
-        name + ": car #3 (id -3): the plate \xE2\x80\x9C" "A 1\xE2\x80\x9D of car #1 (id 6) as well\n" +
-        name + ": car #4 (id 9): the plate \xE2\x80\x9C" "A 1\xE2\x80\x9D of car #1 (id 6) as well\n" +
-        name + ": model #3 (id 0): the name \xE2\x80\x9CNiva\xE2\x80\x9D of model #1 (id 0) as well, in the same "
+        said + ": car #2 (id 7): not below the next car id 7, which a new car would repeat\n" +
+        said + ": car #4 (id 9): not below the next car id 7, which a new car would repeat\n" +
+        said + ": car #3 (id -3): the plate \xE2\x80\x9C" "A 1\xE2\x80\x9D of car #1 (id 6) as well\n" +
+        said + ": car #4 (id 9): the plate \xE2\x80\x9C" "A 1\xE2\x80\x9D of car #1 (id 6) as well\n" +
+        said + ": model #3 (id 0): the name \xE2\x80\x9CNiva\xE2\x80\x9D of model #1 (id 0) as well, in the same "
                "brand\n" +
-        name + ": brand #4 (id 4): the name \xE2\x80\x9CLada\xE2\x80\x9D of brand #2 (id 2) as well\n";
+        said + ": brand #4 (id 4): the name \xE2\x80\x9CLada\xE2\x80\x9D of brand #2 (id 2) as well\n";
     // clang-format on
     EXPECT_EQ(run.err.toStdString(), expected.toStdString());
 
@@ -70,16 +71,17 @@ TEST_F(CheckWarnings, NameTheFirstTwentyOfEachKindAndCountTheRest)
     const QString dat = Inventory(R"({"nextBrandId": 1, "nextModelId": 0, "nextCarId": 0, "brands": [)" + brands +
                                   R"(], "models": [], "cars": []})");
     const QString name = dat + QStringLiteral(": ");
+    const QString said = Said(name);
     const auto sharedId = [&](int b) {
-        return name + QStringLiteral(
+        return said + QStringLiteral(
                           "brand #%1 (id 0): the id of brand #1 (id 0) as well; a save gives the models "
                           "of both to the last brand with that id")
                           .arg(b);
     };
     const auto sharedName = [&](int b) {
-        return name + QStringLiteral("brand #%1 (id 0): the name \u201CLada\u201D of brand #1 (id 0) as well").arg(b);
+        return said + QStringLiteral("brand #%1 (id 0): the name \u201CLada\u201D of brand #1 (id 0) as well").arg(b);
     };
-    const QString more = name + QStringLiteral("\u2026 and 1,004 more like it");
+    const QString more = said + QStringLiteral("\u2026 and 1,004 more like it");
     const QString summary = name + QStringLiteral("loads, with 2048 warnings: 1025 brands, 0 models, 0 cars\n");
 
     QStringList told;
@@ -116,8 +118,9 @@ TEST_F(CheckWarnings, ALoneCarAtTheNextCarIdIsWarnedOf)
     })");
     const ToolRun run = RunTool({"check", dat, "--strict"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err.toStdString(),
-              (dat + ": car #1 (id 4): not below the next car id 4, which a new car would repeat\n").toStdString());
+    EXPECT_EQ(
+        run.err.toStdString(),
+        (Said(dat) + ": car #1 (id 4): not below the next car id 4, which a new car would repeat\n").toStdString());
     EXPECT_EQ(run.out.toStdString(), (dat + ": loads, with 1 warning: 1 brand, 1 model, 1 car\n").toStdString());
 }
 

@@ -76,8 +76,9 @@ TEST_F(Commands, CheckOfADamagedFileSaysWhatAndWhere)
     const ToolRun run = RunTool({"check", cut});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.toStdString(),
-              (cut + ": The file ends inside a brand's name that claims 5 characters, at byte 30.\n").toStdString());
+    EXPECT_EQ(
+        run.err.toStdString(),
+        (Said(cut) + ": The file ends inside a brand's name that claims 5 characters, at byte 30.\n").toStdString());
 }
 
 TEST_F(Commands, AFileThatCannotBeReadIsNamed)
@@ -87,7 +88,7 @@ TEST_F(Commands, AFileThatCannotBeReadIsNamed)
         SCOPED_TRACE(command);
         const ToolRun run = RunTool({command, missing});
         EXPECT_EQ(run.exitCode, 3);
-        EXPECT_EQ(run.err.toStdString(), (missing + ": cannot open: No such file or directory\n").toStdString());
+        EXPECT_EQ(run.err.toStdString(), (Said(missing) + ": cannot open: No such file or directory\n").toStdString());
     }
     const QString cut = dir.Write("cut.dat", dir.Read("sample.dat").left(30));
     EXPECT_EQ(RunTool({"show", cut}).exitCode, 3);
@@ -112,7 +113,7 @@ TEST_F(Commands, ExportThatCannotBeWrittenLeavesNoFile)
     const QString target = dir.Path("no/such/folder/out.json");
     const ToolRun run = RunTool({"export", dat, "-o", target});
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_TRUE(run.err.startsWith((target + ": cannot create: ").toUtf8())) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith((Said(target) + ": cannot create: ").toUtf8())) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(target));
 }
 
@@ -154,6 +155,9 @@ TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
         {{"show", dat, "-d", ";"}, "show takes no -d"},
         {{"export", dat, "-f", "sqlite", "-d", "|"}, "export --delimiter applies to CSV only"},
         {{"help", "help"}, "help: unknown command \"help\""},
+        {{"help", "helpp"}, "help: unknown command \"helpp\""},
+        {{"help", "exprot"}, "help: unknown command \"exprot\"; did you mean export?"},
+        {{"exprot", dat}, "unknown command \"exprot\"; did you mean export?"},
         {{"help", "show", "check"}, "help: one command only"},
         {{"inventories"}, "inventories: no connection given"},
         {{"pull", "host=x", "y"}, "pull: one connection only, not also \"y\""},
@@ -184,7 +188,10 @@ TEST_F(Commands, ParserMessagesAreInTheToolsWords)
     };
     // clang-format off
     const Case cases[] = {
-        {{"--form"},           "unknown option '--form'"},
+        {{"--form"},           "unknown option '--form'; did you mean --from?"},
+        {{"--qiuet"},          "unknown option '--qiuet'; did you mean --quiet?"},
+        {{"--colour"},         "unknown option '--colour'"},
+        {{"--form", "-z"},     "unknown options '--form', '-z'"},
         {{"-x"},               "unknown option '-x'"},
         {{"--x"},              "unknown option '--x'"},
         {{"---x"},             "unknown option '---x'"},

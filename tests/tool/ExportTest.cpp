@@ -29,10 +29,10 @@ TEST(ExportCommand, CsvNamesEveryCellWithALoneSurrogate)
         "1,Fine,\xF0\x9F\x9A\x97,4,2001,\"\xEF\xBF\xBD\"\"q\"\"\"\r\n"
         "2,Fine,\xF0\x9F\x9A\x97,4,2002,C\r\n"
         "3,Lone\xEF\xBF\xBD,=1+1,4,2003,D\xEF\xBF\xBD\r\n";
-    const std::string named = (dat + ": car 0: Brand holds a lone UTF-16 surrogate, written as U+FFFD\n" + dat +
-                               ": car 1: Plate no. holds a lone UTF-16 surrogate, written as U+FFFD\n" + dat +
-                               ": car 3: Brand holds a lone UTF-16 surrogate, written as U+FFFD\n" + dat +
-                               ": car 3: Plate no. holds a lone UTF-16 surrogate, written as U+FFFD\n")
+    const std::string named = (Said(dat) + ": car 0: Brand holds a lone UTF-16 surrogate, written as U+FFFD\n" +
+                               Said(dat) + ": car 1: Plate no. holds a lone UTF-16 surrogate, written as U+FFFD\n" +
+                               Said(dat) + ": car 3: Brand holds a lone UTF-16 surrogate, written as U+FFFD\n" +
+                               Said(dat) + ": car 3: Plate no. holds a lone UTF-16 surrogate, written as U+FFFD\n")
                                   .toStdString();
 
     const ToolRun toStdout = RunTool({"export", dat, "-f", "csv"});
@@ -65,9 +65,10 @@ TEST(ExportCommand, SqliteRefusesALoneSurrogateAndWritesNothing)
     const QString file = dir.WriteInventory("lone.dat", db);
     const ToolRun run = RunTool({"export", file, "-f", "sqlite", "-o", dir.Path("lone.sqlite")});
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.err.toStdString(), (file + ": car id 1 (number 2 in the list): its plate holds a lone surrogate, "
-                                             "which SQLite text cannot hold exactly; the json format keeps it\n")
-                                         .toStdString());
+    EXPECT_EQ(run.err.toStdString(),
+              (Said(file) + ": car id 1 (number 2 in the list): its plate holds a lone surrogate, "
+                            "which SQLite text cannot hold exactly; the json format keeps it\n")
+                  .toStdString());
     EXPECT_FALSE(QFile::exists(dir.Path("lone.sqlite")));
     EXPECT_EQ(RunTool({"export", file, "-f", "sqlite"}).out, "");
 }

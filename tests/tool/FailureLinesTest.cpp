@@ -24,14 +24,10 @@ TEST(FailureLines, EachKindOfErrorEndsTheRunInItsOwnLine)
         QStringList arguments;
         std::function<void(QProcess&)> prepare;
         int exitCode;
-        QString line;  // all of standard error, or its start when it ends in the system's words
+        QString line;  // all of standard error after the tool's name, or its start when it ends in the system's words
     };
     const Case cases[] = {
-        {"ToolError",
-         {"frobnicate"},
-         {},
-         2,
-         "ostrivan-dat: unknown command \"frobnicate\" (see ostrivan-dat --help)\n"},
+        {"ToolError", {"frobnicate"}, {}, 2, "unknown command \"frobnicate\" (see ostrivan-dat --help)\n"},
         {"FileAccessError", {"show", missing}, {}, 3, missing + ": cannot open: No such file or directory\n"},
         {"ArchiveError", {"check", cut}, {}, 1, cut + ": The file ends inside the brand counter at byte 3.\n"},
         {"DeviceFailure",
@@ -53,7 +49,7 @@ TEST(FailureLines, EachKindOfErrorEndsTheRunInItsOwnLine)
         const ToolRun run = RunToolProcess(c.arguments, c.prepare);
         EXPECT_EQ(run.exitCode, c.exitCode);
         const QString err = QString::fromUtf8(run.err);
-        EXPECT_TRUE(err.startsWith(c.line)) << err.toStdString();
+        EXPECT_TRUE(err.startsWith(Said(c.line))) << err.toStdString();
         EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
     }
 }

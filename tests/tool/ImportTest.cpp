@@ -77,12 +77,12 @@ TEST(Import, ReportsEveryRejectedRowWithItsLineAndKeepsTheRest)
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.toStdString(),
-              (csv + ":3: A car with this plate number already exists\n" +  //
-               csv + ":4: Please fill in all required fields\n" +           //
-               csv + ":5: Please fill in all required fields\n" +           //
-               csv + ":6: Please fill in all required fields\n" +           //
-               csv + ":7: Please fill in all required fields\n" +           //
-               csv + ":10: The row has 6 values; the header has 5 columns\n" + csv +
+              (Said(csv) + ":3: A car with this plate number already exists\n" +  //
+               Said(csv) + ":4: Please fill in all required fields\n" +           //
+               Said(csv) + ":5: Please fill in all required fields\n" +           //
+               Said(csv) + ":6: Please fill in all required fields\n" +           //
+               Said(csv) + ":7: Please fill in all required fields\n" +           //
+               Said(csv) + ":10: The row has 6 values; the header has 5 columns\n" + Said(csv) +
                ":12: Please fill in all required fields\n")
                   .toStdString());
     EXPECT_EQ(run.out.toStdString(),
@@ -114,7 +114,7 @@ TEST(Import, IntoAnExistingInventoryUsesItsModelsAndPlates)
     const ToolRun run = RunTool({"import", csv, "--into", dat});
 
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err.toStdString(), (csv + ":3: A car with this plate number already exists\n").toStdString());
+    EXPECT_EQ(run.err.toStdString(), (Said(csv) + ":3: A car with this plate number already exists\n").toStdString());
     const Database db = Loaded(dat);
     ASSERT_EQ(db.cars.size(), 5u);
     EXPECT_EQ(db.cars[3]->model, db.models[0].get());         // the existing Octavia, Combi
@@ -138,9 +138,10 @@ TEST(Import, IntoAnInventoryWhoseCarIdsAreUsedUpSaysSoAndWritesNothing)
     const ToolRun run = RunTool({"import", csv, "--into", dat});
 
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.err.toStdString(),
-              (csv + ":2: All car ids up to 2147483647 have been handed out: the inventory cannot take another car.\n")
-                  .toStdString());
+    EXPECT_EQ(
+        run.err.toStdString(),
+        (Said(csv) + ":2: All car ids up to 2147483647 have been handed out: the inventory cannot take another car.\n")
+            .toStdString());
     EXPECT_EQ(dir.Read("full.dat"), before);
 }
 
@@ -169,7 +170,7 @@ TEST(Import, RefusesAFileItCannotReadAndWritesNothing)
         const QString csv = dir.Write("in.csv", c.csv);
         const ToolRun run = RunTool({"import", csv, "-o", dir.Path("out.dat")});
         EXPECT_EQ(run.exitCode, 3);
-        EXPECT_EQ(run.err.toStdString(), (csv + c.error + "\n").toStdString());
+        EXPECT_EQ(run.err.toStdString(), (Said(csv) + c.error + "\n").toStdString());
         EXPECT_FALSE(QFile::exists(dir.Path("out.dat")));
     }
 }
@@ -181,7 +182,7 @@ TEST(Import, AnInputThatIsNotThereCannotBeOpened)
     const QString missing = dir.Path("nothere.csv");
     const ToolRun run = RunTool({"import", missing, "-o", dir.Path("y.dat")});
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.err.toStdString(), (missing + ": cannot open: No such file or directory\n").toStdString());
+    EXPECT_EQ(run.err.toStdString(), (Said(missing) + ": cannot open: No such file or directory\n").toStdString());
     EXPECT_FALSE(QFile::exists(dir.Path("y.dat")));
 }
 
@@ -202,22 +203,23 @@ TEST(Import, StrictRefusesNumbersTheDialogsWouldBend)
     EXPECT_EQ(strict.exitCode, 1);
     const QString door = ": The door count must be a whole number from -2147483648 to 2147483647\n";
     const QString year = ": The year must be a whole number from -2147483648 to 2147483647\n";
-    EXPECT_EQ(strict.err.toStdString(), (csv + ":4" + door + csv + ":5" + year + csv + ":6" + year + csv + ":7" + door +
-                                         csv + ":8" + door + csv + ":9: Please fill in all required fields\n")
-                                            .toStdString());
+    EXPECT_EQ(strict.err.toStdString(),
+              (Said(csv) + ":4" + door + Said(csv) + ":5" + year + Said(csv) + ":6" + year + Said(csv) + ":7" + door +
+               Said(csv) + ":8" + door + Said(csv) + ":9: Please fill in all required fields\n")
+                  .toStdString());
     EXPECT_EQ(CarsOf(Loaded(dir.Path("strict.dat"))).size(), 2u);
 
     // Without --strict the same rows are read as the dialogs read them, and
     // each such number is named with what it was read as.
     const ToolRun lenient = RunTool({"import", csv, "-q", "-o", dir.Path("lenient.dat")});
     const QString refused = "; --strict refuses it\n";
-    EXPECT_EQ(
-        lenient.err.toStdString(),
-        (csv + ":4: door count \u201C4 doors\u201D read as 4" + refused + csv + ":5: year \u201C1e3\u201D read as 1" +
-         refused + csv + ":6: year \u201C2147483648\u201D read as 2147483647" + refused + csv +
-         ":7: door count \u201Cx\u201D read as 0" + refused + csv + ":8: door count \u201C-\u201D read as 0" + refused +
-         csv + ":9: Please fill in all required fields\n")
-            .toStdString());
+    EXPECT_EQ(lenient.err.toStdString(), (Said(csv) + ":4: door count \u201C4 doors\u201D read as 4" + refused +
+                                          Said(csv) + ":5: year \u201C1e3\u201D read as 1" + refused + Said(csv) +
+                                          ":6: year \u201C2147483648\u201D read as 2147483647" + refused + Said(csv) +
+                                          ":7: door count \u201Cx\u201D read as 0" + refused + Said(csv) +
+                                          ":8: door count \u201C-\u201D read as 0" + refused + Said(csv) +
+                                          ":9: Please fill in all required fields\n")
+                                             .toStdString());
     EXPECT_EQ(CarsOf(Loaded(dir.Path("lenient.dat"))).size(), 7u);
 }
 
@@ -236,9 +238,9 @@ TEST(Import, NumbersReadAsTheDialogsReadThemAreWarnings)
     const QString out = dir.Path("out.dat");
     const ToolRun run = RunTool({"import", csv, "-o", out});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err.toStdString(), (csv + ":2: door count \u201Cfive\u201D read as 0; --strict refuses it\n" + csv +
-                                      ":4: year \u201C19x0\u201D read as 19; --strict refuses it\n" + csv +
-                                      ":5: A car with this plate number already exists\n")
+    EXPECT_EQ(run.err.toStdString(), (Said(csv) + ":2: door count \u201Cfive\u201D read as 0; --strict refuses it\n" +
+                                      Said(csv) + ":4: year \u201C19x0\u201D read as 19; --strict refuses it\n" +
+                                      Said(csv) + ":5: A car with this plate number already exists\n")
                                          .toStdString());
     EXPECT_EQ(run.out.toStdString(),
               (out + ": 3 of 4 rows taken (2 with a number guessed); now 1 brand, 2 models, 3 cars\n").toStdString());
@@ -248,7 +250,7 @@ TEST(Import, NumbersReadAsTheDialogsReadThemAreWarnings)
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.out, "");
     EXPECT_EQ(quiet.err.toStdString(),
-              (taken + ":2: year \u201C20th\u201D read as 20; --strict refuses it\n").toStdString());
+              (Said(taken) + ":2: year \u201C20th\u201D read as 20; --strict refuses it\n").toStdString());
 }
 
 // Spreadsheets where the comma is the decimal mark save CSV with semicolons:
@@ -312,7 +314,8 @@ TEST(Import, AWrongHeaderOnStandardInputEndsTheReadAtOnce)
         yes.waitForFinished();
         EXPECT_EQ(tool.exitCode(), 3);
         EXPECT_EQ(tool.readAllStandardError().toStdString(),
-                  "standard input:1: the first line must be the header \"Brand,Model,Door count,Year,Plate no.\", "
+                  "ostrivan-dat: standard input:1: the first line must be the header \"Brand,Model,Door "
+                  "count,Year,Plate no.\", "
                   "optionally with an \"ID\" column first\n");
         EXPECT_FALSE(QFile::exists(dir.Path("out.dat")));
     }

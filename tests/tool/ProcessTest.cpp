@@ -37,7 +37,7 @@ TEST(Process, RejectedRowsGoToStandardErrorWithExitStatus1)
     const QString csv = dir.Write("rows.csv", "Brand,Model,Door count,Year,Plate no.\nA,B,4,2000,P\nA,B,4,2001,P\n");
     const ToolRun run = RunToolProcess({"import", csv, "-o", dir.Path("out.dat")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err.toStdString(), (csv + ":3: A car with this plate number already exists\n").toStdString());
+    EXPECT_EQ(run.err.toStdString(), (Said(csv) + ":3: A car with this plate number already exists\n").toStdString());
     EXPECT_EQ(RunToolProcess({"check", dir.Path("out.dat")}).exitCode, 0);
 }
 
@@ -68,7 +68,7 @@ TEST(Process, DashIsStandardInputAndOutput)
     EXPECT_EQ(check.out, "standard input: sound: 3 brands, 2 models, 3 cars\n");
     const ToolRun damaged = RunToolProcessWithInput({"check", "-"}, bytes.left(30));
     EXPECT_EQ(damaged.exitCode, 1);
-    EXPECT_TRUE(damaged.err.startsWith("standard input: The file ends inside a brand's name"));
+    EXPECT_TRUE(damaged.err.startsWith("ostrivan-dat: standard input: The file ends inside a brand's name"));
     EXPECT_TRUE(damaged.err.endsWith(" at byte 30.\n")) << damaged.err.toStdString();
 
     // Standard input, like any name that tells no other format, is CSV.
@@ -84,12 +84,12 @@ TEST(Process, DamagedFileAndUsageError)
     QtScratchFolder dir;
     const ToolRun damaged = RunToolProcess({"check", dir.Write("short.dat", QByteArray(10, '\0'))});
     EXPECT_EQ(damaged.exitCode, 1);
-    EXPECT_TRUE(damaged.err.startsWith(dir.Path("short.dat").toUtf8() + ": ")) << damaged.err.toStdString();
+    EXPECT_TRUE(damaged.err.startsWith(Said(dir.Path("short.dat")).toUtf8() + ": ")) << damaged.err.toStdString();
     EXPECT_EQ(damaged.err.count('\n'), 1);
 
     const ToolRun usage = RunToolProcess({"shwo", "x.dat"});
     EXPECT_EQ(usage.exitCode, 2);
-    EXPECT_EQ(usage.err, "ostrivan-dat: unknown command \"shwo\" (see ostrivan-dat --help)\n");
+    EXPECT_EQ(usage.err, "ostrivan-dat: unknown command \"shwo\"; did you mean show? (see ostrivan-dat --help)\n");
     EXPECT_EQ(RunToolProcess({"--help"}).exitCode, 0);
 }
 

@@ -90,15 +90,19 @@ TEST(SafeWrites, TwoImportsIntoOneFileAtOnceKeepEveryRow)
 // fail with status 3 and say so on standard error.
 TEST_F(SafeWritesOfSample, AFullStandardOutputIsReportedWithStatus3)
 {
-    const QStringList runs[] = {{"export", dat}, {"export", dat, "-f", "csv"},
-                                {"show", dat},   {"check", dat},
-                                {"--help"},      {"import", csv, "-o", dir.Path("out.dat")}};
+    const QStringList runs[] = {{"export", dat},
+                                {"export", dat, "-f", "csv"},
+                                {"show", dat},
+                                {"check", dat},
+                                {"--help"},
+                                {"--version"},
+                                {"import", csv, "-o", dir.Path("out.dat")}};
     for (const QStringList& arguments : runs) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const ToolRun run =
             RunToolProcess(arguments, [](QProcess& process) { process.setStandardOutputFile("/dev/full"); });
         EXPECT_EQ(run.exitCode, 3);
-        EXPECT_EQ(run.err, "standard output: cannot write: No space left on device\n");
+        EXPECT_EQ(run.err, "ostrivan-dat: standard output: cannot write: No space left on device\n");
     }
 }
 
@@ -142,7 +146,7 @@ TEST_F(SafeWritesOfSample, AClosedStandardOutputIsABadFileDescriptor)
     const auto closed = [](QProcess& process) { process.setChildProcessModifier([] { ::close(1); }); };
     const ToolRun show = RunToolProcess({"show", dat}, closed);
     EXPECT_EQ(show.exitCode, 3);
-    EXPECT_EQ(show.err, "standard output: cannot write: Bad file descriptor\n");
+    EXPECT_EQ(show.err, "ostrivan-dat: standard output: cannot write: Bad file descriptor\n");
 
     const QString json = dir.Path("out.json");
     const ToolRun exported = RunToolProcess({"export", dat, "-o", json}, closed);
@@ -189,8 +193,9 @@ TEST_F(SafeWritesOfSample, AnotherUsersLinkInASharedFolderIsNotFollowed)
         const ToolRun result = RunToolProcess(run.arguments);
         EXPECT_EQ(result.exitCode, 3);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.toStdString(),
-                  (run.named + ": is another user's symbolic link in a shared folder; not followed\n").toStdString());
+        EXPECT_EQ(
+            result.err.toStdString(),
+            (Said(run.named) + ": is another user's symbolic link in a shared folder; not followed\n").toStdString());
     }
     EXPECT_EQ(dir.Read("victim.dat"), before);
     EXPECT_EQ(dir.Read("private/victim.dat"), before);
@@ -242,7 +247,7 @@ TEST(SafeWrites, AnImportIntoANameRepointedMeanwhileReplacesTheFileItLoadedOrNot
         if (run.exitCode != 0) {
             EXPECT_EQ(run.exitCode, 3);
             EXPECT_EQ(run.err.toStdString(),
-                      (name + ": was replaced while it was being saved; nothing was written\n").toStdString());
+                      (Said(name) + ": was replaced while it was being saved; nothing was written\n").toStdString());
             ++refused;
         }
         Database theirs;
@@ -275,7 +280,8 @@ TEST(SafeWrites, AFileSizeLimitIsAFailedWrite)
     };
     const ToolRun toFile = RunToolProcess({"export", dat, "-o", dir.Path("out.json")}, limited);
     EXPECT_EQ(toFile.exitCode, 3);
-    EXPECT_EQ(toFile.err.toStdString(), (dir.Path("out.json") + ": cannot write: File too large\n").toStdString());
+    EXPECT_EQ(toFile.err.toStdString(),
+              (Said(dir.Path("out.json")) + ": cannot write: File too large\n").toStdString());
     EXPECT_FALSE(QFile::exists(dir.Path("out.json")));
 
     const ToolRun toStdout = RunToolProcess({"export", dat}, [&](QProcess& process) {
@@ -283,7 +289,7 @@ TEST(SafeWrites, AFileSizeLimitIsAFailedWrite)
         process.setStandardOutputFile(dir.Path("redirected.json"));
     });
     EXPECT_EQ(toStdout.exitCode, 3);
-    EXPECT_EQ(toStdout.err, "standard output: cannot write: File too large\n");
+    EXPECT_EQ(toStdout.err, "ostrivan-dat: standard output: cannot write: File too large\n");
 }
 
 // Nothing that is not a regular file is read or written, and the refusal
@@ -309,7 +315,7 @@ TEST_F(SafeWritesOfSample, FifosAndDevicesAreNeitherReadNorReplaced)
             SCOPED_TRACE(arguments.join(' ').toStdString());
             const ToolRun run = RunToolProcess(arguments);
             EXPECT_EQ(run.exitCode, 3);
-            EXPECT_EQ(run.err.toStdString(), (node + ": is not a regular file\n").toStdString());
+            EXPECT_EQ(run.err.toStdString(), (Said(node) + ": is not a regular file\n").toStdString());
             EXPECT_EQ(run.out, "");
         }
         EXPECT_EQ(NodeType(node.toStdString()), kind == NodeKind::Fifo         ? S_IFIFO
@@ -317,6 +323,16 @@ TEST_F(SafeWritesOfSample, FifosAndDevicesAreNeitherReadNorReplaced)
                                                                                : S_IFDIR);
     }
     EXPECT_FALSE(QFile::exists(dir.Path("out.dat")));
+
+    // Into a pipe, /dev/stdout leads to no file either, only to the pipe.
+    for (const QStringList& arguments :
+         {QStringList{"export", dat, "-o", "/dev/stdout"}, QStringList{"import", csv, "-o", "/dev/stdout"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ToolRun run = RunToolProcess(arguments);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err, "ostrivan-dat: /dev/stdout: is not a regular file\n");
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(ServerCommands, AStaleRevisionIsRefusedWithExitStatus3)
     const ToolRun refused = RunTool({"push", dat, "--to", Server(), "--as", "north", "--if-revision", "7"});
     EXPECT_EQ(refused.exitCode, 3);
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, Server() +
+    EXPECT_EQ(refused.err, Said(Server()) +
                                ": \u201Cnorth\u201D is at revision 8 on the server, not 7: someone pushed since "
                                "you pulled\n");
     const ToolRun taken = RunTool({"push", dat, "--to", Server(), "--as", "north", "--if-revision", "8"});
@@ -116,7 +116,7 @@ TEST_F(ServerCommands, FailuresWriteNothingAndExitWithStatus3)
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_EQ(run.out, "");
         const QString err = QString::fromUtf8(run.err);
-        EXPECT_TRUE(err.startsWith(c.error)) << err.toStdString();
+        EXPECT_TRUE(err.startsWith(Said(c.error))) << err.toStdString();
         EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
         EXPECT_FALSE(err.contains(QLatin1String("wrong")));
         EXPECT_FALSE(QFile::exists(copy));
@@ -143,7 +143,8 @@ TEST_F(ServerCommands, WithoutTheClientLibraryEachCommandSaysSoAndWritesNothing)
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_EQ(run.out, "");
         const QString err = QString::fromUtf8(run.err);
-        EXPECT_TRUE(err.startsWith(QStringLiteral("PostgreSQL's client library (libpq) could not be loaded: ")))
+        EXPECT_TRUE(
+            err.startsWith(QStringLiteral("ostrivan-dat: PostgreSQL's client library (libpq) could not be loaded: ")))
             << err.toStdString();
         EXPECT_TRUE(err.contains(QLatin1String("cannot open shared object file"))) << err.toStdString();
         EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();

@@ -77,7 +77,8 @@ TEST(SystemNames, NamesThatAreNoUtf8AreUsedByteForByte)
     const std::string missing = dir.File("gone\xFE\xC3.dat");
     const ByteRun check = RunWithBytes({"check", missing});
     EXPECT_EQ(check.status, 3);
-    EXPECT_EQ(check.err, dir.File("gone\\xfe\\xc3.dat") + ": cannot open: No such file or directory\n");
+    EXPECT_EQ(check.err,
+              "ostrivan-dat: " + dir.File("gone\\xfe\\xc3.dat") + ": cannot open: No such file or directory\n");
 }
 
 // Every byte string comes back as it was; valid UTF-8 reads as its text.
@@ -120,8 +121,8 @@ TEST(SystemNames, TerminalEscapesInANameAreNotPrinted)
     const std::string name = dir.File("x\x1b]0;TITLE\a\r\x1b[Kall sound.dat");
     const ByteRun check = RunWithBytes({"check", name});
     EXPECT_EQ(check.status, 3);
-    EXPECT_EQ(check.err,
-              dir.File("x\\x1b]0;TITLE\\x07\\x0d\\x1b[Kall sound.dat") + ": cannot open: No such file or directory\n");
+    EXPECT_EQ(check.err, "ostrivan-dat: " + dir.File("x\\x1b]0;TITLE\\x07\\x0d\\x1b[Kall sound.dat") +
+                             ": cannot open: No such file or directory\n");
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ struct SampleFolder : QtScratchFolder {
     QString dat;
 };
 
+// A line as the tool says it on standard error: after its own name.
+inline QString Said(const QString& text) { return QStringLiteral("ostrivan-dat: ") + text; }
+
 // What one run of ostrivan-dat gave.
 struct ToolRun {
     int exitCode = -1;

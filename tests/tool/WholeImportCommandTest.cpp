@@ -51,7 +51,7 @@ TEST(WholeImportCommand, ARefusedFileIsNamedAndNothingIsWritten)
         const QString file = dir.Write(c.name, c.bytes);
         const ToolRun run = RunTool({"import", file, "-o", out});
         EXPECT_EQ(run.exitCode, 3);
-        EXPECT_EQ(run.err.toStdString(), (file + ": " + c.fault + "\n").toStdString());
+        EXPECT_EQ(run.err.toStdString(), (Said(file) + ": " + c.fault + "\n").toStdString());
         EXPECT_FALSE(QFile::exists(out));
     }
     Database sample;

@@ -28,10 +28,11 @@ struct Run {
     QByteArray err;
 };
 
-Run RunProgram(const QStringList& arguments)
+Run RunProgram(const QStringList& arguments, const QString& standardOutput = QString())
 {
     QProcess program;
     program.setProcessEnvironment(WithoutDisplay());
+    if (!standardOutput.isEmpty()) program.setStandardOutputFile(standardOutput);
     program.start(QStringLiteral(OSTRIVAN_PATH), arguments);
     if (!program.waitForFinished(60000)) qWarning("ostrivan did not finish");
     return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1, program.readAllStandardOutput(),
@@ -131,6 +132,16 @@ private slots:
             QVERIFY2(run.err.startsWith("ostrivan: no display"), run.err.constData());
         else
             QCOMPARE(run.err, err);
+    }
+
+    // An answer that cannot be written says why, as a failed save does.
+    void aFullStandardOutputIsSaid()
+    {
+        for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+            const Run run = RunProgram({option}, QStringLiteral("/dev/full"));
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.err, QByteArray("ostrivan: standard output: cannot write: No space left on device\n"));
+        }
     }
 
     // `ostrivan FILE` as a file manager starts it: the window comes up with
