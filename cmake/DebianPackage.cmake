@@ -18,12 +18,26 @@ string(REGEX REPLACE "\n\n" "\n.\n" terms "${terms}")
 string(REPLACE "\n" "\n " terms "${terms}")
 set(doc ${PROJECT_BINARY_DIR}/doc)
 # Debian's name for this licence is Expat ("MIT" covers several texts).
+# RapidJSON's headers are compiled into both programs through the JSON
+# import, so its copyright goes with them; its licence is the same Expat
+# text (as Debian's rapidjson-dev states it).
 file(WRITE ${doc}/copyright
      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
      "Upstream-Name: Ostrivan\n"
+     "Upstream-Contact: ${OSTRIVAN_MAINTAINER}\n"
+     "Source: ${PROJECT_HOMEPAGE_URL}\n"
      "\n"
      "Files: *\n"
      "Copyright: ${holders}\n"
+     "License: Expat\n"
+     "\n"
+     "Files: exchange/JsonImport.cpp\n"
+     "Copyright: ${holders}\n"
+     " 2015 THL A29 Limited, a Tencent company, and Milo Yip\n"
+     "License: Expat\n"
+     "Comment: The programs hold RapidJSON's parser (Debian's rapidjson-dev,\n"
+     " header-only), which this file compiles in.\n"
+     "\n"
      "License: Expat\n"
      " ${terms}\n")
 set(doc_destination ${CMAKE_INSTALL_DATADIR}/doc/ostrivan)
@@ -54,6 +68,7 @@ exports (JSON, CSV, SQLite) and imports such files from the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OSTRIVAN_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The tool loads libpq only when it pushes or pulls, so dpkg-shlibdeps
 # cannot see it; the version is the oldest with every function it calls.

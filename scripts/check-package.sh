@@ -6,13 +6,17 @@
 # and changelog, dependencies computed from the programs' libraries, and
 # libpq, which the tool loads when it needs it); the
 # programs are hardened; installed, both answer --version; removed again,
-# it leaves nothing behind.
+# it leaves nothing behind; built again in another folder, it is the same
+# to the byte.
 # Usage: scripts/check-package.sh BUILD_FOLDER
 set -euo pipefail
 build=$(realpath "$1")
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 
+# Dated as scripts/package.sh dates it.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l CHANGELOG -STimestamp)
+export SOURCE_DATE_EPOCH
 rm -f "$build"/ostrivan_*.deb
 output=$(cd "$build" && cpack -G DEB 2>&1) || { echo "$output" >&2; exit 1; }
 package=$(ls "$build"/ostrivan_*.deb)
@@ -44,6 +48,8 @@ for file in "${expected[@]}"; do
         failed=1
     fi
 done
+homepage=$(dpkg-deb -f "$package" Homepage)
+[ "$homepage" = https://ostrivan.org ] || { echo "package check: Homepage is '$homepage'" >&2; failed=1; }
 depends=$(dpkg-deb -f "$package" Depends)
 for library in libqt6core6 libqt6widgets6 libsqlite3-0 libpq5; do
     if [[ $depends != *"$library"* ]]; then
@@ -92,6 +98,19 @@ for program in "$root"/usr/bin/*; do
     fi
 done
 [ $fortified -eq 1 ] || { echo "package check: no program calls a fortified function" >&2; failed=1; }
+
+# Reproducible: a whole build from scratch in a folder of another name and
+# depth makes the same bytes, so no date or path of the build is in it.
+again=$(mktemp -d)
+trap 'rm -rf "$root" "$again"' EXIT
+started=$SECONDS
+output=$(scripts/package.sh "$again/a/second" 2>&1) || { echo "$output" >&2; exit 1; }
+if ! cmp -s "$package" "$again"/a/second/ostrivan_*.deb; then
+    echo "package check: a second build of the package in another folder differs from $(basename "$package")" >&2
+    failed=1
+fi
+echo "package check: the second build took $((SECONDS - started)) s"
+rm -rf "$again"
 
 # Installed, both programs run; removed, nothing of it stays.
 if dpkg-query -W -f='${Status}' ostrivan 2>/dev/null | grep -q "ok installed"; then

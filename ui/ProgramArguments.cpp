@@ -2,25 +2,58 @@
 
 #include "file/SystemPaths.h"
 
+#include <QStringList>
+
 namespace {
 ProgramArguments UsageError(const QString& reason)
 {
-    return {ProgramArguments::Action::UsageError, {}, QStringLiteral("ostrivan: %1 (see ostrivan --help)").arg(reason)};
+    return {ProgramArguments::Action::UsageError,
+            {},
+            QStringLiteral("ostrivan: %1 (see ostrivan --help)").arg(reason),
+            {},
+            false};
+}
+
+// The options QGuiApplication and QApplication read (on X11 too), as they
+// name them without the dash: those that take the next argument as their
+// value, and those that stand alone.
+const QStringList kQtOptionsWithValue = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+    "display",     "geometry",           "title",         "name",   "visual"};
+const QStringList kQtFlags = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// "style" for "-style" or "--style"; empty for anything else.
+QString OptionName(const QString& argument)
+{
+    if (argument.startsWith(QLatin1String("--"))) return argument.mid(2);
+    if (argument.startsWith(u'-')) return argument.mid(1);
+    return {};
 }
 }  // namespace
 
 ProgramArguments ReadProgramArguments(int argc, const char* const* argv)
 {
     QString file;
+    std::vector<int> qtArguments;
+    bool platformNamed = false;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const QString argument = FromSystemPath(argv[i]);
-        if (!optionsEnded && argument == QLatin1String("--")) {
+        const QString name = optionsEnded ? QString() : OptionName(argument);
+        if (kQtFlags.contains(name)) {
+            qtArguments.push_back(i);
+        } else if (kQtOptionsWithValue.contains(name)) {
+            if (i + 1 == argc) return UsageError(QStringLiteral("option \"%1\" needs a value").arg(argument));
+            qtArguments.insert(qtArguments.end(), {i, i + 1});
+            platformNamed = platformNamed || name == QLatin1String("platform");
+            ++i;
+        } else if (!optionsEnded && argument == QLatin1String("--")) {
             optionsEnded = true;
         } else if (!optionsEnded && argument == QLatin1String("--help")) {
-            return {ProgramArguments::Action::PrintHelp, {}, {}};
+            return {ProgramArguments::Action::PrintHelp, {}, {}, {}, false};
         } else if (!optionsEnded && argument == QLatin1String("--version")) {
-            return {ProgramArguments::Action::PrintVersion, {}, {}};
+            return {ProgramArguments::Action::PrintVersion, {}, {}, {}, false};
         } else if (!optionsEnded && argument.size() > 1 && argument.startsWith(u'-')) {
             return UsageError(QStringLiteral("unknown option \"%1\"").arg(ShownWithEscapes(argument)));
         } else if (!file.isEmpty()) {
@@ -31,7 +64,7 @@ ProgramArguments ReadProgramArguments(int argc, const char* const* argv)
             file = argument;
         }
     }
-    return {ProgramArguments::Action::ShowWindow, file, {}};
+    return {ProgramArguments::Action::ShowWindow, file, {}, qtArguments, platformNamed};
 }
 
 QString ProgramHelp()
@@ -48,5 +81,8 @@ QString ProgramHelp()
         "Options:\n"
         "  --help     Print this help and exit.\n"
         "  --version  Print the version and exit.\n"
-        "  --         End the options: a FILE after it may begin with '-'.\n");
+        "  --         End the options: a FILE after it may begin with '-'.\n"
+        "\n"
+        "The options of every Qt program work too: -style NAME, -platform NAME,\n"
+        "-reverse and the others.\n");
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // What the command line of the program asks for. It is read before there
 // is an application object, so that --help, --version and a usage error
 // need no display.
@@ -10,11 +12,17 @@ struct ProgramArguments {
     Action action = Action::ShowWindow;
     QString file;   // ShowWindow: the file to open at start; empty: none
     QString error;  // UsageError: what is wrong, one line
+    // ShowWindow: where Qt's own options (-style Fusion, -reverse, ...) and
+    // their values are in argv, in order, for QApplication to take; the
+    // file is never among them, so Qt cannot read it as one of its options.
+    std::vector<int> qtArguments;
+    bool platformNamed = false;  // -platform is among them: no display needed
 };
 
 // Reads argv[1] to argv[argc - 1] in order: the first of --help, --version
 // or an unknown option decides; otherwise one FILE at most ("--" ends the
-// options, so a file name may begin with '-').
+// options, so a file name may begin with '-'), among any of the options
+// every Qt program takes, with one dash or two.
 ProgramArguments ReadProgramArguments(int argc, const char* const* argv);
 
 // What --help prints.

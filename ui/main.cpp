@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 // Without a display Qt would abort with a terse message; say what to do.
@@ -63,7 +64,9 @@ int main(int argc, char** argv)
         case ProgramArguments::Action::ShowWindow:
             break;
     }
-    if (!HasDisplay()) {
+    // A platform named on the command line (-platform offscreen) is Qt's to
+    // find or refuse.
+    if (!arguments.platformNamed && !HasDisplay()) {
         std::fprintf(stderr,
                      "ostrivan: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                      "Start it from a desktop session, or on a machine without one through a virtual display:\n"
@@ -76,9 +79,12 @@ int main(int argc, char** argv)
         ShowMessageBox(QApplication::activeWindow(), sentence, ProgramName(), MessageBoxType::ExclamationOk);
     });
     SetLockWaitHandler(ShowLockWait);
-    // Qt sees the program's name only: every argument has been read above,
-    // and a file name must not be taken for one of Qt's options.
-    int qtArgc = 1;
-    theApp.InitInstance(qtArgc, argv, arguments.file);
+    // Qt sees the program's name and its own options only: a file name
+    // must not be taken for one of them.
+    std::vector<char*> qtArgv{argv[0]};
+    for (int i : arguments.qtArguments) qtArgv.push_back(argv[i]);
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArgv.size()) - 1;
+    theApp.InitInstance(qtArgc, qtArgv.data(), arguments.file);
     return EXIT_SUCCESS;
 }

@@ -58,6 +58,17 @@ TEST(Import, AnExportComesBackAsTheSameCars)
     EXPECT_EQ(CarsOf(Loaded(dir.Path("back.dat"))), CarsOf(sample));
 }
 
+// The README's first step makes cars.dat from the sample: every row is taken.
+TEST(Import, TheSampleInTheSourcesMakesAnInventory)
+{
+    SampleFolder dir;
+    const ToolRun run = RunTool({"import", OSTRIVAN_SOURCE_DIR "/res/sample-cars.csv", "-o", dir.Path("cars.dat")});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Loaded(dir.Path("cars.dat")).cars.size(), 10u);
+}
+
 TEST(Import, ReportsEveryRejectedRowWithItsLineAndKeepsTheRest)
 {
     QtScratchFolder dir;

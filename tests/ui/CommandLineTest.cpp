@@ -108,9 +108,10 @@ private slots:
                                              << "ostrivan: unknown option \"--frobnicate\"" + seeHelp;
         QTest::newRow("unknown short option")
             << QStringList{"-x", "--help"} << 2 << QByteArray() << "ostrivan: unknown option \"-x\"" + seeHelp;
-        QTest::newRow("Qt's own options are not the program's")
-            << QStringList{"-platform", "offscreen"} << 2 << QByteArray()
-            << "ostrivan: unknown option \"-platform\"" + seeHelp;
+        QTest::newRow("Qt's options before --help")
+            << QStringList{"-style", "Fusion", "-reverse", "--help"} << 0 << help << QByteArray();
+        QTest::newRow("a Qt option without its value") << QStringList{"cars.dat", "-style"} << 2 << QByteArray()
+                                                       << "ostrivan: option \"-style\" needs a value" + seeHelp;
         QTest::newRow("two files") << QStringList{"a.dat", "b.dat"} << 2 << QByteArray()
                                    << "ostrivan: one file at most" + seeHelp;
         QTest::newRow("an option after --") << QStringList{"--", "--help"} << 1 << QByteArray() << QByteArray();
@@ -144,6 +145,14 @@ private slots:
         }
     }
 
+    // -platform reaches Qt, past the program's own look for a display.
+    void aPlatformIsQtsToLoad()
+    {
+        const Run run = RunProgram({"--platform", "nosuchplatform", "cars.dat"});
+        QVERIFY(run.exitCode != 0);
+        QVERIFY2(run.err.contains("\"nosuchplatform\""), run.err.constData());
+    }
+
     // `ostrivan FILE` as a file manager starts it: the window comes up with
     // the file open, or Untitled with the reason in a message box.
     void aFileOpensAtStart_data()
@@ -153,6 +162,8 @@ private slots:
         QTest::newRow("an inventory") << QStringList{"cars.dat"} << QStringList{"cars.dat - Ostrivan"};
         QTest::newRow("a name that begins with -")
             << QStringList{"--", "-cars.dat"} << QStringList{"-cars.dat - Ostrivan"};
+        QTest::newRow("Qt's options around it")
+            << QStringList{"-style", "Fusion", "cars.dat", "--reverse"} << QStringList{"cars.dat - Ostrivan"};
         QTest::newRow("a JSON inventory") << QStringList{"cars.json"} << QStringList{"cars.json - Ostrivan"};
         QTest::newRow("a CSV table, its rows a new inventory")
             << QStringList{"cars.csv"} << QStringList{"Untitled* - Ostrivan"};
