@@ -12,24 +12,33 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
 
 namespace {
 
-// Returns how many leading columns to skip (1 with an ID column, else 0).
-size_t MatchHeader(const std::vector<Text>& header)
+// How many leading columns to skip (1 with an ID column, else 0); none
+// when `header` is not the heading.
+std::optional<size_t> HeadingSkip(const std::vector<Text>& header)
 {
     const size_t skip = !header.empty() && header.front() == kIdColumn ? 1 : 0;
     bool matches = header.size() == skip + kCarColumns.size();
     for (size_t i = 0; matches && i < kCarColumns.size(); ++i) matches = header[skip + i] == kCarColumns[i];
-    if (!matches)
+    return matches ? std::optional<size_t>(skip) : std::nullopt;
+}
+
+// Returns how many leading columns to skip (1 with an ID column, else 0).
+size_t MatchHeader(const std::vector<Text>& header)
+{
+    const std::optional<size_t> skip = HeadingSkip(header);
+    if (!skip)
         throw CsvError{
             1, QStringLiteral("the first line must be the header \"%1\", optionally with an \"%2\" "
                               "column first")
                    .arg(QString::fromStdU16String(Joined(kCarColumns, u",")), QStringView(kIdColumn).toString())};
-    return skip;
+    return *skip;
 }
 
 // Extra columns are tolerated only when empty, as spreadsheets pad rows.
@@ -160,6 +169,17 @@ void CheckCsvHeading(std::u16string_view firstLine, char16_t delimiter)
         return;
     }
     MatchHeader(fields);
+}
+
+bool IsCsvHeading(std::u16string_view firstLine, char16_t delimiter)
+{
+    CsvReader reader(firstLine, delimiter);
+    std::vector<Text> fields;
+    try {
+        return reader.Next(fields) && HeadingSkip(fields).has_value();
+    } catch (const CsvError&) {
+        return false;
+    }
 }
 
 ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers, char16_t delimiter)

@@ -45,6 +45,8 @@ enum class CsvNumbers { AsTheDialogs, Strict };
 // unfinished (an empty line, a quote that goes on) proves nothing, and
 // nothing is thrown.
 void CheckCsvHeading(std::u16string_view firstLine, char16_t delimiter);
+// Whether the first record of `firstLine` is that header.
+bool IsCsvHeading(std::u16string_view firstLine, char16_t delimiter);
 
 // Adds one car per CSV row to `db` as a user would through the add-model
 // and add-car dialogs: the row's brand, door count and model name go to

@@ -2,6 +2,7 @@
 
 #include "tool/FileFormats.h"
 #include "tool/HelpText.h"
+#include "tool/InputKind.h"
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
 #include "tool/InventoryWarnings.h"
@@ -43,12 +44,35 @@ CsvText DecodedCsv(const QByteArray& bytes)
     return DecodeCsvText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
+// A CSV input, and what its first bytes look like, which a fault names.
+struct CsvInput {
+    CsvText text;
+    InputKind kind = InputKind::Other;
+};
+
+ToolError CsvFault(const QString& path, const CsvError& error, InputKind kind)
+{
+    const QString hint = ImportHint(kind);
+    return ToolError{QStringLiteral("%1:%2: %3%4")
+                         .arg(NameOf(path))
+                         .arg(error.line())
+                         .arg(error.reason(), hint.isEmpty() ? QString() : QStringLiteral("; ") + hint)};
+}
+
+// An inventory file is no text: said so before its bytes fail to decode.
+void RefuseInventory(const QString& path, InputKind kind)
+{
+    if (kind == InputKind::Inventory) throw ToolError{QStringLiteral("%1: %2").arg(NameOf(path), ImportHint(kind))};
+}
+
 // A pipe may never end (yes | ostrivan-dat import -): its header is checked
 // as soon as its first line is in, and a wrong one ends the run there.
-QByteArray ReadCsvInput(const QString& path, char delimiter)
+QByteArray ReadCsvInput(const QString& path, char delimiter, InputKind& kind)
 {
     if (path != kStandardStream) return ReadInputFile(path);
-    return ReadStandardInput([delimiter](const QByteArray& firstLine) {
+    return ReadStandardInput([delimiter, &kind](const QByteArray& firstLine, const QByteArray& start) {
+        kind = SniffInput(start);
+        RefuseInventory(kStandardStream, kind);
         std::optional<CsvText> line;
         try {
             line.emplace(DecodedCsv(firstLine));
@@ -59,12 +83,17 @@ QByteArray ReadCsvInput(const QString& path, char delimiter)
     });
 }
 
-CsvText ReadUtf8File(const QString& path, char delimiter)
+CsvInput ReadUtf8File(const QString& path, char delimiter)
 {
+    InputKind kind = InputKind::Other;
     try {
-        return DecodedCsv(ReadCsvInput(path, delimiter));
+        const QByteArray bytes = ReadCsvInput(path, delimiter, kind);
+        // A pipe may have brought too little at first to tell.
+        kind = SniffInput(bytes);
+        RefuseInventory(path, kind);
+        return {DecodedCsv(bytes), kind};
     } catch (const CsvError& error) {
-        throw ToolError{QStringLiteral("%1:%2: %3").arg(NameOf(path)).arg(error.line()).arg(error.reason())};
+        throw CsvFault(path, error, kind);
     }
 }
 
@@ -117,7 +146,8 @@ QByteArray RowReport(const QString& name, const ImportResult& result)
 
 ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
-    const CsvText csv = ReadUtf8File(invocation.file, invocation.delimiter);
+    const CsvInput input = ReadUtf8File(invocation.file, invocation.delimiter);
+    const std::u16string_view csv = input.text;
     // Locked from before the inventory is read until it is written back, so
     // that two imports into it take turns and both keep their rows.
     const QString target = invocation.output.isEmpty() ? invocation.into : invocation.output;
@@ -138,7 +168,7 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
         const char16_t delimiter = invocation.delimiter ? char16_t(invocation.delimiter) : HeadingDelimiter(csv);
         result = ImportCsv(csv, db, invocation.strict ? CsvNumbers::Strict : CsvNumbers::AsTheDialogs, delimiter);
     } catch (const CsvError& error) {
-        throw ToolError{QStringLiteral("%1:%2: %3").arg(name).arg(error.line()).arg(error.reason())};
+        throw CsvFault(invocation.file, error, input.kind);
     }
     WriteAll(err, kStandardError, RowReport(name, result));
 
@@ -181,7 +211,7 @@ void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
 ExitCode RunShow(const Invocation& invocation, QIODevice& out, QIODevice&)
 {
     Database db;
-    LoadInventory(db, invocation.file, ExitCode::FileError);
+    LoadInventoryInput(db, invocation.file, ExitCode::FileError);
     OutputBuffer buffer(out, kStandardOutput);
     WriteCarTable(db, buffer);
     return ExitCode::Success;
@@ -193,7 +223,7 @@ ExitCode RunShow(const Invocation& invocation, QIODevice& out, QIODevice&)
 ExitCode RunCheck(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     Database db;
-    LoadInventory(db, invocation.file, ExitCode::Faults);
+    LoadInventoryInput(db, invocation.file, ExitCode::Faults);
     const QString name = NameOf(invocation.file);
     OutputBuffer warnings(err, kStandardError);
     const size_t limit = invocation.all ? SIZE_MAX : kWarningsOfEachKind;
@@ -222,7 +252,7 @@ ExitCode RunExport(const Invocation& invocation, QIODevice& out, QIODevice& err)
     const bool toStandardOutput = invocation.output.isEmpty() || invocation.output == kStandardStream;
     RefuseBinaryOnATerminal(invocation.format->binary && toStandardOutput, out);
     Database db;
-    LoadInventory(db, invocation.file, ExitCode::FileError);
+    LoadInventoryInput(db, invocation.file, ExitCode::FileError);
     std::vector<InexactCell> inexact;
     const char delimiter = invocation.delimiter ? invocation.delimiter : ',';
     try {

@@ -1,6 +1,7 @@
 #include "tool/InventoryFile.h"
 
 #include "tool/CommandLine.h"
+#include "tool/InputKind.h"
 
 #include "data/Archive.h"
 #include "data/ArchiveError.h"
@@ -78,7 +79,17 @@ auto WordedAsSaved(const QString& path, Work work)
 
 QString NameOf(const QString& path) { return path == kStandardStream ? QStringLiteral("standard input") : path; }
 
-void LoadInventory(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity)
+namespace {
+// The first bytes of the file at `path`, to tell what it looks like; of
+// standard input they are gone by the time a load fails.
+QByteArray FirstBytes(const QString& path)
+{
+    if (path == kStandardStream) return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(kSniffBytes) : QByteArray();
+}
+
+void Load(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity, bool hinted)
 {
     try {
         if (path != kStandardStream) {
@@ -91,8 +102,26 @@ void LoadInventory(Database& db, const QString& path, ExitCode damagedExit, File
         QtByteDevice device(input);
         db = LoadDatabase(device);
     } catch (const ArchiveError& error) {
-        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(path), QString::fromStdString(error.what())), damagedExit};
+        QString reason = QString::fromStdString(error.what());
+        const QString hint = hinted ? LoadHint(SniffInput(FirstBytes(path))) : QString();
+        // The hint goes on the same sentence, which then ends after it.
+        if (!hint.isEmpty()) {
+            if (reason.endsWith(u'.')) reason.chop(1);
+            reason += QStringLiteral("; ") + hint;
+        }
+        throw ToolError{QStringLiteral("%1: %2").arg(NameOf(path), reason), damagedExit};
     }
+}
+}  // namespace
+
+void LoadInventory(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity)
+{
+    Load(db, path, damagedExit, identity, false);
+}
+
+void LoadInventoryInput(Database& db, const QString& path, ExitCode damagedExit)
+{
+    Load(db, path, damagedExit, nullptr, true);
 }
 
 void SaveInventory(Database& db, const QString& path, const std::optional<FileIdentity>& unchangedSince)
@@ -116,7 +145,7 @@ QByteArray ReadInputFile(const QString& path, WriteAheadLog log)
     return ReadStandardInput();
 }
 
-QByteArray ReadStandardInput(const std::function<void(const QByteArray& firstLine)>& firstLine)
+QByteArray ReadStandardInput(const std::function<void(const QByteArray& firstLine, const QByteArray& start)>& firstLine)
 {
     QFile file;
     file.open(fileno(stdin), QIODevice::ReadOnly);
@@ -134,7 +163,7 @@ QByteArray ReadStandardInput(const std::function<void(const QByteArray& firstLin
             lineEnd = bytes.indexOf('\n');
             if (const qsizetype cr = bytes.indexOf('\r'); cr >= 0 && (lineEnd < 0 || cr < lineEnd)) lineEnd = cr;
         }
-        firstLine(bytes.left(lineEnd < 0 ? bytes.size() : lineEnd));
+        firstLine(bytes.left(lineEnd < 0 ? bytes.size() : lineEnd), bytes);
     }
     bytes += file.readAll();
     if (file.error() != QFileDevice::NoError) throw failed();

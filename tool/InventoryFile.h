@@ -29,6 +29,9 @@ QString NameOf(const QString& path);
 // `damagedExit` when its contents cannot be loaded (the message says what is
 // wrong and where).
 void LoadInventory(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity = nullptr);
+// The same for a command that reads an inventory as its input: a file that
+// does not load and looks like what import reads says so.
+void LoadInventoryInput(Database& db, const QString& path, ExitCode damagedExit);
 
 // Stores `db` at `path` atomically, keeping the file what it was (owner,
 // mode, links), under the inventory's lock. With `unchangedSince` given, a
@@ -46,10 +49,12 @@ std::unique_ptr<InventoryLock> LockInventory(const QString& path);
 QByteArray ReadInputFile(const QString& path, WriteAheadLog log = WriteAheadLog::None);
 
 // The whole of standard input; `firstLine` is shown its first line (at most
-// kFirstLineBytes of it, without the line end) as soon as that is in, and
-// may throw to have the rest left unread.
+// kFirstLineBytes of it, without the line end) as soon as that is in, with
+// `start`, all that was read by then, and may throw to have the rest left
+// unread.
 inline constexpr qint64 kFirstLineBytes = 64 * 1024;
-QByteArray ReadStandardInput(const std::function<void(const QByteArray& firstLine)>& firstLine = {});
+QByteArray ReadStandardInput(
+    const std::function<void(const QByteArray& firstLine, const QByteArray& start)>& firstLine = {});
 
 // Stores `db` to `out` (standard output). Throws WriteError when it fails.
 void WriteInventory(Database& db, QIODevice& out);
