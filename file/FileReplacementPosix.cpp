@@ -31,6 +31,7 @@
 #include "file/FileReplacement.h"
 #include "file/InventoryLock.h"
 #include "file/SystemPaths.h"
+#include "file/internal/AttributeRules.h"
 #include "file/internal/Contents.h"
 #include "file/internal/FileAttributes.h"
 #include "file/internal/InPlaceOverwrite.h"
@@ -74,7 +75,8 @@ FileIdentity Replace(const SaveTarget& target, const std::function<void(QIODevic
         throw FileAccessError(target.path, Step::Create, SystemReason(failure.error()));
     }
     const bool renameKeepsIdentity =
-        !existing || (old.st_nlink == 1 && !IsMountedFile(old) && ReproduceIdentity(old, existing->fd(), fresh->fd()));
+        !existing || (old.st_nlink == 1 && !IsMountedFile(old) &&
+                      ReproduceIdentity(old, existing->fd(), fresh->fd(), AttributeRules::OfSystem()));
 
     QFile device;
     if (!device.open(fresh->fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))

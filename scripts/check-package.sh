@@ -51,7 +51,7 @@ done
 homepage=$(dpkg-deb -f "$package" Homepage)
 [ "$homepage" = https://ostrivan.org ] || { echo "package check: Homepage is '$homepage'" >&2; failed=1; }
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libqt6core6 libqt6widgets6 libsqlite3-0 libpq5; do
+for library in libqt6core6 libqt6widgets6 libsqlite3-0 libutf8proc2 libpq5; do
     if [[ $depends != *"$library"* ]]; then
         echo "package check: Depends lacks $library: $depends" >&2
         failed=1

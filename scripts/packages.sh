@@ -1,11 +1,12 @@
 # Debian 12 packages, sourced by the run and test scripts.
 # rapidjson-dev: the JSON import's parser (header-only, SAX, in place);
 # libsqlite3-dev: the SQLite export and import; libpq-dev: push and pull of
-# inventories to and from a PostgreSQL server; qt6-tools-dev (CMake's
+# inventories to and from a PostgreSQL server; libutf8proc-dev: the display
+# widths the tool's show aligns by; qt6-tools-dev (CMake's
 # LinguistTools) and qt6-l10n-tools (lupdate, lrelease): the window's
 # translations.
 BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core rapidjson-dev libsqlite3-dev
-    libpq-dev qt6-tools-dev qt6-l10n-tools)
+    libpq-dev libutf8proc-dev qt6-tools-dev qt6-l10n-tools)
 # clang-format-14: the source check formats with Debian 12's, whatever else is installed.
 # xvfb, x11-utils: the program started as a file manager starts it, its captions read with xwininfo.
 # python3-pyatspi (with at-spi2-core, the accessibility bus) and dbus-daemon

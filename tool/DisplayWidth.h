@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 // The columns a terminal gives a text: two for an East Asian wide or
@@ -12,10 +11,3 @@ size_t DisplayWidth(std::u16string_view text);
 
 // The same for one code point.
 int CodePointWidth(char32_t cp);
-
-// Code points first..last, all `width` columns wide.
-struct WidthRange {
-    char32_t first;
-    char32_t last;
-    uint8_t width;
-};

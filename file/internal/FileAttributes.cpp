@@ -1,5 +1,6 @@
 #include "file/internal/FileAttributes.h"
 
+#include "file/internal/AttributeRules.h"
 #include "file/internal/PosixSupport.h"
 #include "file/internal/SaveInPlaceMark.h"
 
@@ -13,7 +14,9 @@
 
 namespace {
 
-std::vector<QByteArray> AttributeNames(int fd)
+// The names of `fd`'s attributes a save looks after: those the rules skip
+// are neither copied nor removed (security.evm is the kernel's own).
+std::vector<QByteArray> AttributeNames(int fd, const AttributeRules& rules)
 {
     for (;;) {
         const ssize_t size = ::flistxattr(fd, nullptr, 0);
@@ -26,7 +29,7 @@ std::vector<QByteArray> AttributeNames(int fd)
         std::vector<QByteArray> result;
         // A save's mark belongs to that save, not to the file's contents.
         for (const QByteArray& name : names.left(got).split('\0'))
-            if (!name.isEmpty() && name != kSaveInPlaceMark) result.push_back(name);
+            if (!name.isEmpty() && name != kSaveInPlaceMark && !rules.Skips(name.constData())) result.push_back(name);
         return result;
     }
 }
@@ -46,11 +49,12 @@ QByteArray AttributeValue(int fd, const QByteArray& name)
 
 // Gives `fd` exactly the attributes of `original`: those the folder's
 // defaults gave it (an inherited ACL) go, the original's are copied. ACLs
-// are attributes too (system.posix_acl_access).
-void CopyAttributes(int original, int fd)
+// are attributes too (system.posix_acl_access), which the rules copy with
+// the permissions.
+void CopyAttributes(int original, int fd, const AttributeRules& rules)
 {
-    const std::vector<QByteArray> wanted = AttributeNames(original);
-    for (const QByteArray& name : AttributeNames(fd))
+    const std::vector<QByteArray> wanted = AttributeNames(original, rules);
+    for (const QByteArray& name : AttributeNames(fd, rules))
         if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() && ::fremovexattr(fd, name.constData()) != 0)
             FailWithErrno();
     for (const QByteArray& name : wanted) {
@@ -63,13 +67,13 @@ void CopyAttributes(int original, int fd)
 
 // The order matters: a change of owner clears the set-id bits and some
 // attributes, so those come after it.
-bool ReproduceIdentity(const struct stat& old, int original, int fd)
+bool ReproduceIdentity(const struct stat& old, int original, int fd, const AttributeRules& rules)
 {
     try {
         const struct stat fresh = StatusOf(fd);
         if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
             return false;
-        CopyAttributes(original, fd);
+        CopyAttributes(original, fd, rules);
         if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
         const struct stat now = StatusOf(fd);
         return now.st_uid == old.st_uid && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);

@@ -1,6 +1,8 @@
 #include "file/FileAccessError.h"
 #include "file/FileReplacement.h"
 #include "file/WholeFiles.h"
+#include "file/internal/AttributeRules.h"
+#include "file/internal/FileAttributes.h"
 #include "file/internal/RegularFile.h"
 #include "tests/file/RealFiles.h"
 #include "tests/support/FileNodes.h"
@@ -165,6 +167,39 @@ const KeepCase kKeepCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeepsWhatTheFileWas, ::testing::ValuesIn(kKeepCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The attributes a skip rule names are the system's business on either
+// file: the original's are not copied, the new file's own are not removed.
+TEST_F(FileReplacementTest, AttributesARuleSkipsAreNeitherCopiedNorRemoved)
+{
+    const QString original = Path("cars.dat");
+    const QString fresh = Path("new.dat");
+    WriteFile(original, kOld);
+    WriteFile(fresh, kNew);
+    SetAttribute(original, "user.skipme", "not to be copied");
+    SetAttribute(original, "user.origin", "typed by hand");
+    SetAttribute(original, "system.posix_acl_access", AccessAcl());
+    SetAttribute(fresh, "user.skipme", "the new file's own");
+    SetAttribute(fresh, "user.stale", "from before");
+    const int from = ::open(Local(original).c_str(), O_RDONLY | O_CLOEXEC);
+    const int to = ::open(Local(fresh).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(from, 0);
+    ASSERT_GE(to, 0);
+
+    const bool kept = ReproduceIdentity(StatusOf(original), from, to,
+                                        AttributeRules::Parse("system.posix_acl_access permissions\n"
+                                                              "user.skipme skip\n"));
+    ::close(from);
+    ::close(to);
+
+    EXPECT_TRUE(kept);
+    const std::map<std::string, std::string> expected = {
+        {"system.posix_acl_access", AccessAcl()},
+        {"user.origin", "typed by hand"},
+        {"user.skipme", "the new file's own"},
+    };
+    EXPECT_EQ(Attributes(fresh), expected);
+}
 
 TEST_F(FileReplacementTest, SymbolicLinkStaysAndItsTargetGetsTheContents)
 {

@@ -1,5 +1,4 @@
 #include "tool/DisplayWidth.h"
-#include "tool/DisplayWidthRanges.h"
 
 #include <gtest/gtest.h>
 
@@ -32,28 +31,18 @@ TEST(DisplayWidth, CountsTheColumnsATerminalGives)
         {u"\u0E01\u0E34",             1},  // Thai with a vowel mark above
         {u"\u3000",                   2},  // ideographic space
         {u"\u303F",                   1},  // the half fill space among wide ones
+        {u"\u0915\u093E",             2},  // Devanagari KA and its spacing vowel sign
+        {u"\u3131\u302E",             4},  // a wide spacing mark: a Hangul tone mark
+        {u"\u0E81\u0ECE",             1},  // a Lao mark new in Unicode 15
+        {u"\U0001FAF7",               2},  // an emoji new in Unicode 15
+        {u"\U0002EBF0",               2},  // an ideograph newer than Unicode 15
+        {u"\U0010FFFF",               1},  // the last code point
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         EXPECT_EQ(DisplayWidth(c.text), c.width);
     }
-}
-
-// The search needs the ranges sorted and apart; it must find each at both
-// of its ends.
-TEST(DisplayWidth, FindsEveryRangeAtBothEnds)
-{
-    char32_t after = 0;
-    for (const WidthRange& range : kWidthRanges) {
-        SCOPED_TRACE(testing::Message() << std::hex << static_cast<uint32_t>(range.first));
-        EXPECT_GE(range.first, after);
-        EXPECT_LE(range.first, range.last);
-        after = range.last + 1;
-        EXPECT_EQ(CodePointWidth(range.first), range.width);
-        EXPECT_EQ(CodePointWidth(range.last), range.width);
-    }
-    EXPECT_EQ(CodePointWidth(0x10FFFF), 1);
 }
 
 }  // namespace
