@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-// Below this many rows one thread sorts faster than several start.
+// Below this many rows one thread sorts or finds faster than several start.
 constexpr size_t kRowsPerThread = 1 << 15;
 
 // How many threads `rows` rows are worth: one per core, up to sixteen.
