@@ -1,5 +1,7 @@
 #include "ui/CarFinder.h"
 
+#include "ui/Parallel.h"
+
 #include <QChar>
 #include <QStringList>
 
@@ -129,13 +131,24 @@ const std::vector<int32_t>& CarFinder::Find(const std::vector<Owned<Car>>& cars,
         return true;
     };
 
+    // Each thread tests a part of the candidates; the parts join in order.
+    const bool narrows = Narrows(words);
+    const size_t candidates = narrows ? result_.size() : modelOf_.size();
+    std::vector<std::vector<int32_t>> foundInPart(ThreadsFor(candidates));
+    InParts(candidates, foundInPart.size(), [&](size_t part, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const size_t car = narrows ? static_cast<size_t>(result_[i]) : i;
+            if (matches(car)) foundInPart[part].push_back(static_cast<int32_t>(car));
+        }
+    });
     std::vector<int32_t> found;
-    if (Narrows(words)) {
-        for (int32_t car : result_)
-            if (matches(static_cast<size_t>(car))) found.push_back(car);
+    if (foundInPart.size() == 1) {
+        found = std::move(foundInPart.front());
     } else {
-        for (size_t car = 0; car < modelOf_.size(); ++car)
-            if (matches(car)) found.push_back(static_cast<int32_t>(car));
+        size_t total = 0;
+        for (const auto& part : foundInPart) total += part.size();
+        found.reserve(total);
+        for (const auto& part : foundInPart) found.insert(found.end(), part.begin(), part.end());
     }
     result_ = std::move(found);
     lastWords_ = words;

@@ -16,7 +16,7 @@
 // Built for a million cars: the folded text of every car sits in one buffer,
 // brand and model are tested once per model rather than once per car, and
 // a query that only narrows the previous one (a character typed) searches
-// the previous result alone.
+// the previous result alone, on every core.
 class CarFinder {
 public:
     // The words of `query`: folded, split at blanks.

@@ -1,6 +1,8 @@
 #include "ui/CarSorter.h"
 
 #include "ui/CarListModel.h"
+#include "ui/Parallel.h"
+#include "ui/RankSort.h"
 #include "ui/platform/QtText.h"
 
 #include <QCollator>
@@ -11,33 +13,12 @@
 #include <algorithm>
 #include <atomic>
 #include <compare>
+#include <limits>
+#include <numeric>
 #include <optional>
 #include <thread>
-#include <unordered_map>
 
 namespace {
-// Below this many rows one thread sorts faster than several start.
-constexpr size_t kRowsPerThread = 1 << 15;
-
-size_t ThreadsFor(size_t rows)
-{
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<size_t>(rows / kRowsPerThread, 1, std::min<size_t>(cores, 16));
-}
-
-// Runs `work(part, from, to)` over `count` items cut into `parts` parts, each
-// on a thread of its own but the first, which runs here.
-template <class Work>
-void InParts(size_t count, size_t parts, const Work& work)
-{
-    std::vector<std::thread> threads;
-    threads.reserve(parts - 1);
-    for (size_t part = 1; part < parts; ++part)
-        threads.emplace_back([&, part] { work(part, count * part / parts, count * (part + 1) / parts); });
-    work(0, 0, count / parts);
-    for (std::thread& thread : threads) thread.join();
-}
-
 // Merges the sorted runs [from, middle) and [middle, to) of `rows` into the
 // same places of `merged`, as the part `part` of `parts` equal parts of the
 // result: each part finds where it starts in either run by a binary search,
@@ -102,51 +83,96 @@ void SortInParallel(std::vector<int32_t>& rows, const Before& before)
     }
 }
 
-// Sorts `rows` by one number per row, `key(car)`; ties in file order.
+// Sorts `rows` by one number per row, `key(car)`; ties in file order. The
+// numbers become ranks by their distance from the least (the greatest,
+// descending), which keeps their order and fits 32 bits.
 template <class Key>
 void SortByNumber(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending, const Key& key)
 {
-    std::vector<int64_t> keys(cars.size());
-    for (int32_t row : rows) {
-        const int64_t value = key(*cars[static_cast<size_t>(row)]);
-        keys[static_cast<size_t>(row)] = descending ? -value : value;
-    }
-    SortInParallel(rows, [&keys](int32_t a, int32_t b) {
-        const int64_t x = keys[static_cast<size_t>(a)], y = keys[static_cast<size_t>(b)];
-        return x != y ? x < y : a < b;
+    const size_t parts = ThreadsFor(rows.size());
+    std::vector<int32_t> least(parts, std::numeric_limits<int32_t>::max());
+    std::vector<int32_t> greatest(parts, std::numeric_limits<int32_t>::min());
+    std::vector<uint32_t> ranks(rows.size());
+    InParts(rows.size(), parts, [&](size_t part, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const int32_t value = key(*cars[static_cast<size_t>(rows[i])]);
+            least[part] = std::min(least[part], value);
+            greatest[part] = std::max(greatest[part], value);
+            ranks[i] = static_cast<uint32_t>(value);
+        }
     });
+    // Unsigned differences: exact even from INT32_MIN to INT32_MAX.
+    const auto low = static_cast<uint32_t>(*std::min_element(least.begin(), least.end()));
+    const auto high = static_cast<uint32_t>(*std::max_element(greatest.begin(), greatest.end()));
+    InParts(rows.size(), parts, [&](size_t, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) ranks[i] = descending ? high - ranks[i] : ranks[i] - low;
+    });
+    SortByRank(rows, ranks);
 }
 
-// The rank of every record that `recordOf` gives for the rows' cars, by its
-// name: records with names the collator finds equal share their rank.
-template <class Record, class RecordOf>
-std::unordered_map<const Record*, int64_t> RanksByName(const std::vector<Owned<Car>>& cars,
-                                                       const std::vector<int32_t>& rows, const RecordOf& recordOf)
+// Sorts `rows` by a name of their cars' models, `nameOf(model)`, as the
+// collator orders it; names it finds equal tie, in file order. A list holds
+// few models: each is found in a small table of its own, their names are
+// compared among themselves alone, and the cars are sorted by the rank.
+template <class NameOf>
+void SortByName(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending, const NameOf& nameOf)
 {
-    std::unordered_map<const Record*, int64_t> ranks;
-    std::vector<const Record*> records;
-    for (int32_t row : rows)
-        if (ranks.try_emplace(recordOf(*cars[static_cast<size_t>(row)]), 0).second)
-            records.push_back(recordOf(*cars[static_cast<size_t>(row)]));
-    const QCollator collator{QLocale()};
-    const auto compare = [&collator](const Record* a, const Record* b) {
-        return collator.compare(ViewOf(a->name), ViewOf(b->name));
+    // Each row's model numbered as first met, by open addressing on its
+    // address; cars of one model often come together, hence `last`.
+    std::vector<uint32_t> ranks(rows.size());
+    std::vector<const CarModel*> models;
+    std::vector<const CarModel*> table(64);
+    std::vector<uint32_t> numbers(table.size());
+    const auto slotOf = [&](const CarModel* model) {
+        const size_t mask = table.size() - 1;
+        size_t slot = ((reinterpret_cast<uintptr_t>(model) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+        while (table[slot] != nullptr && table[slot] != model) slot = (slot + 1) & mask;
+        return slot;
     };
-    std::sort(records.begin(), records.end(), [&](const Record* a, const Record* b) { return compare(a, b) < 0; });
-    int64_t rank = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (i > 0 && compare(records[i - 1], records[i]) != 0) ++rank;
-        ranks[records[i]] = rank;
+    const CarModel* last = nullptr;
+    uint32_t lastNumber = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CarModel* model = cars[static_cast<size_t>(rows[i])]->model;
+        if (model != last) {
+            size_t slot = slotOf(model);
+            if (table[slot] == nullptr) {
+                if (2 * (models.size() + 1) > table.size()) {
+                    table.assign(2 * table.size(), nullptr);
+                    numbers.resize(table.size());
+                    for (uint32_t number = 0; number < models.size(); ++number) {
+                        const size_t moved = slotOf(models[number]);
+                        table[moved] = models[number];
+                        numbers[moved] = number;
+                    }
+                    slot = slotOf(model);
+                }
+                table[slot] = model;
+                numbers[slot] = static_cast<uint32_t>(models.size());
+                models.push_back(model);
+            }
+            last = model;
+            lastNumber = numbers[slot];
+        }
+        ranks[i] = lastNumber;
     }
-    return ranks;
-}
 
-template <class Record, class RecordOf>
-void SortByName(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending,
-                const RecordOf& recordOf)
-{
-    const auto ranks = RanksByName<Record>(cars, rows, recordOf);
-    SortByNumber(cars, rows, descending, [&](const Car& car) { return ranks.at(recordOf(car)); });
+    const QCollator collator{QLocale()};
+    const auto compare = [&](uint32_t a, uint32_t b) {
+        return collator.compare(ViewOf(nameOf(*models[a])), ViewOf(nameOf(*models[b])));
+    };
+    std::vector<uint32_t> byName(models.size());
+    std::iota(byName.begin(), byName.end(), 0);
+    std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) { return compare(a, b) < 0; });
+    std::vector<uint32_t> rankOf(models.size());
+    uint32_t rank = 0;
+    for (size_t i = 0; i < byName.size(); ++i) {
+        if (i > 0 && compare(byName[i - 1], byName[i]) != 0) ++rank;
+        rankOf[byName[i]] = rank;
+    }
+    InParts(rows.size(), ThreadsFor(rows.size()), [&](size_t, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) ranks[i] = descending ? rank - rankOf[ranks[i]] : rankOf[ranks[i]];
+    });
+    SortByRank(rows, ranks);
 }
 
 // The first sixteen code units of `text`, a byte each, the first the
@@ -251,10 +277,11 @@ std::vector<int32_t> SortCars(const std::vector<Owned<Car>>& cars, std::vector<i
             SortByNumber(cars, rows, descending, [](const Car& car) { return car.year; });
             break;
         case CarListModel::BrandColumn:
-            SortByName<Brand>(cars, rows, descending, [](const Car& car) -> const Brand* { return car.model->brand; });
+            SortByName(cars, rows, descending,
+                       [](const CarModel& model) -> const NameText& { return model.brand->name; });
             break;
         case CarListModel::ModelColumn:
-            SortByName<CarModel>(cars, rows, descending, [](const Car& car) -> const CarModel* { return car.model; });
+            SortByName(cars, rows, descending, [](const CarModel& model) -> const NameText& { return model.name; });
             break;
         case CarListModel::PlateColumn:
             SortByPlate(cars, rows, descending);

@@ -11,9 +11,10 @@
 // numbers, brands, models and plates as the user's language orders them
 // (QCollator); cars of equal values keep their order in the file.
 //
-// Built for a million cars: brands and models are ordered once per record,
-// not once per car, and plates are sorted on every core: by their code
-// units where the collator agrees with the result, else by its keys.
+// Built for ten million cars: ids, years, brands and models become small
+// ranks (brands and models ordered once per model, not once per car) that a
+// radix sort puts in order, and plates are sorted on every core: by their
+// code units where the collator agrees with the result, else by its keys.
 
 // `rows` (indices into `cars`, ascending) in the order of `column`.
 std::vector<int32_t> SortCars(const std::vector<Owned<Car>>& cars, std::vector<int32_t> rows, int column,

@@ -22,8 +22,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -233,6 +235,85 @@ private slots:
                 return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
             });
             QVERIFY(SortCars(theDatabase.cars, all, CarListModel::PlateColumn, order) == expected);
+        }
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    // Ids, years, brands and models are sorted by rank; the result is that
+    // of a stable sort comparing cars two by two, both ways: names the
+    // collator finds equal (an ignorable soft hyphen, a decomposed accent)
+    // or apart by case and accents alone, contractions, and numbers at both
+    // ends of their range or spread over all of it.
+    void ranksSortAsComparisonsDo_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("numbers");  // none: any number
+        const QList<int> extremes{INT_MIN, -1, 0, 1, INT_MAX, 1990};
+        QTest::newRow("German") << "de_DE"
+                                << QStringList{u"\u0161koda"_qs, u"\u0160koda"_qs, "Skoda",       "skoda", "Lada",
+                                               u"La\u00ADda"_qs, u"\u00C9"_qs,     u"E\u0301"_qs, "E"}
+                                << extremes;
+        QTest::newRow("Czech") << "cs_CZ" << QStringList{"Ch", "H", "C", "ch", "CH", "I"} << QList<int>{};
+        QTest::newRow("Danish") << "da_DK" << QStringList{"Aa", "Z", "A", "\u00C5", "aa"} << QList<int>{1990, 1991};
+        QTest::newRow("one name, one number") << "en_US" << QStringList{"Lada"} << QList<int>{7};
+    }
+    void ranksSortAsComparisonsDo()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, numbers);
+        QLocale::setDefault(QLocale(locale));
+        // Enough cars for the list to be counted in parts.
+        constexpr int kCars = 70'000;
+        GenerateInventory(theDatabase, kCars);
+        uint32_t random = 54321;
+        const auto next = [&random] { return random = random * 1103515245 + 12345; };
+        const auto name = [&] { return names[qsizetype(next() >> 16) % names.size()].toStdU16String(); };
+        const auto number = [&] {
+            return numbers.isEmpty() ? int32_t(next() ^ (next() >> 16))
+                                     : numbers[qsizetype(next() >> 16) % numbers.size()];
+        };
+        for (const auto& brand : theDatabase.brands) brand->name = name();
+        for (const auto& model : theDatabase.models) model->name = name();
+        for (const auto& car : theDatabase.cars) {
+            car->id = number();
+            car->year = number();
+        }
+        // The collator's key of every brand's and model's name, made once.
+        const QCollator collator;
+        std::unordered_map<const NameText*, QCollatorSortKey> keys;
+        for (const auto& brand : theDatabase.brands)
+            keys.emplace(&brand->name, collator.sortKey(QString::fromStdU16String(Text(brand->name))));
+        for (const auto& model : theDatabase.models)
+            keys.emplace(&model->name, collator.sortKey(QString::fromStdU16String(Text(model->name))));
+        const auto keyOf = [&](const NameText& text) -> const QCollatorSortKey& { return keys.at(&text); };
+        const auto compareNumbers = [](int32_t x, int32_t y) { return x < y ? -1 : x > y ? 1 : 0; };
+        const auto compare = [&](int column, const Car& a, const Car& b) {
+            switch (column) {
+                case CarListModel::IdColumn:
+                    return compareNumbers(a.id, b.id);
+                case CarListModel::YearColumn:
+                    return compareNumbers(a.year, b.year);
+                case CarListModel::BrandColumn:
+                    return keyOf(a.model->brand->name).compare(keyOf(b.model->brand->name));
+                default:
+                    return keyOf(a.model->name).compare(keyOf(b.model->name));
+            }
+        };
+        std::vector<int32_t> all(kCars);
+        for (int32_t i = 0; i < kCars; ++i) all[size_t(i)] = i;
+        for (int column :
+             {CarListModel::IdColumn, CarListModel::YearColumn, CarListModel::BrandColumn, CarListModel::ModelColumn}) {
+            for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                std::vector<int32_t> expected = all;
+                std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+                    const int compared = compare(column, *theDatabase.cars[size_t(a)], *theDatabase.cars[size_t(b)]);
+                    return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+                });
+                QVERIFY2(SortCars(theDatabase.cars, all, column, order) == expected,
+                         qPrintable(QStringLiteral("column %1, order %2").arg(column).arg(order)));
+            }
         }
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Reorders `rows` by `ranks`, one per row at the same position, smallest
+// first; rows of equal rank keep their order. A stable radix sort, O(n) a
+// pass and one pass per 16 bits of the highest rank, on every core: far
+// quicker than comparing when the ranks are small numbers. `ranks` is used
+// up.
+void SortByRank(std::vector<int32_t>& rows, std::vector<uint32_t>& ranks);
