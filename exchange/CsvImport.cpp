@@ -182,7 +182,8 @@ bool IsCsvHeading(std::u16string_view firstLine, char16_t delimiter)
     }
 }
 
-ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers, char16_t delimiter)
+ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers, char16_t delimiter,
+                       const CsvProgress& progress)
 {
     CsvReader reader(csv, delimiter);
     std::vector<Text> fields;
@@ -206,6 +207,7 @@ ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers
                 if (i % kPrefetchRows == 0) PrefetchPlates(batch, i + kPrefetchRows, skip, db);
                 ImportRow(batch.FieldsOf(records[i]), records[i].line, skip, columnCount, numbers, db, result);
             }
+            if (progress) progress(batch.end, csv.size());
         });
     } catch (...) {
         db.ListCarsFrom(firstCar);

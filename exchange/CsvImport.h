@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,8 @@ bool IsCsvHeading(std::u16string_view firstLine, char16_t delimiter);
 // column first whose values are ignored; fields are separated by
 // `delimiter`. Throws CsvError for a wrong header, a malformed record or a
 // row the inventory has no id left for; `db` may then hold the rows taken
-// before it.
+// before it. `progress`, if any, is told after each stretch of rows how many
+// code units of `csv` are read, and of how many.
+using CsvProgress = std::function<void(size_t read, size_t of)>;
 ImportResult ImportCsv(std::u16string_view csv, Database& db, CsvNumbers numbers = CsvNumbers::AsTheDialogs,
-                       char16_t delimiter = u',');
+                       char16_t delimiter = u',', const CsvProgress& progress = {});

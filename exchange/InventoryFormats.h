@@ -14,6 +14,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,8 @@ enum class InventoryFormat { Dat, Json, Sqlite, Csv };
 // Writes the inventory to `out`, CSV with its fields separated by
 // `delimiter`; returns the cells it could not carry exactly (only CSV has
 // any: see WriteCsv). Throws FormatError for a text the format cannot hold,
-// WriteError when the device refuses the bytes.
+// WriteError when the device refuses the bytes. Counts each record it
+// writes on `out` (see OutputBuffer::CountRecord), RecordsWritten of them.
 using InventoryWriter = std::vector<InexactCell> (*)(const Database& db, OutputBuffer& out, char delimiter);
 
 // Rebuilds the whole inventory from the bytes of a file, which it may
@@ -91,6 +93,10 @@ constexpr const InventoryFormatInfo& InfoOf(InventoryFormat format)
 
 // A text of the table, which is ASCII, for what the user reads.
 QString FromLatin1(std::string_view text);
+
+// How many records the format's writer counts for `db`: every brand, model
+// and car of a whole inventory, every car of a table of cars.
+uint64_t RecordsWritten(const InventoryFormatInfo& info, const Database& db);
 
 // Whether the name ends in one of the format's endings, whatever their case.
 bool NameTells(const InventoryFormatInfo& info, QStringView path);

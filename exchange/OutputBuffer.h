@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,9 +39,23 @@ public:
     void Append(char c) { bytes_.push_back(c); }
     void AppendInt(int64_t value);
 
-    // Writes out a full block; the writers call it after each record.
+    // Called with the count of records so far at every kRecordsPerCall-th
+    // one: a progress report hooks in here, its clock read that seldom.
+    static constexpr uint64_t kRecordsPerCall = uint64_t{1} << 16;
+    void OnRecords(std::function<void(uint64_t records)> listener) { listener_ = std::move(listener); }
+
+    // Counts a record written (see OnRecords).
+    void CountRecord()
+    {
+        if (++records_ % kRecordsPerCall == 0 && listener_) listener_(records_);
+    }
+    uint64_t records() const { return records_; }
+
+    // Counts a record and writes out a full block; the writers call it after
+    // each record.
     void FlushIfFull()
     {
+        CountRecord();
         if (bytes_.size() >= blockSize_) Flush();
     }
 
@@ -52,4 +67,6 @@ private:
     QString sinkName_;
     size_t blockSize_;
     std::string bytes_;
+    uint64_t records_ = 0;
+    std::function<void(uint64_t)> listener_;
 };

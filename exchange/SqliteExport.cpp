@@ -95,13 +95,18 @@ void WriteSqlite(const Database& inventory, OutputBuffer& out)
             sqlite3_bind_int(brands.get(), 1, brand->id);
             BindText(brands.get(), 2, brand->name, utf8);
             StepInsert(db, brands.get());
+            out.CountRecord();
         }
         const SqliteStatement models = PrepareInsert(db, kSqliteTables[int(RecordKind::Model)].name, 4);
-        for (const auto& model : inventory.models)
+        for (const auto& model : inventory.models) {
             InsertChild(models.get(), model->id, model->brand->id, model->name, model->doorCount, utf8);
+            out.CountRecord();
+        }
         const SqliteStatement cars = PrepareInsert(db, kSqliteTables[int(RecordKind::Car)].name, 4);
-        for (const auto& car : inventory.cars)
+        for (const auto& car : inventory.cars) {
             InsertChild(cars.get(), car->id, car->model->id, car->plate, car->year, utf8);
+            out.CountRecord();
+        }
     }
     CreateIdIndex(db, kSqliteTables[int(RecordKind::Brand)].name, IdsAreUnique(inventory.brands));
     CreateIdIndex(db, kSqliteTables[int(RecordKind::Model)].name, IdsAreUnique(inventory.models));

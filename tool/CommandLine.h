@@ -27,7 +27,7 @@ struct Invocation {
     QString name;                        // --as: the inventory's name on the server
     std::optional<int64_t> ifRevision;   // push --if-revision: the revision the server must have
     char delimiter = '\0';               // -d: the CSV field separator; none given: ',' or, on import, by the heading
-    bool quiet = false;                  // -q: no summary line
+    bool quiet = false;                  // -q: no summary or progress line
     bool all = false;                    // check --all: every warning, not only the first of each kind
     bool strict = false;                 // --strict: check fails on warnings, import on numbers not plain int32
 };

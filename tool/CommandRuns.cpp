@@ -7,6 +7,7 @@
 #include "tool/InventoryTable.h"
 #include "tool/InventoryWarnings.h"
 #include "tool/OutputLines.h"
+#include "tool/Progress.h"
 #include "tool/ServerCommands.h"
 #include "tool/ToolError.h"
 
@@ -18,19 +19,10 @@
 #include "file/SystemPaths.h"
 #include "version/Version.h"
 
-#include <QFileDevice>
-
 #include <cstdint>
 #include <optional>
-#include <unistd.h>
 
 namespace {
-
-bool IsTerminal(QIODevice& device)
-{
-    const auto* file = qobject_cast<QFileDevice*>(&device);
-    return file != nullptr && file->handle() >= 0 && isatty(file->handle()) == 1;
-}
 
 // As gzip does: bytes that are not text would only garble the terminal.
 void RefuseBinaryOnATerminal(bool binary, QIODevice& out)
@@ -166,7 +158,9 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
     ImportResult result;
     try {
         const char16_t delimiter = invocation.delimiter ? char16_t(invocation.delimiter) : HeadingDelimiter(csv);
-        result = ImportCsv(csv, db, invocation.strict ? CsvNumbers::Strict : CsvNumbers::AsTheDialogs, delimiter);
+        Progress progress(err, QStringLiteral("importing"), !invocation.quiet);
+        result = ImportCsv(csv, db, invocation.strict ? CsvNumbers::Strict : CsvNumbers::AsTheDialogs, delimiter,
+                           [&](size_t read, size_t of) { progress.Show(read, of); });
     } catch (const CsvError& error) {
         throw CsvFault(invocation.file, error, input.kind);
     }
@@ -256,13 +250,22 @@ ExitCode RunExport(const Invocation& invocation, QIODevice& out, QIODevice& err)
     std::vector<InexactCell> inexact;
     const char delimiter = invocation.delimiter ? invocation.delimiter : ',';
     try {
+        // Rows streaming onto the terminal show how far it has come already,
+        // and a line between them would garble them.
+        Progress progress(err, QStringLiteral("exporting"),
+                          !invocation.quiet && !(toStandardOutput && IsTerminal(out)));
+        const uint64_t total = RecordsWritten(*invocation.format, db);
+        const auto write = [&](OutputBuffer& buffer) {
+            buffer.OnRecords([&](uint64_t records) { progress.Show(records, total); });
+            inexact = invocation.format->write(db, buffer, delimiter);
+        };
         if (toStandardOutput) {
             OutputBuffer buffer(out, kStandardOutput);
-            inexact = invocation.format->write(db, buffer, delimiter);
+            write(buffer);
         } else {
             WriteOutputFile(invocation.output, [&](QIODevice& file) {
                 OutputBuffer buffer(file, ShownWithEscapes(invocation.output));
-                inexact = invocation.format->write(db, buffer, delimiter);
+                write(buffer);
             });
         }
     } catch (const FormatError& error) {

@@ -22,10 +22,11 @@ const ToolCommand kCommands[] = {
      "a plate on two cars, a name on two brands or on\n"
      "two models of a brand.",
      Operand::File, {Option::Strict, Option::All, Option::Quiet, Option::Help}, nullptr, RunCheck},
-    {Command::Export, "export", "export FILE.dat [-f %F] [-o OUT] [-d SEP]",
+    {Command::Export, "export", "export FILE.dat [-f %F] [-o OUT] [-d SEP] [-q]",
      "Write the whole inventory in one of the formats\n"
      "below (%D by default) to standard output or OUT.",
-     Operand::File, {Option::Output, Option::Format, Option::Delimiter, Option::Help}, ValidateExport, RunExport},
+     Operand::File, {Option::Output, Option::Format, Option::Delimiter, Option::Quiet, Option::Help},
+     ValidateExport, RunExport},
     {Command::Import, "import",
      "import FILE -o OUT.dat [--from FORMAT] [--strict] [-d SEP] [-q]\n"
      "import FILE.csv --into INVENTORY.dat [-o OUT.dat] [--strict] [-d SEP] [-q]",

@@ -26,7 +26,7 @@ const ToolOption kOptions[] = {
     {Option::IfRevision, "if-revision", '\0', "N", "refuse the push, changing nothing, unless the inventory is at "
                                                    "revision N on the server (0: not there yet), so that no one's push "
                                                    "is undone unseen"},
-    {Option::Quiet, "quiet", 'q', nullptr, "no summary line; warnings and rejected rows are still named"},
+    {Option::Quiet, "quiet", 'q', nullptr, "no summary or progress line; warnings and rejected rows are still named"},
     {Option::Help, "help", 'h', nullptr, "show this help"},
     {Option::Version, "version", '\0', nullptr, "show the version"},
 };

@@ -1,7 +1,11 @@
 #include "exchange/CsvImport.h"
 #include "exchange/CsvReader.h"
 
+#include <QString>
+
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,27 @@ TEST(CsvImport, StopsAtAMalformedRowWithTheRowsBeforeItTaken)
     EXPECT_EQ(result.rejected[1].line, 4);
     ASSERT_EQ(again.cars.size(), 2u);
     EXPECT_EQ(again.cars[1]->plate, u"P3");
+}
+
+// The progress a long import reports only grows, and ends with the whole
+// text read, also for a text that ends without a line end. The text is long
+// enough to be read in stretches on a machine of more than one core.
+TEST(CsvImport, ReportsProgressUpToTheWholeText)
+{
+    std::u16string csv = u"Brand,Model,Door count,Year,Plate no.\n";
+    for (int i = 0; i < 80'000; ++i)
+        csv += u"A,B,4,2000,P" + std::u16string(QString::number(i).toStdU16String()) + u"\n";
+    csv += u"A,B,4,2000,last";
+    Database db;
+    std::vector<size_t> read;
+    const ImportResult result = ImportCsv(csv, db, CsvNumbers::AsTheDialogs, u',', [&](size_t done, size_t of) {
+        EXPECT_EQ(of, csv.size());
+        read.push_back(done);
+    });
+    EXPECT_EQ(result.taken, 80'001);
+    ASSERT_FALSE(read.empty());
+    EXPECT_TRUE(std::is_sorted(read.begin(), read.end()));
+    EXPECT_EQ(read.back(), csv.size());
 }
 
 // Each model lists its cars in row order after those it held before, also

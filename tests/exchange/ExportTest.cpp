@@ -1,10 +1,13 @@
 #include "exchange/CsvExport.h"
+#include "exchange/InventoryFormats.h"
 #include "exchange/JsonExport.h"
+#include "tests/support/InventoryGenerator.h"
 #include "tests/support/SampleInventory.h"
 
 #include <QBuffer>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -91,6 +94,30 @@ struct TextCase {
 
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+// A progress report divides the records a writer counts by RecordsWritten:
+// each writer counts exactly that many, and the listener hears of every
+// kRecordsPerCall-th, whatever the blocks flushed on the way.
+TEST(ExportWriters, CountTheRecordsAProgressReportExpects)
+{
+    const Database& db = GeneratedInventory(120'000);  // and 21,000 brands and models
+    for (const InventoryFormatInfo& info : kInventoryFormats) {
+        if (!info.write) continue;
+        SCOPED_TRACE(info.name);
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        OutputBuffer out(sink, QStringLiteral("memory"));
+        std::vector<uint64_t> heard;
+        out.OnRecords([&](uint64_t records) { heard.push_back(records); });
+        info.write(db, out, ',');
+        const uint64_t total = RecordsWritten(info, db);
+        EXPECT_EQ(out.records(), total);
+        std::vector<uint64_t> expected;
+        for (uint64_t n = OutputBuffer::kRecordsPerCall; n <= total; n += OutputBuffer::kRecordsPerCall)
+            expected.push_back(n);
+        EXPECT_EQ(heard, expected);
+    }
+}
 
 class ExportText : public testing::TestWithParam<TextCase> {};
 

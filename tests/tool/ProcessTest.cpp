@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -130,6 +131,14 @@ public:
     {
         process.setChildProcessModifier([slave = slave_] { ::dup2(slave, STDOUT_FILENO); });
     }
+    // Standard error as well, as a command typed at a terminal has them.
+    void BecomeStandardOutputAndErrorOf(QProcess& process)
+    {
+        process.setChildProcessModifier([slave = slave_] {
+            ::dup2(slave, STDOUT_FILENO);
+            ::dup2(slave, STDERR_FILENO);
+        });
+    }
     // What the child wrote to it, once it has ended.
     QByteArray Shown()
     {
@@ -185,6 +194,51 @@ TEST(Process, BinaryDataIsNotWrittenToATerminal)
         }
     }
     EXPECT_FALSE(QFile::exists(dir.Path("-")));
+}
+
+// Long work says how far it has come on a terminal and clears the line
+// before what follows; with -q, or on a pipe, nothing shows. The line waits
+// for nothing here (OSTRIVAN_PROGRESS_AFTER_MS), so that a small file has it.
+TEST(Process, ProgressShowsOnATerminalAndIsCleared)
+{
+    QtScratchFolder dir;
+    QByteArray rows = "Brand,Model,Door count,Year,Plate no.\n";
+    for (int i = 0; i < 70'000; ++i) rows += "A,B,4,2000,P" + QByteArray::number(i) + '\n';  // past 65,536
+    const QString csv = dir.Write("rows.csv", rows);
+    const QString dat = dir.Path("cars.dat");
+    const QString progress = QStringLiteral(R"((\rostrivan-dat: %1: \d+%\x1b\[K)+\r\x1b\[K)");
+    struct Case {
+        QStringList arguments;  // in order: the import makes cars.dat
+        QString shown;          // a pattern of all the terminal shows
+    };
+    const Case cases[] = {
+        {{"import", csv, "-o", dat},
+         progress.arg("importing") +
+             QRegularExpression::escape(dat + ": 70000 of 70000 rows taken; now 1 brand, 1 model, 70000 cars\r\n")},
+        {{"export", dat, "-o", dir.Path("cars.json")}, progress.arg("exporting")},
+        {{"export", dat, "-f", "csv", "-o", dir.Path("cars.csv")}, progress.arg("exporting")},
+        {{"export", dat, "-f", "sqlite", "-o", dir.Path("cars.sqlite")}, progress.arg("exporting")},
+        {{"export", dat, "-q", "-o", dir.Path("quiet.json")}, ""},
+        {{"import", csv, "-q", "-o", dir.Path("quiet.dat")}, ""},
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OSTRIVAN_PROGRESS_AFTER_MS", "0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        Terminal terminal;
+        const ToolRun run = RunToolProcess(c.arguments, [&](QProcess& process) {
+            process.setProcessEnvironment(environment);
+            terminal.BecomeStandardOutputAndErrorOf(process);
+        });
+        EXPECT_EQ(run.exitCode, 0);
+        const QByteArray shown = terminal.Shown();
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(c.shown));
+        EXPECT_TRUE(pattern.match(QString::fromUtf8(shown)).hasMatch()) << shown.toStdString();
+
+        const ToolRun piped =
+            RunToolProcess(c.arguments, [&](QProcess& process) { process.setProcessEnvironment(environment); });
+        EXPECT_EQ(piped.err, "");
+    }
 }
 
 }  // namespace
