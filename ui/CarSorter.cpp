@@ -211,8 +211,9 @@ bool PrefixOf(std::u16string_view text, CodeUnitPrefix& prefix)
 // need more than 64 bits; the places past those that fit are left out.
 class PrefixPacking {
 public:
-    // bytesSeen[place][byte / 64], bit byte % 64: the bytes that occur.
-    using BytesSeen = std::array<std::array<uint64_t, 4>, kPrefixUnits>;
+    // bytesSeen[place][byte]: whether any prefix has `byte` at `place`.
+    // Marks, not bits: storing one is no longer than reading it.
+    using BytesSeen = std::array<std::array<uint8_t, 256>, kPrefixUnits>;
 
     explicit PrefixPacking(const BytesSeen& seen)
     {
@@ -220,15 +221,21 @@ public:
         for (size_t place = 0; place < kPrefixUnits; ++place) {
             unsigned count = 0;
             for (unsigned byte = 0; byte < 256; ++byte) {
-                if ((seen[place][byte / 64] >> (byte % 64) & 1) == 0) continue;
+                if (seen[place][byte] == 0) continue;
                 rankOf_[place][byte] = static_cast<uint8_t>(count);
                 byteOf_[place][count++] = static_cast<uint8_t>(byte);
             }
             const auto bits = static_cast<unsigned>(std::bit_width(std::max(count, 1u) - 1));
             if (total + bits > 64) break;
             total += bits;
-            bits_[place] = bits;
             packed_ = place + 1;
+            // A place all prefixes share takes no bits, nor time.
+            if (bits == 0) {
+                shared_[place] = byteOf_[place][0];
+            } else {
+                varying_[varyingCount_] = static_cast<uint8_t>(place);
+                bits_[varyingCount_++] = static_cast<uint8_t>(bits);
+            }
         }
         mask_ = total == 64 ? ~uint64_t{0} : (uint64_t{1} << total) - 1;
     }
@@ -240,8 +247,10 @@ public:
     uint64_t Pack(const CodeUnitPrefix& prefix, bool descending) const
     {
         uint64_t number = 0;
-        for (size_t place = 0; place < packed_; ++place)
-            number = number << bits_[place] | rankOf_[place][prefix[place]];
+        for (size_t i = 0; i < varyingCount_; ++i) {
+            const size_t place = varying_[i];
+            number = number << bits_[i] | rankOf_[place][prefix[place]];
+        }
         return descending ? number ^ mask_ : number;
     }
 
@@ -250,20 +259,23 @@ public:
     size_t Unpack(uint64_t number, bool descending, char16_t (&units)[kPrefixUnits]) const
     {
         if (descending) number ^= mask_;
-        size_t length = kPrefixUnits;
-        for (size_t place = kPrefixUnits; place-- > 0;) {
-            const uint8_t byte = byteOf_[place][number & ((uint64_t{1} << bits_[place]) - 1)];
-            number >>= bits_[place];
-            units[place] = byte;
-            if (byte == 0) length = place;
+        std::copy(shared_.begin(), shared_.end(), units);
+        for (size_t i = varyingCount_; i-- > 0;) {
+            const size_t place = varying_[i];
+            units[place] = byteOf_[place][number & ((uint64_t{1} << bits_[i]) - 1)];
+            number >>= bits_[i];
         }
-        return length;
+        return static_cast<size_t>(std::find(units, units + kPrefixUnits, u'\0') - units);
     }
 
 private:
     std::array<std::array<uint8_t, 256>, kPrefixUnits> rankOf_{};
     std::array<std::array<uint8_t, 256>, kPrefixUnits> byteOf_{};
-    std::array<unsigned, kPrefixUnits> bits_{};
+    std::array<char16_t, kPrefixUnits> shared_{};
+    // The packed places that differ, first to last, and their bits.
+    std::array<uint8_t, kPrefixUnits> varying_{};
+    std::array<uint8_t, kPrefixUnits> bits_{};
+    size_t varyingCount_ = 0;
     size_t packed_ = 0;
     uint64_t mask_ = 0;
 };
@@ -290,14 +302,13 @@ bool SortByPlateCodeUnits(const std::vector<Owned<Car>>& cars, std::vector<int32
         for (size_t i = from; i < to; ++i) {
             CodeUnitPrefix& prefix = prefixes[i];
             whole = PrefixOf(plateOf(rows[i]), prefix) && whole;
-            for (size_t place = 0; place < kPrefixUnits; ++place)
-                bytes[place][prefix[place] / 64] |= uint64_t{1} << (prefix[place] % 64);
+            for (size_t place = 0; place < kPrefixUnits; ++place) bytes[place][prefix[place]] = 1;
         }
         if (!whole) allWhole = false;
     });
     for (size_t part = 1; part < threads; ++part)
         for (size_t place = 0; place < kPrefixUnits; ++place)
-            for (size_t word = 0; word < 4; ++word) seen[0][place][word] |= seen[part][place][word];
+            for (size_t byte = 0; byte < 256; ++byte) seen[0][place][byte] |= seen[part][place][byte];
     const PrefixPacking packing(seen[0]);
     // Equal numbers, equal plates: the radix sort alone decides.
     const bool exact = packing.AllPlaces() && allWhole;
