@@ -11,9 +11,11 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <compare>
+#include <bit>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <thread>
@@ -175,64 +177,201 @@ void SortByName(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows,
     SortByRank(rows, ranks);
 }
 
-// The first sixteen code units of `text`, a byte each, the first the
-// highest, zeros past its end: ordered as the texts are by their code
-// units, or equal. A unit of 0xFF or above ends it as 0xFF, so texts that
-// differ there compare equal here and are told apart in full.
-struct CodeUnitPrefix {
-    uint64_t high = 0, low = 0;
-    auto operator<=>(const CodeUnitPrefix&) const = default;
-};
+constexpr size_t kPrefixUnits = 16;
 
-CodeUnitPrefix PrefixOf(std::u16string_view text)
+// The first sixteen code units of a plate, a byte each, zeros past its end:
+// ordered as the plates are by their code units, or equal. A unit of 0xFF
+// or above ends it as 0xFF, so plates that differ there compare equal here
+// and are told apart in full.
+using CodeUnitPrefix = std::array<uint8_t, kPrefixUnits>;
+
+// Fills `prefix`; true if the plate can be read back from it: no longer,
+// and no unit of 0 (which looks like its end) or of 0xFF and above.
+bool PrefixOf(std::u16string_view text, CodeUnitPrefix& prefix)
 {
-    CodeUnitPrefix prefix;
-    for (size_t i = 0; i < 16; ++i) {
-        const uint64_t byte = i < text.size() ? std::min<uint64_t>(text[i], 0xFF) : 0;
-        (i < 8 ? prefix.high : prefix.low) |= byte << (8 * (7 - i % 8));
-        if (byte == 0xFF) break;
+    CodeUnitPrefix bytes{};
+    bool whole = text.size() <= kPrefixUnits;
+    for (size_t i = 0; i < std::min(text.size(), kPrefixUnits); ++i) {
+        if (text[i] >= 0xFF) {
+            bytes[i] = 0xFF;
+            whole = false;
+            break;
+        }
+        bytes[i] = static_cast<uint8_t>(text[i]);
+        whole = whole && text[i] != 0;
     }
-    return prefix;
+    prefix = bytes;
+    return whole;
 }
+
+// The prefixes as one number each, ordered alike: each place becomes the
+// rank of its byte among the bytes found there, in as few bits as they
+// need, the first place the highest. Plates share most places' bytes
+// (digits and capitals, often a fixed length), so sixteen places seldom
+// need more than 64 bits; the places past those that fit are left out.
+class PrefixPacking {
+public:
+    // bytesSeen[place][byte]: whether any prefix has `byte` at `place`.
+    // Marks, not bits: storing one is no longer than reading it.
+    using BytesSeen = std::array<std::array<uint8_t, 256>, kPrefixUnits>;
+
+    explicit PrefixPacking(const BytesSeen& seen)
+    {
+        unsigned total = 0;
+        for (size_t place = 0; place < kPrefixUnits; ++place) {
+            unsigned count = 0;
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                if (seen[place][byte] == 0) continue;
+                rankOf_[place][byte] = static_cast<uint8_t>(count);
+                byteOf_[place][count++] = static_cast<uint8_t>(byte);
+            }
+            const auto bits = static_cast<unsigned>(std::bit_width(std::max(count, 1u) - 1));
+            if (total + bits > 64) break;
+            total += bits;
+            packed_ = place + 1;
+            // A place all prefixes share takes no bits, nor time.
+            if (bits == 0) {
+                shared_[place] = byteOf_[place][0];
+            } else {
+                varying_[varyingCount_] = static_cast<uint8_t>(place);
+                bits_[varyingCount_++] = static_cast<uint8_t>(bits);
+            }
+        }
+        mask_ = total == 64 ? ~uint64_t{0} : (uint64_t{1} << total) - 1;
+    }
+
+    // Whether every place is in the number: equal numbers, equal prefixes.
+    bool AllPlaces() const { return packed_ == kPrefixUnits; }
+
+    // Reversed when `descending`.
+    uint64_t Pack(const CodeUnitPrefix& prefix, bool descending) const
+    {
+        uint64_t number = 0;
+        for (size_t i = 0; i < varyingCount_; ++i) {
+            const size_t place = varying_[i];
+            number = number << bits_[i] | rankOf_[place][prefix[place]];
+        }
+        return descending ? number ^ mask_ : number;
+    }
+
+    // The prefix of `number` (all places packed) as code units up to its
+    // first zero; returns how many.
+    size_t Unpack(uint64_t number, bool descending, char16_t (&units)[kPrefixUnits]) const
+    {
+        if (descending) number ^= mask_;
+        std::copy(shared_.begin(), shared_.end(), units);
+        for (size_t i = varyingCount_; i-- > 0;) {
+            const size_t place = varying_[i];
+            units[place] = byteOf_[place][number & ((uint64_t{1} << bits_[i]) - 1)];
+            number >>= bits_[i];
+        }
+        return static_cast<size_t>(std::find(units, units + kPrefixUnits, u'\0') - units);
+    }
+
+private:
+    std::array<std::array<uint8_t, 256>, kPrefixUnits> rankOf_{};
+    std::array<std::array<uint8_t, 256>, kPrefixUnits> byteOf_{};
+    std::array<char16_t, kPrefixUnits> shared_{};
+    // The packed places that differ, first to last, and their bits.
+    std::array<uint8_t, kPrefixUnits> varying_{};
+    std::array<uint8_t, kPrefixUnits> bits_{};
+    size_t varyingCount_ = 0;
+    size_t packed_ = 0;
+    uint64_t mask_ = 0;
+};
 
 // Sorts `rows` by the plates' code units, ties in file order, and keeps the
 // result only if the collator agrees with every pair of neighbours: a list
 // so ordered is the one collator order there is. Plates of capitals, digits
 // and blanks usually pass, in most languages; false leaves `rows` alone.
+//
+// The packed prefixes are radix sorted; only rows of equal numbers are
+// compared, in full. Where the numbers hold whole plates, the neighbours
+// are read back from them, not from cars all over memory.
 bool SortByPlateCodeUnits(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending)
 {
     const auto plateOf = [&](int32_t row) -> std::u16string_view { return cars[static_cast<size_t>(row)]->plate; };
-    std::vector<CodeUnitPrefix> prefixes(rows.size());
     const size_t threads = ThreadsFor(rows.size());
+    // Not value-initialized: every prefix is written.
+    std::unique_ptr<CodeUnitPrefix[]> prefixes(new CodeUnitPrefix[rows.size()]);
+    std::vector<PrefixPacking::BytesSeen> seen(threads, PrefixPacking::BytesSeen{});
+    std::atomic<bool> allWhole = true;
+    InParts(rows.size(), threads, [&](size_t part, size_t from, size_t to) {
+        PrefixPacking::BytesSeen& bytes = seen[part];
+        bool whole = true;
+        for (size_t i = from; i < to; ++i) {
+            CodeUnitPrefix& prefix = prefixes[i];
+            whole = PrefixOf(plateOf(rows[i]), prefix) && whole;
+            for (size_t place = 0; place < kPrefixUnits; ++place) bytes[place][prefix[place]] = 1;
+        }
+        if (!whole) allWhole = false;
+    });
+    for (size_t part = 1; part < threads; ++part)
+        for (size_t place = 0; place < kPrefixUnits; ++place)
+            for (size_t byte = 0; byte < 256; ++byte) seen[0][place][byte] |= seen[part][place][byte];
+    const PrefixPacking packing(seen[0]);
+    // Equal numbers, equal plates: the radix sort alone decides.
+    const bool exact = packing.AllPlaces() && allWhole;
+
+    std::vector<uint64_t> numbers(rows.size());
     InParts(rows.size(), threads, [&](size_t, size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) prefixes[i] = PrefixOf(plateOf(rows[i]));
+        for (size_t i = from; i < to; ++i) numbers[i] = packing.Pack(prefixes[i], descending);
     });
-    // Positions into `rows`, which is in file order.
-    std::vector<int32_t> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
-    SortInParallel(order, [&](int32_t a, int32_t b) {
-        const CodeUnitPrefix& x = prefixes[static_cast<size_t>(a)];
-        const CodeUnitPrefix& y = prefixes[static_cast<size_t>(b)];
-        if (x != y) return descending ? x > y : x < y;
-        const int compared = plateOf(rows[static_cast<size_t>(a)]).compare(plateOf(rows[static_cast<size_t>(b)]));
-        return compared != 0 ? (descending ? compared > 0 : compared < 0) : a < b;
-    });
+    prefixes.reset();
+    // `rows` is ascending: ties in the order of rows are ties in file order.
+    SortByRank(rows, numbers);
+
+    if (!exact) {
+        const auto before = [&](int32_t a, int32_t b) {
+            const int compared = plateOf(a).compare(plateOf(b));
+            return compared != 0 ? (descending ? compared > 0 : compared < 0) : a < b;
+        };
+        // Each run of equal numbers is sorted by the part it begins in.
+        InParts(rows.size(), threads, [&](size_t, size_t from, size_t to) {
+            size_t i = from;
+            while (i > 0 && i < to && numbers[i] == numbers[i - 1]) ++i;
+            while (i < to) {
+                size_t end = i + 1;
+                while (end < rows.size() && numbers[end] == numbers[i]) ++end;
+                if (end - i > 1)
+                    std::sort(rows.begin() + static_cast<std::ptrdiff_t>(i),
+                              rows.begin() + static_cast<std::ptrdiff_t>(end), before);
+                i = end;
+            }
+        });
+    }
+
     std::atomic<bool> agreed = true;
     const QLocale locale;
-    InParts(order.size() > 0 ? order.size() - 1 : 0, threads, [&](size_t, size_t from, size_t to) {
+    InParts(rows.size() > 0 ? rows.size() - 1 : 0, threads, [&](size_t, size_t from, size_t to) {
         const QCollator collator(locale);
+        // The last two plates read back, each read once.
+        char16_t units[2][kPrefixUnits];
+        size_t lengths[2] = {0, 0};
+        size_t at[2] = {SIZE_MAX, SIZE_MAX};
+        const auto plateAt = [&](size_t i) {
+            const size_t slot = i % 2;
+            if (at[slot] != i) {
+                lengths[slot] = packing.Unpack(numbers[i], descending, units[slot]);
+                at[slot] = i;
+            }
+            return QStringView(units[slot], qsizetype(lengths[slot]));
+        };
         for (size_t i = from; i < to && agreed.load(std::memory_order_relaxed); ++i) {
-            const int32_t a = order[i], b = order[i + 1];
-            const int compared = collator.compare(ViewOf(plateOf(rows[static_cast<size_t>(a)])),
-                                                  ViewOf(plateOf(rows[static_cast<size_t>(b)])));
+            const int32_t a = rows[i], b = rows[i + 1];
+            int compared;
+            if (!exact)
+                compared = collator.compare(ViewOf(plateOf(a)), ViewOf(plateOf(b)));
+            else if (numbers[i] == numbers[i + 1])
+                continue;  // the same plate, and the radix sort is stable
+            else
+                compared = collator.compare(plateAt(i), plateAt(i + 1));
             if (compared == 0 ? a > b : (descending ? compared < 0 : compared > 0)) agreed = false;
         }
     });
-    if (!agreed) return false;
-    std::vector<int32_t> sorted(rows.size());
-    for (size_t i = 0; i < order.size(); ++i) sorted[i] = rows[static_cast<size_t>(order[i])];
-    rows = std::move(sorted);
-    return true;
+    // Back to file order, which `rows` was in.
+    if (!agreed) std::sort(rows.begin(), rows.end());
+    return agreed;
 }
 
 void SortByPlate(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending)

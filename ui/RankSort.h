@@ -9,3 +9,7 @@
 // quicker than comparing when the ranks are small numbers. `ranks` is used
 // up.
 void SortByRank(std::vector<int32_t>& rows, std::vector<uint32_t>& ranks);
+
+// The same on ranks of up to 64 bits, which end in the order of `rows`:
+// the caller may go on to look at neighbours' ranks.
+void SortByRank(std::vector<int32_t>& rows, std::vector<uint64_t>& ranks);

@@ -194,31 +194,48 @@ private slots:
     // every neighbour, else by the collator's keys: either way the order is
     // the collator's, ties in file order, in languages with contractions
     // (Czech "ch", Danish "aa"), letters out of place (Lithuanian "y"),
-    // cases and accents, and the C locale.
+    // cases and accents, and the C locale. The code units are radix sorted
+    // on their first sixteen, as many places as fit 64 bits: plates alike
+    // there (a shared stem, units past 0xFF, a unit of 0) are told apart in
+    // full, and plates the collator finds equal but their units do not (a
+    // soft hyphen, a decomposed accent) keep file order both ways.
     void platesSortAsTheCollatorOrdersThem_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("alphabet");
+        QTest::addColumn<QString>("stem");  // in front of every plate
+        QTest::addColumn<int>("longest");   // units after the stem, from 1
         const QString capitals = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ -");
-        QTest::newRow("English") << "en_US" << capitals;
-        QTest::newRow("Czech") << "cs_CZ" << capitals;
-        QTest::newRow("Danish") << "da_DK" << capitals;
-        QTest::newRow("Lithuanian") << "lt_LT" << capitals;
-        QTest::newRow("German, cases and accents") << "de_DE" << QStringLiteral("aA\u00E4\u00C40\u0100 -");
-        QTest::newRow("C") << "C" << capitals + QStringLiteral("a\u00E9");
+        QTest::newRow("English") << "en_US" << capitals << QString() << 4;
+        QTest::newRow("Czech") << "cs_CZ" << capitals << QString() << 4;
+        QTest::newRow("Danish") << "da_DK" << capitals << QString() << 4;
+        QTest::newRow("Lithuanian") << "lt_LT" << capitals << QString() << 4;
+        QTest::newRow("German, cases and accents")
+            << "de_DE" << QStringLiteral("aA\u00E4\u00C40\u0100 -") << QString() << 4;
+        QTest::newRow("C") << "C" << capitals + QStringLiteral("a\u00E9") << QString() << 4;
+        // More places differ than 64 bits hold: the last are compared.
+        QTest::newRow("sixteen places") << "en_US" << capitals << QString() << 16;
+        QTest::newRow("alike in the first sixteen")
+            << "en_US" << QStringLiteral("AB") << QStringLiteral("0123456789ABCDE") << 3;
+        QTest::newRow("past 0xFF") << "en_US" << QStringLiteral("\u0100\u0101A") << QStringLiteral("X") << 3;
+        QTest::newRow("a unit of 0") << "en_US" << QStringLiteral("A") + QChar(0) << QString() << 3;
+        QTest::newRow("equal to the collator, apart in units")
+            << "de_DE" << QStringLiteral("E\u00C9\u0301\u00AD") << QString() << 3;
     }
     void platesSortAsTheCollatorOrdersThem()
     {
         QFETCH(QString, locale);
         QFETCH(QString, alphabet);
+        QFETCH(QString, stem);
+        QFETCH(int, longest);
         QLocale::setDefault(QLocale(locale));
         // Enough cars for the list to be sorted in parts and merged.
         constexpr int kCars = 70'000;
         GenerateInventory(theDatabase, kCars);
         uint32_t random = 12345;
         for (const auto& car : theDatabase.cars) {
-            std::u16string plate;
-            for (int length = 1 + int((random = random * 1103515245 + 12345) >> 16) % 4; length > 0; --length)
+            std::u16string plate = stem.toStdU16String();
+            for (int length = 1 + int((random = random * 1103515245 + 12345) >> 16) % longest; length > 0; --length)
                 plate += alphabet[qsizetype((random = random * 1103515245 + 12345) >> 16) % alphabet.size()].unicode();
             car->plate = plate;
         }
