@@ -97,25 +97,46 @@ TEST(InputKind, TheWrongKindOfFileSaysWhatItLooksLike)
     }
 }
 
+// Standard input can be read only once: what it looked like comes from the
+// bytes the command read before it failed.
 TEST(InputKind, TheWrongKindOnStandardInputSaysWhatItLooksLike)
 {
     SampleFolder dir;
     struct Case {
-        const char* name;
+        QStringList line;
         QByteArray input;
         QString error;  // after "ostrivan-dat: standard input"
+        int exitCode;
     };
+    const QString header =
+        ":1: the first line must be the header \"Brand,Model,Door count,Year,Plate no.\", optionally with an \"ID\" "
+        "column first";
+    const QString notAnInventory =
+        ": The file is not a valid inventory: the brand id 1970234144 is out of range (the "
+        "brand counter is 1851880002) at byte 16";
+    // A table too long to be read in one go: the hint still comes from its
+    // start, and the rest is never kept.
+    QByteArray longCsv = kCsv;
+    while (longCsv.size() < 4 * kSniffBytes) longCsv += "Skoda,Fabia,5,2010,AB 123\r\n";
     const Case cases[] = {
-        {"Json", kJson,
-         ":1: the first line must be the header \"Brand,Model,Door count,Year,Plate no.\", optionally with an \"ID\" "
-         "column first; this looks like JSON; add --from json"},
-        {"Inventory", dir.Read("sample.dat"), ": this is an inventory file; use show or export"},
+        {{"import", "-", "-o", "out.dat"}, kJson, header + "; this looks like JSON; add --from json", 3},
+        {{"import", "-", "-o", "out.dat"}, dir.Read("sample.dat"), ": this is an inventory file; use show or export", 3},
+        {{"show", "-"}, kCsv, notAnInventory + "; this looks like a CSV table; use import", 3},
+        {{"check", "-q", "-"}, longCsv, notAnInventory + "; this looks like a CSV table; use import", 1},
+        {{"export", "-", "-f", "csv"},
+         "[{\"brand\": \"Skoda\"}]",
+         ": The file ends inside a brand's name at byte 20; this looks like JSON; use import --from json",
+         3},
+        {{"show", "-"}, "Brand,Model\r\n", ": The file ends inside the brand count at byte 13.", 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ToolRun run = RunToolProcessWithInput({"import", "-", "-o", dir.Path("out.dat")}, c.input);
-        EXPECT_EQ(run.exitCode, 3);
+        SCOPED_TRACE(c.line.join(' ').toStdString());
+        QStringList line = c.line;
+        line.replaceInStrings(QStringLiteral("out.dat"), dir.Path("out.dat"));
+        const ToolRun run = RunToolProcessWithInput(line, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.err.toStdString(), (Said("standard input") + c.error + "\n").toStdString());
+        EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(QFile::exists(dir.Path("out.dat")));
     }
 }
