@@ -7,6 +7,8 @@
 
 class QAbstractItemModel;
 class QPagedPaintDevice;
+class QPainter;
+class QPaintDevice;
 
 // The car list on paper: the rows of the list's model in the order it shows
 // them, its columns across the page, a heading on every page with the
@@ -28,8 +30,19 @@ public:
     // job or the device could not be painted on.
     bool Print(QPagedPaintDevice& device, const Progress& progress) const;
 
+    // How many pages the rows take on `device`.
+    int PageCount(const QPaintDevice& device) const;
+
+    // Paints page `page` (from 0) as Print puts it on `device`, with
+    // `painter`, which may paint on another device (a preview's image) with
+    // the same resolution, scaled.
+    void PaintPage(QPainter& painter, const QPaintDevice& device, int page) const;
+
     // "Page 3 of 12", at the foot of each page.
     static QString PageNumberText(int page, int pages);
+
+    // The command that prints the list, in the window's menu and the preview.
+    static QString PrintCommandText();
 
 private:
     const QAbstractItemModel& rows_;
