@@ -150,18 +150,20 @@ void CarListPrinter::PaintPage(QPainter& painter, const QPaintDevice& device, in
     PaintPageOf(painter, LayOut(device, PrintedColumns(rows_)), rows_, title_, date_, page);
 }
 
-bool CarListPrinter::Print(QPagedPaintDevice& device, const Progress& progress) const
+bool CarListPrinter::Print(QPagedPaintDevice& device, const Progress& progress, PageRange range) const
 {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const PageLayout layout = LayOut(device, PrintedColumns(rows_));
     const int pages = PagesOf(rows_.rowCount(), layout);
-    if (!progress(0, pages)) return false;
+    const int first = std::clamp(range.first, 1, pages) - 1;
+    const int end = range.last <= 0 ? pages : std::clamp(range.last, first + 1, pages);
+    if (!progress(0, end - first)) return false;
 
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0 && !device.newPage()) return false;
+    for (int page = first; page < end; ++page) {
+        if (page > first && !device.newPage()) return false;
         PaintPageOf(painter, layout, rows_, title_, date_, page);
-        if (!progress(page + 1, pages)) return false;
+        if (!progress(page + 1 - first, end - first)) return false;
     }
     return painter.end();
 }

@@ -4,9 +4,8 @@
 
 #include "ui/CarListPrinter.h"
 #include "ui/MainDialog.h"
+#include "ui/PrintJobs.h"
 #include "ui/PrintPreviewDialog.h"
-#include "ui/PrintProgress.h"
-#include "ui/ProgramName.h"
 #include "ui/platform/FailureReport.h"
 #include "ui/platform/FileDialog.h"
 
@@ -16,10 +15,7 @@
 #include <QLocale>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTableView>
-
-#include <stdexcept>
 
 void MainDialog::SetUpPrintCommands()
 {
@@ -50,20 +46,7 @@ void MainDialog::OnExportPdf()
     const CarListPrinter printer(*carList->model(), document_->DisplayName(),
                                  QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     RunReportingFailure(this, tr("Failed to export PDF"), [&] {
-        // Written beside the file and put in its place only once whole: a
-        // cancelled or failed export leaves the file as it was.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
-        bool cancelled = false;
-        bool printed = false;
-        {
-            QPdfWriter pdf(&file);
-            pdf.setTitle(document_->DisplayName());
-            pdf.setCreator(ProgramName());
-            pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-            printed = PrintWithProgress(printer, pdf, this, [&cancelled] { cancelled = true; });
-        }
-        if (cancelled) return;
-        if (!printed || !file.commit()) throw std::runtime_error(file.errorString().toStdString());
+        WritePdfFile(printer, path, document_->DisplayName(), {}, this,
+                     [](QPdfWriter& pdf) { pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter); });
     });
 }

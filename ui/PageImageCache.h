@@ -20,7 +20,6 @@ public:
     // Forgets every page: they are to be painted anew (another size, other rows).
     void Clear() { pages_.clear(); }
 
-
 private:
     int capacity_;
     std::list<std::pair<int, QImage>> pages_;  // the page used last first

@@ -1,24 +1,31 @@
 #include "ui/PrintPreviewDialog.h"
 
 #include "ui/CarListPrinter.h"
+#include "ui/PrintJobs.h"
 #include "ui/PrintPreviewView.h"
-#include "ui/PrintProgress.h"
 #include "ui/ProgramName.h"
-#include "ui/platform/MessageBox.h"
+#include "ui/platform/FailureReport.h"
 
 #include <QActionGroup>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <stdexcept>
+
 PrintPreviewDialog::PrintPreviewDialog(const CarListPrinter& list, const QString& name, QWidget* parent)
-    : QDialog(parent), list_(list), view_(new PrintPreviewView(this)), pageField_(new QSpinBox(this)),
+    : QDialog(parent),
+      list_(list),
+      view_(new PrintPreviewView(this)),
+      pageField_(new QSpinBox(this)),
       pageCount_(new QLabel(this))
 {
     setWindowTitle(CaptionAbout(tr("Print preview of %1").arg(name)));
@@ -37,8 +44,10 @@ PrintPreviewDialog::PrintPreviewDialog(const CarListPrinter& list, const QString
     last_ = bar->addAction(tr("Last"), this, [this] { view_->ShowPage(view_->PageCount() - 1); });
     bar->addSeparator();
     auto* zoom = new QActionGroup(this);
-    QAction* fitWidth = bar->addAction(tr("Fit width"), this, [this] { view_->SetZoom(PrintPreviewView::Zoom::FitWidth); });
-    QAction* fitPage = bar->addAction(tr("Fit page"), this, [this] { view_->SetZoom(PrintPreviewView::Zoom::FitPage); });
+    QAction* fitWidth =
+        bar->addAction(tr("Fit width"), this, [this] { view_->SetZoom(PrintPreviewView::Zoom::FitWidth); });
+    QAction* fitPage =
+        bar->addAction(tr("Fit page"), this, [this] { view_->SetZoom(PrintPreviewView::Zoom::FitPage); });
     for (QAction* action : {fitWidth, fitPage}) {
         action->setCheckable(true);
         zoom->addAction(action);
@@ -79,7 +88,7 @@ QImage PrintPreviewDialog::PagePicture(int page, QSize pixels) const
     const int resolution = printer_.resolution();
     const QPageLayout layout = printer_.pageLayout();
     const QRect paper = layout.fullRectPixels(resolution);
-    QImage image(pixels, QImage::Format_RGB32);
+    QImage image(pixels, QImage::Format_Grayscale8);
     image.fill(Qt::white);
     // At the printer's resolution the fonts take the sizes they take on
     // paper; the page is only scaled down to the image.
@@ -108,18 +117,36 @@ void PrintPreviewDialog::OnCurrentPageChanged(int page)
 void PrintPreviewDialog::OnPrint()
 {
     QPrintDialog dialog(&printer_, this);
+    dialog.setMinMax(1, view_->PageCount());
     if (dialog.exec() != QDialog::Accepted) return;
-    bool cancelled = false;
-    // A cancelled print run is dropped, not half sent to the printer.
-    if (PrintWithProgress(list_, printer_, this, [&] {
+    PageRange range;
+    if (printer_.printRange() == QPrinter::PageRange) range = {printer_.fromPage(), printer_.toPage()};
+    bool printed = false;
+    RunReportingFailure(this, tr("Failed to print"), [&] {
+        if (printer_.outputFormat() == QPrinter::PdfFormat) {
+            // A file, as Export as PDF writes it: a cancelled job leaves
+            // what was there before.
+            printed = WritePdfFile(list_, printer_.outputFileName(), printer_.docName(), range, this,
+                                   [this](QPdfWriter& pdf) {
+                                       pdf.setResolution(printer_.resolution());
+                                       pdf.setPageLayout(printer_.pageLayout());
+                                   });
+            return;
+        }
+        bool cancelled = false;
+        // A cancelled print run is dropped, not half sent to the printer.
+        printed = PrintWithProgress(list_, printer_, range, this, [&] {
             printer_.abort();
             cancelled = true;
-        })) {
+        });
+        if (!printed && !cancelled)
+            throw std::runtime_error(
+                tr("The printer %1 did not take the job.").arg(printer_.printerName()).toStdString());
+    });
+    if (printed) {
         accept();
         return;
     }
-    if (!cancelled)
-        ShowMessageBox(this, tr("The list could not be printed."), windowTitle(), MessageBoxType::ErrorOk);
     // The dialog may have chosen other paper.
     LayOutPages();
 }

@@ -30,8 +30,9 @@ void PrintPreviewView::SetPages(int count, QSizeF paper, PageRenderer render)
     render_ = std::move(render);
     images_.Clear();
     LayOutPages();
-    shownPage_ = -1;
-    ShowPage(0);
+    const int page = CurrentPage();
+    shownPage_ = -1;  // told again, now of `count` pages
+    ShowPage(page);
 }
 
 void PrintPreviewView::Repaint()

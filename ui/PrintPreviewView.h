@@ -23,7 +23,8 @@ public:
     explicit PrintPreviewView(QWidget* parent = nullptr);
 
     // Shows `count` pages of paper of `paper`'s proportions, painted by
-    // `render`, from the first.
+    // `render`, staying on the page shown (the first at first) where there
+    // still is one.
     void SetPages(int count, QSizeF paper, PageRenderer render);
     // Paints every page anew, as `render` now paints it.
     void Repaint();

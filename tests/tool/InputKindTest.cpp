@@ -120,7 +120,10 @@ TEST(InputKind, TheWrongKindOnStandardInputSaysWhatItLooksLike)
     while (longCsv.size() < 4 * kSniffBytes) longCsv += "Skoda,Fabia,5,2010,AB 123\r\n";
     const Case cases[] = {
         {{"import", "-", "-o", "out.dat"}, kJson, header + "; this looks like JSON; add --from json", 3},
-        {{"import", "-", "-o", "out.dat"}, dir.Read("sample.dat"), ": this is an inventory file; use show or export", 3},
+        {{"import", "-", "-o", "out.dat"},
+         dir.Read("sample.dat"),
+         ": this is an inventory file; use show or export",
+         3},
         {{"show", "-"}, kCsv, notAnInventory + "; this looks like a CSV table; use import", 3},
         {{"check", "-q", "-"}, longCsv, notAnInventory + "; this looks like a CSV table; use import", 1},
         {{"export", "-", "-f", "csv"},

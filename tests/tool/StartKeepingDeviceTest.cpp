@@ -1,14 +1,12 @@
+#include "data/MemoryDevice.h"
+#include "file/DatabaseFile.h"
 #include "tests/support/Devices.h"
 #include "tests/support/SameInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 #include "tool/StartKeepingDevice.h"
 
-#include "data/MemoryDevice.h"
-#include "file/DatabaseFile.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
