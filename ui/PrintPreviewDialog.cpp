@@ -30,6 +30,7 @@ PrintPreviewDialog::PrintPreviewDialog(const CarListPrinter& list, const QString
 {
     setWindowTitle(CaptionAbout(tr("Print preview of %1").arg(name)));
     printer_.setDocName(name);
+    view_->setAccessibleName(tr("Pages"));
 
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -69,9 +70,11 @@ PrintPreviewDialog::PrintPreviewDialog(const CarListPrinter& list, const QString
     LayOutPages();
     view_->setFocus();
 
-    // A page about as tall as the screen allows, whole.
+    // A page about as tall as the screen allows, whole, and every command
+    // in sight (in a longer language too).
     const QSize screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableSize();
-    resize(std::min(screen.width(), screen.height() * 3 / 4), screen.height() * 9 / 10);
+    const int width = std::max(screen.height() * 3 / 4, bar->sizeHint().width());
+    resize(std::min(screen.width(), width), screen.height() * 9 / 10);
 }
 
 void PrintPreviewDialog::LayOutPages()

@@ -401,6 +401,10 @@ Erstellt mit:
         <source>The printer %1 did not take the job.</source>
         <translation>Der Drucker %1 hat den Auftrag nicht angenommen.</translation>
     </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
 </context>
 <context>
     <name>SharedTexts</name>

@@ -401,6 +401,10 @@ Built on:
         <source>The printer %1 did not take the job.</source>
         <translation>Принтер %1 не прийняв завдання.</translation>
     </message>
+    <message>
+        <source>Pages</source>
+        <translation>Сторінки</translation>
+    </message>
 </context>
 <context>
     <name>SharedTexts</name>
