@@ -35,17 +35,11 @@ void PrintPreviewView::SetPages(int count, QSizeF paper, PageRenderer render)
     ShowPage(page);
 }
 
-void PrintPreviewView::Repaint()
-{
-    images_.Clear();
-    viewport()->update();
-}
-
 QSize PrintPreviewView::PageSize() const
 {
     const QSize room = viewport()->size() - QSize(2 * kGap, 2 * kGap);
     const qreal aspect = paper_.height() / paper_.width();
-    int width = std::max(1, room.width());
+    int width = room.width();
     if (zoom_ == Zoom::FitPage) width = std::min(width, static_cast<int>(room.height() / aspect));
     width = std::max(1, width);
     return {width, std::max(1, qRound(width * aspect))};
@@ -123,6 +117,9 @@ QImage PrintPreviewView::Rendered(int page, QSize size) const
 void PrintPreviewView::paintEvent(QPaintEvent*)
 {
     if (!render_) return;
+    // Moved to a screen of another pixel ratio, the pages are painted anew.
+    if (devicePixelRatioF() != imageRatio_) images_.Clear();
+    imageRatio_ = devicePixelRatioF();
     QPainter painter(viewport());
     const qint64 top = verticalScrollBar()->value();
     const qint64 bottom = top + viewport()->height();

@@ -26,8 +26,6 @@ public:
     // `render`, staying on the page shown (the first at first) where there
     // still is one.
     void SetPages(int count, QSizeF paper, PageRenderer render);
-    // Paints every page anew, as `render` now paints it.
-    void Repaint();
 
     int PageCount() const { return pageCount_; }
     // The page shown last, or in the middle of the view as it scrolled, from 0.
@@ -63,4 +61,5 @@ private:
     int shownPage_ = -1;
     bool scrollingToPage_ = false;
     PageImageCache images_{kKeptPages};
+    qreal imageRatio_ = 0;  // the device pixel ratio the images were made for
 };

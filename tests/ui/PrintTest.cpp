@@ -11,6 +11,7 @@
 #include "ui/CarListPrinter.h"
 #include "ui/FindBar.h"
 #include "ui/MainDialog.h"
+#include "ui/PageImageCache.h"
 #include "ui/PrintPreviewDialog.h"
 #include "ui/PrintPreviewView.h"
 
@@ -293,6 +294,23 @@ private slots:
             QCOMPARE(ActionOf(preview, "First").isEnabled(), !first);
             QCOMPARE(ActionOf(preview, "Next").isEnabled(), !lastOne);
         }
+    }
+
+    // The page used longest ago goes first; a page kept is never painted twice.
+    void thePreviewKeepsTheLastPagesShown()
+    {
+        PageImageCache cache(3);
+        QList<int> painted;
+        for (const int page : {0, 1, 2, 0, 3, 1, 2, 2}) {
+            const QImage& image = cache.Image(page, [&painted](int which) {
+                painted << which;
+                QImage one(1, 1, QImage::Format_Grayscale8);
+                one.fill(which);
+                return one;
+            });
+            QCOMPARE(qGray(image.pixel(0, 0)), page);
+        }
+        QCOMPARE(painted, (QList<int>{0, 1, 2, 3, 1, 2}));
     }
 
     void printingFromThePreview_data()
