@@ -5,9 +5,9 @@
 // memory the export added while it painted, which must stay flat: pages
 // go to the file one at a time.
 //
-// The preview of the same million cars, opened and stepped to its last
-// page and back: the memory it adds is that of the few pages it keeps,
-// whatever the number of pages.
+// The preview of ten thousand and of a million cars, opened and stepped
+// to its last page and back: the memory it adds is that of the few pages
+// it keeps, the same whatever the number of pages.
 #include "bench/ResidentMemory.h"
 #include "bench/ui/BigWindow.h"
 #include "tests/support/MainWindowDriver.h"
@@ -83,7 +83,7 @@ void BM_PreviewToTheLastPage(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     constexpr int kPagesBack = 50;
-    BigWindow big;
+    BigWindow big(static_cast<int32_t>(state.range(0)));
     MainDialog& window = big.window;
     const CarListPrinter printer(*CarList(window)->model(), QStringLiteral("cars.dat"), QStringLiteral("2026-12-18"));
     Clock::duration open{}, last{}, back{};
@@ -132,5 +132,5 @@ void BM_PreviewToTheLastPage(benchmark::State& state)
     state.counters["added_resident_mb"] = double(added) / (1 << 20);
     state.counters["list_resident_mb"] = double(listAlone) / (1 << 20);
 }
-BENCHMARK(BM_PreviewToTheLastPage)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewToTheLastPage)->Arg(10'000)->Arg(BigWindow::kCars)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
