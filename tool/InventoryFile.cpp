@@ -2,6 +2,7 @@
 
 #include "tool/CommandLine.h"
 #include "tool/InputKind.h"
+#include "tool/StartKeepingDevice.h"
 
 #include "data/Archive.h"
 #include "data/ArchiveError.h"
@@ -80,30 +81,42 @@ auto WordedAsSaved(const QString& path, Work work)
 QString NameOf(const QString& path) { return path == kStandardStream ? QStringLiteral("standard input") : path; }
 
 namespace {
-// The first bytes of the file at `path`, to tell what it looks like; of
-// standard input they are gone by the time a load fails.
+// The first bytes of the file at `path`, to tell what it looks like.
 QByteArray FirstBytes(const QString& path)
 {
-    if (path == kStandardStream) return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(kSniffBytes) : QByteArray();
 }
 
+// Standard input is read as it comes, as a file is: never held whole. It
+// cannot be read twice, so its first bytes are kept on the way, to tell
+// what it looks like; a failed load puts them in `start`.
+Database LoadStandardInput(QByteArray& start)
+{
+    QFile input;
+    input.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QtByteDevice device(input);
+    StartKeepingDevice keeping(device, kSniffBytes);
+    try {
+        return LoadDatabase(keeping);
+    } catch (const ArchiveError&) {
+        start = keeping.Start();
+        throw;
+    }
+}
+
 void Load(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity, bool hinted)
 {
+    QByteArray start;
     try {
-        if (path != kStandardStream) {
+        if (path == kStandardStream)
+            db = LoadStandardInput(start);
+        else
             db = Worded([&] { return LoadDatabaseFile(path, {}, identity); });
-            return;
-        }
-        // Read as it comes, as a file is: the input is never held whole.
-        QFile input;
-        input.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered);
-        QtByteDevice device(input);
-        db = LoadDatabase(device);
     } catch (const ArchiveError& error) {
         QString reason = QString::fromStdString(error.what());
-        const QString hint = hinted ? LoadHint(SniffInput(FirstBytes(path))) : QString();
+        if (hinted && path != kStandardStream) start = FirstBytes(path);
+        const QString hint = hinted ? LoadHint(SniffInput(start)) : QString();
         // The hint goes on the same sentence, which then ends after it.
         if (!hint.isEmpty()) {
             if (reason.endsWith(u'.')) reason.chop(1);
