@@ -196,9 +196,11 @@ TEST(Process, BinaryDataIsNotWrittenToATerminal)
     EXPECT_FALSE(QFile::exists(dir.Path("-")));
 }
 
-// Long work says how far it has come on a terminal and clears the line
-// before what follows; with -q, or on a pipe, nothing shows. The line waits
-// for nothing here (OSTRIVAN_PROGRESS_AFTER_MS), so that a small file has it.
+// Long work says how far it has come on a terminal, the load of the file
+// and the save of one too, and clears the line before what follows; with
+// -q, or on a pipe, nothing shows. The line waits for nothing here
+// (OSTRIVAN_PROGRESS_AFTER_MS), so that a small file (of some megabytes)
+// has it.
 TEST(Process, ProgressShowsOnATerminalAndIsCleared)
 {
     QtScratchFolder dir;
@@ -213,11 +215,12 @@ TEST(Process, ProgressShowsOnATerminalAndIsCleared)
     };
     const Case cases[] = {
         {{"import", csv, "-o", dat},
-         progress.arg("importing") +
+         progress.arg("importing") + progress.arg("saving") +
              QRegularExpression::escape(dat + ": 70000 of 70000 rows taken; now 1 brand, 1 model, 70000 cars\r\n")},
-        {{"export", dat, "-o", dir.Path("cars.json")}, progress.arg("exporting")},
-        {{"export", dat, "-f", "csv", "-o", dir.Path("cars.csv")}, progress.arg("exporting")},
-        {{"export", dat, "-f", "sqlite", "-o", dir.Path("cars.sqlite")}, progress.arg("exporting")},
+        {{"export", dat, "-o", dir.Path("cars.json")}, progress.arg("loading") + progress.arg("exporting")},
+        {{"export", dat, "-f", "csv", "-o", dir.Path("cars.csv")}, progress.arg("loading") + progress.arg("exporting")},
+        {{"export", dat, "-f", "sqlite", "-o", dir.Path("cars.sqlite")},
+         progress.arg("loading") + progress.arg("exporting")},
         {{"export", dat, "-q", "-o", dir.Path("quiet.json")}, ""},
         {{"import", csv, "-q", "-o", dir.Path("quiet.dat")}, ""},
     };

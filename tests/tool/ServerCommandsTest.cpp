@@ -117,7 +117,9 @@ TEST_F(ServerCommands, FailuresWriteNothingAndExitWithStatus3)
         EXPECT_EQ(run.out, "");
         const QString err = QString::fromUtf8(run.err);
         EXPECT_TRUE(err.startsWith(Said(c.error))) << err.toStdString();
-        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+        // libpq's hint below its reason is a line of the tool's own.
+        for (const QString& line : err.trimmed().split(QLatin1Char('\n')))
+            EXPECT_TRUE(line.startsWith(Said(""))) << err.toStdString();
         EXPECT_FALSE(err.contains(QLatin1String("wrong")));
         EXPECT_FALSE(QFile::exists(copy));
     }
