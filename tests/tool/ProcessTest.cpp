@@ -1,15 +1,13 @@
 #include "tests/support/InventoryGenerator.h"
 #include "tests/support/SampleInventory.h"
+#include "tests/tool/Terminal.h"
 #include "tests/tool/ToolTestSupport.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <unistd.h>
 
 // The built executable, end to end: arguments, standard streams and exit
 // status as a script sees them.
@@ -109,54 +107,6 @@ TEST(Process, AReaderThatStopsEarlyEndsTheRunSilently)
     EXPECT_EQ(shell.readAllStandardOutput().toStdString(), "ID     Brand      Model        Year  Plate no.\n141\n");
     EXPECT_EQ(shell.readAllStandardError().toStdString(), "");
 }
-
-// A terminal for a child's standard output: the tool sees isatty(1).
-class Terminal {
-public:
-    Terminal()
-    {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        EXPECT_GE(master_, 0);
-        EXPECT_EQ(grantpt(master_), 0);
-        EXPECT_EQ(unlockpt(master_), 0);
-        slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
-        EXPECT_GE(slave_, 0);
-    }
-    ~Terminal()
-    {
-        ::close(slave_);
-        ::close(master_);
-    }
-    void BecomeStandardOutputOf(QProcess& process)
-    {
-        process.setChildProcessModifier([slave = slave_] { ::dup2(slave, STDOUT_FILENO); });
-    }
-    // Standard error as well, as a command typed at a terminal has them.
-    void BecomeStandardOutputAndErrorOf(QProcess& process)
-    {
-        process.setChildProcessModifier([slave = slave_] {
-            ::dup2(slave, STDOUT_FILENO);
-            ::dup2(slave, STDERR_FILENO);
-        });
-    }
-    // What the child wrote to it, once it has ended.
-    QByteArray Shown()
-    {
-        QByteArray shown;
-        pollfd ready{master_, POLLIN, 0};
-        char block[4096];
-        while (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN)) {
-            const ssize_t n = ::read(master_, block, sizeof block);
-            if (n <= 0) break;
-            shown.append(block, n);
-        }
-        return shown;
-    }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-};
 
 // As gzip does, binary data is not written to a terminal; text still is.
 TEST(Process, BinaryDataIsNotWrittenToATerminal)
