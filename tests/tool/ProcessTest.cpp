@@ -174,22 +174,14 @@ TEST(Process, ProgressShowsOnATerminalAndIsCleared)
         {{"export", dat, "-q", "-o", dir.Path("quiet.json")}, ""},
         {{"import", csv, "-q", "-o", dir.Path("quiet.dat")}, ""},
     };
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("OSTRIVAN_PROGRESS_AFTER_MS", "0");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        Terminal terminal;
-        const ToolRun run = RunToolProcess(c.arguments, [&](QProcess& process) {
-            process.setProcessEnvironment(environment);
-            terminal.BecomeStandardOutputAndErrorOf(process);
-        });
+        const TerminalRun run = RunOnATerminal(c.arguments);
         EXPECT_EQ(run.exitCode, 0);
-        const QByteArray shown = terminal.Shown();
         const QRegularExpression pattern(QRegularExpression::anchoredPattern(c.shown));
-        EXPECT_TRUE(pattern.match(QString::fromUtf8(shown)).hasMatch()) << shown.toStdString();
+        EXPECT_TRUE(pattern.match(run.shown).hasMatch()) << run.shown.toStdString();
 
-        const ToolRun piped =
-            RunToolProcess(c.arguments, [&](QProcess& process) { process.setProcessEnvironment(environment); });
+        const ToolRun piped = RunPipedWithProgressDue(c.arguments);
         EXPECT_EQ(piped.err, "");
     }
 }

@@ -254,22 +254,14 @@ TEST_F(ServerCommands, PushAndPullShowTheirProgressOnATerminal)
         {{"push", largeDat, "--to", Server(), "--as", "large", "-q"}, ""},
         {{"pull", Server(), "--as", "large", "-o", copy, "-q"}, ""},
     };
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("OSTRIVAN_PROGRESS_AFTER_MS", "0");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        Terminal terminal;
-        const ToolRun run = RunToolProcess(c.arguments, [&](QProcess& process) {
-            process.setProcessEnvironment(environment);
-            terminal.BecomeStandardOutputAndErrorOf(process);
-        });
+        const TerminalRun run = RunOnATerminal(c.arguments);
         EXPECT_EQ(run.exitCode, 0);
-        const QString shown = QString::fromUtf8(terminal.Shown());
-        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.shown)).match(shown).hasMatch())
-            << shown.toStdString();
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.shown)).match(run.shown).hasMatch())
+            << run.shown.toStdString();
 
-        const ToolRun piped =
-            RunToolProcess(c.arguments, [&](QProcess& process) { process.setProcessEnvironment(environment); });
+        const ToolRun piped = RunPipedWithProgressDue(c.arguments);
         EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
         EXPECT_FALSE(piped.err.contains('\r')) << piped.err.toStdString();
     }
@@ -288,8 +280,9 @@ TEST_F(ServerCommands, ANameTheServerCannotTakeIsAUsageError)
     const Case cases[] = {
         {QString(QChar(char16_t(0xDCFF))) + "north",  // the byte FF, as a command line brings it
          "--as \u201C\\xffnorth\u201D: an inventory's name must be UTF-8"},
-        {"north\tsouth", "--as \u201Cnorth\\x09south\u201D: an inventory's name must be a text without control "
-                         "characters"},
+        {"north\tsouth",
+         "--as \u201Cnorth\\x09south\u201D: an inventory's name must be a text without control "
+         "characters"},
         {QString(256, u'n'), "--as \u201C" + QString(256, u'n') +
                                  "\u201D: an inventory's name may be at most 255 characters long, not 256"},
     };

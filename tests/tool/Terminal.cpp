@@ -51,7 +51,8 @@ QByteArray Terminal::ShownUntil(const QByteArray& text, std::chrono::millisecond
     const auto deadline = std::chrono::steady_clock::now() + patience;
     char block[4096];
     do {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{master_, POLLIN, 0};
         if (::poll(&ready, 1, int(std::max<int64_t>(left.count(), 0))) != 1 || !(ready.revents & POLLIN)) break;
         const ssize_t n = ::read(master_, block, sizeof block);
@@ -61,9 +62,38 @@ QByteArray Terminal::ShownUntil(const QByteArray& text, std::chrono::millisecond
     return shown;
 }
 
-void Terminal::Type(const QByteArray& keys) { EXPECT_EQ(::write(master_, keys.constData(), size_t(keys.size())), keys.size()); }
+void Terminal::Type(const QByteArray& keys)
+{
+    EXPECT_EQ(::write(master_, keys.constData(), size_t(keys.size())), keys.size());
+}
 
 void RunWithoutTerminal(QProcess& process)
 {
     process.setChildProcessModifier([] { ::setsid(); });
+}
+
+namespace {
+
+QProcessEnvironment ProgressDue()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OSTRIVAN_PROGRESS_AFTER_MS", "0");
+    return environment;
+}
+
+}  // namespace
+
+TerminalRun RunOnATerminal(const QStringList& arguments)
+{
+    Terminal terminal;
+    const ToolRun run = RunToolProcess(arguments, [&](QProcess& process) {
+        process.setProcessEnvironment(ProgressDue());
+        terminal.BecomeStandardOutputAndErrorOf(process);
+    });
+    return {run.exitCode, QString::fromUtf8(terminal.Shown())};
+}
+
+ToolRun RunPipedWithProgressDue(const QStringList& arguments)
+{
+    return RunToolProcess(arguments, [](QProcess& process) { process.setProcessEnvironment(ProgressDue()); });
 }

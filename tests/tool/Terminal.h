@@ -1,7 +1,10 @@
 #pragma once
 
+#include "tests/tool/ToolTestSupport.h"
+
 #include <QByteArray>
 #include <QProcess>
+#include <QStringList>
 
 #include <chrono>
 
@@ -36,3 +39,14 @@ private:
 // A process in a session of its own without a terminal, as a service or
 // cron runs one: there is no /dev/tty to ask on.
 void RunWithoutTerminal(QProcess& process);
+
+// A run of the tool whose progress line is due at once
+// (OSTRIVAN_PROGRESS_AFTER_MS), so that a small file has it: what its exit
+// status was and all a terminal, as its standard output and error, shows.
+struct TerminalRun {
+    int exitCode = -1;
+    QString shown;
+};
+TerminalRun RunOnATerminal(const QStringList& arguments);
+// The same run with its standard streams piped.
+ToolRun RunPipedWithProgressDue(const QStringList& arguments);
