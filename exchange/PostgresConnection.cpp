@@ -166,7 +166,13 @@ PostgresConnection::PostgresConnection(const QString& conninfo, ConnectionOption
     // came with the connection string, the environment or ~/.pgpass.
     if (pq_.PQstatus(connection_) != CONNECTION_OK && options.askPassword &&
         pq_.PQconnectionNeedsPassword(connection_) == 1) {
-        std::optional<QByteArray> password = options.askPassword(QString::fromUtf8(pq_.PQuser(connection_)));
+        std::optional<QByteArray> password;
+        try {
+            password = options.askPassword(QString::fromUtf8(pq_.PQuser(connection_)));
+        } catch (...) {
+            pq_.PQfinish(connection_);
+            throw;
+        }
         if (password) {
             pq_.PQfinish(connection_);
             connection_ = nullptr;
