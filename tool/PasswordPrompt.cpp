@@ -1,7 +1,10 @@
 #include "tool/PasswordPrompt.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <iterator>
+#include <optional>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,6 +37,48 @@ std::optional<QByteArray> ReadLine(int tty)
     return line;
 }
 
+// The terminal as it was, for a signal that ends the run while the answer
+// is typed unseen (Ctrl+C): the shell after it would take keys unseen too.
+int gPromptTerminal = -1;
+termios gShownSettings{};
+
+extern "C" void PutBackAndEnd(int signal)
+{
+    ::tcsetattr(gPromptTerminal, TCSAFLUSH, &gShownSettings);
+    ::raise(signal);  // reset to its default by now: it ends the run
+}
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Hides what is typed on `tty` while it lives, and shows it again however
+// the run ends.
+class HiddenTyping {
+public:
+    HiddenTyping(int tty, const termios& shown)
+    {
+        gPromptTerminal = tty;
+        gShownSettings = shown;
+        struct sigaction putBack {};
+        putBack.sa_handler = PutBackAndEnd;
+        putBack.sa_flags = SA_RESETHAND | SA_NODEFER;
+        sigemptyset(&putBack.sa_mask);
+        for (size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &putBack, &before_[i]);
+        termios hidden = shown;
+        hidden.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(tty, TCSAFLUSH, &hidden);
+    }
+    ~HiddenTyping()
+    {
+        ::tcsetattr(gPromptTerminal, TCSAFLUSH, &gShownSettings);
+        for (size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &before_[i], nullptr);
+    }
+    HiddenTyping(const HiddenTyping&) = delete;
+    HiddenTyping& operator=(const HiddenTyping&) = delete;
+
+private:
+    struct sigaction before_[std::size(kEndingSignals)]{};
+};
+
 }  // namespace
 
 std::optional<QByteArray> AskPasswordOnTerminal(const QString& user)
@@ -45,15 +90,14 @@ std::optional<QByteArray> AskPasswordOnTerminal(const QString& user)
         ~Close() { ::close(fd); }
     } close{tty};
     termios shown{};
-    const bool echoes = ::tcgetattr(tty, &shown) == 0;
+    const bool settable = ::tcgetattr(tty, &shown) == 0;
     WriteOut(tty, QStringLiteral("Password for user %1: ").arg(user).toUtf8());
-    if (echoes) {
-        termios hidden = shown;
-        hidden.c_lflag &= ~tcflag_t(ECHO);
-        ::tcsetattr(tty, TCSAFLUSH, &hidden);
+    std::optional<QByteArray> password;
+    {
+        std::optional<HiddenTyping> hidden;
+        if (settable) hidden.emplace(tty, shown);
+        password = ReadLine(tty);
     }
-    std::optional<QByteArray> password = ReadLine(tty);
-    if (echoes) ::tcsetattr(tty, TCSAFLUSH, &shown);
     // The line end typed was not shown either.
     WriteOut(tty, "\n");
     return password;

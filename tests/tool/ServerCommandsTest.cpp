@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 
 // push, pull and inventories as a user runs them, against a server of the
@@ -218,6 +219,22 @@ TEST_F(ServerCommands, APasswordTheServerWantsIsAskedOnTheTerminal)
     }
     EXPECT_EQ(TestServer().Query("SELECT pushed_by FROM ostrivan.inventories WHERE name = 'north'"),
               PostgresServer::kPasswordUser);
+
+    // Ctrl+C at the prompt leaves the terminal showing what is typed again.
+    {
+        Terminal terminal;
+        QProcess asking;
+        asking.setProcessEnvironment(WithoutPassword());
+        terminal.BecomeControllingTerminalOf(asking);
+        asking.start(OSTRIVAN_DAT_PATH, {"inventories", desk});
+        ASSERT_TRUE(asking.waitForStarted());
+        EXPECT_TRUE(terminal.ShownUntil(prompt, std::chrono::seconds(30)).endsWith(prompt));
+        EXPECT_FALSE(terminal.Echoes());
+        ::kill(pid_t(asking.processId()), SIGINT);
+        ASSERT_TRUE(asking.waitForFinished(30000));
+        EXPECT_EQ(asking.exitStatus(), QProcess::CrashExit);
+        EXPECT_TRUE(terminal.Echoes());
+    }
 
     QProcess process;
     process.setProcessEnvironment(WithoutPassword());

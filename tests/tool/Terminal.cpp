@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 Terminal::Terminal()
@@ -65,6 +66,13 @@ QByteArray Terminal::ShownUntil(const QByteArray& text, std::chrono::millisecond
 void Terminal::Type(const QByteArray& keys)
 {
     EXPECT_EQ(::write(master_, keys.constData(), size_t(keys.size())), keys.size());
+}
+
+bool Terminal::Echoes() const
+{
+    termios settings{};
+    EXPECT_EQ(::tcgetattr(slave_, &settings), 0);
+    return (settings.c_lflag & ECHO) != 0;
 }
 
 void RunWithoutTerminal(QProcess& process)

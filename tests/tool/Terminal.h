@@ -30,6 +30,8 @@ public:
     QByteArray ShownUntil(const QByteArray& text, std::chrono::milliseconds patience);
     // Keys typed at it.
     void Type(const QByteArray& keys);
+    // Whether it shows the keys typed.
+    bool Echoes() const;
 
 private:
     int master_ = -1;
