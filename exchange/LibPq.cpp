@@ -52,6 +52,14 @@ LibPq Load()
     find(pq.PQsendQueryParams, "PQsendQueryParams");
     find(pq.PQsetNoticeProcessor, "PQsetNoticeProcessor");
     find(pq.PQstatus, "PQstatus");
+    find(pq.PQcancel, "PQcancel");
+    find(pq.PQconnectionNeedsPassword, "PQconnectionNeedsPassword");
+    find(pq.PQconsumeInput, "PQconsumeInput");
+    find(pq.PQfreeCancel, "PQfreeCancel");
+    find(pq.PQgetCancel, "PQgetCancel");
+    find(pq.PQhost, "PQhost");
+    find(pq.PQnotifies, "PQnotifies");
+    find(pq.PQsocket, "PQsocket");
     if (!missing.isEmpty())
         throw Unloadable(QStringLiteral("%1 lacks %2").arg(library.fileName(), missing.join(QStringLiteral(", "))));
     return pq;

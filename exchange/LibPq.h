@@ -28,6 +28,14 @@ struct LibPq {
     decltype(&::PQsendQueryParams) PQsendQueryParams = nullptr;
     decltype(&::PQsetNoticeProcessor) PQsetNoticeProcessor = nullptr;
     decltype(&::PQstatus) PQstatus = nullptr;
+    decltype(&::PQcancel) PQcancel = nullptr;
+    decltype(&::PQconnectionNeedsPassword) PQconnectionNeedsPassword = nullptr;
+    decltype(&::PQconsumeInput) PQconsumeInput = nullptr;
+    decltype(&::PQfreeCancel) PQfreeCancel = nullptr;
+    decltype(&::PQgetCancel) PQgetCancel = nullptr;
+    decltype(&::PQhost) PQhost = nullptr;
+    decltype(&::PQnotifies) PQnotifies = nullptr;
+    decltype(&::PQsocket) PQsocket = nullptr;
 };
 
 // libpq, loaded on the first call by its plain name through the system's

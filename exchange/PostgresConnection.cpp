@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -112,28 +113,39 @@ Masked Mask(const QString& conninfo)
 
 QString MaskedConnection(const QString& conninfo) { return Mask(conninfo).shown; }
 
-PostgresConnection::PostgresConnection(const QString& conninfo) : pq_(LoadedLibPq()), name_(MaskedConnection(conninfo))
+PostgresConnection::PostgresConnection(const QString& conninfo, const QString& password)
+    : pq_(LoadedLibPq()), name_(MaskedConnection(conninfo))
 {
     // Later entries win over what the connection string says, earlier ones
     // give way to it: a wait for a silent host, or on a connection whose
     // host went away, ends unless the user asks for longer; texts are
     // always UTF-8.
     const QByteArray utf8 = conninfo.toUtf8();
+    const QByteArray passwordUtf8 = password.toUtf8();
     std::vector<const char*> keywords, values;
     if (!std::getenv("PGCONNECT_TIMEOUT")) keywords.push_back("connect_timeout"), values.push_back("10");
     keywords.insert(keywords.end(), {"keepalives_idle", "keepalives_interval", "keepalives_count",
                                      "fallback_application_name", "dbname", "client_encoding", nullptr});
     values.insert(values.end(), {"10", "5", "3", "ostrivan-dat", utf8.constData(), "UTF8", nullptr});
+    if (!password.isEmpty()) {
+        keywords.insert(keywords.end() - 1, "password");
+        values.insert(values.end() - 1, passwordUtf8.constData());
+    }
     connection_ = pq_.PQconnectdbParams(keywords.data(), values.data(), /*expand_dbname*/ 1);
     if (!connection_) throw std::bad_alloc();
     if (pq_.PQstatus(connection_) != CONNECTION_OK) {
         // libpq quotes the faulty part of a connection string it cannot
         // read, which may be the password.
         QString reason = OneLine(pq_.PQerrorMessage(connection_));
-        for (const QString& password : Mask(conninfo).passwords)
-            if (!password.isEmpty()) reason.replace(password, kMask);
+        QStringList passwords = Mask(conninfo).passwords;
+        passwords << password;
+        for (const QString& given : passwords)
+            if (!given.isEmpty()) reason.replace(given, kMask);
+        const bool needsPassword = pq_.PQconnectionNeedsPassword(connection_) == 1;
         pq_.PQfinish(connection_);
-        throw PostgresError{QStringLiteral("%1: cannot connect: %2").arg(name_, reason)};
+        const QString message = QStringLiteral("%1: cannot connect: %2").arg(name_, reason);
+        if (needsPassword) throw PostgresPasswordNeeded{message};
+        throw PostgresError{message};
     }
     // The server's notices are not the user's business; its errors are.
     pq_.PQsetNoticeProcessor(
@@ -144,6 +156,40 @@ PostgresConnection::~PostgresConnection()
 {
     pq_.PQfreemem(copyBuffer_);
     pq_.PQfinish(connection_);
+}
+
+QString PostgresConnection::Host() const { return QString::fromUtf8(pq_.PQhost(connection_)); }
+
+int PostgresConnection::Socket() const { return pq_.PQsocket(connection_); }
+
+std::vector<std::string> PostgresConnection::TakeNotifications(const char* channel)
+{
+    if (pq_.PQconsumeInput(connection_) != 1 || pq_.PQstatus(connection_) != CONNECTION_OK)
+        Fail(QStringLiteral("waiting for notifications"));
+    std::vector<std::string> payloads;
+    while (PGnotify* notification = pq_.PQnotifies(connection_)) {
+        if (std::strcmp(notification->relname, channel) == 0) payloads.emplace_back(notification->extra);
+        pq_.PQfreemem(notification);
+    }
+    return payloads;
+}
+
+std::unique_ptr<PostgresCanceller> PostgresConnection::Canceller() const
+{
+    return std::make_unique<PostgresCanceller>(pq_.PQgetCancel(connection_));
+}
+
+PostgresCanceller::~PostgresCanceller()
+{
+    if (cancel_) LoadedLibPq().PQfreeCancel(cancel_);
+}
+
+void PostgresCanceller::Cancel() const
+{
+    // A cancel that cannot reach the server changes nothing: the work
+    // then ends on its own, and its outcome is dropped all the same.
+    char reason[256];
+    if (cancel_) LoadedLibPq().PQcancel(cancel_, reason, int(sizeof reason));
 }
 
 void PostgresConnection::Fail(const QString& doing) const

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+struct pg_cancel;
 struct pg_conn;
 struct pg_result;
 struct LibPq;
@@ -16,19 +17,46 @@ struct LibPq;
 // of any password (key=value, a URI's user info or its query) as ***.
 QString MaskedConnection(const QString& conninfo);
 
+// Asks the server to stop what a connection is doing, from any thread: the
+// statement running there fails as cancelled. Made by the connection,
+// valid after it has gone.
+class PostgresCanceller {
+public:
+    explicit PostgresCanceller(pg_cancel* cancel) : cancel_(cancel) {}
+    ~PostgresCanceller();
+    PostgresCanceller(const PostgresCanceller&) = delete;
+    PostgresCanceller& operator=(const PostgresCanceller&) = delete;
+    void Cancel() const;
+
+private:
+    pg_cancel* cancel_;
+};
+
 // One session with the server, opened from a libpq connection string or
 // URI; the PG* environment and ~/.pgpass apply as with psql. Texts travel
 // as UTF-8 whatever the environment says.
 class PostgresConnection {
 public:
-    // Throws PostgresError when the server cannot be reached or refuses us.
-    explicit PostgresConnection(const QString& conninfo);
+    // Throws PostgresError when the server cannot be reached or refuses us,
+    // PostgresPasswordNeeded when it wants a password that none of the
+    // usual places gives. A `password` given here wins over those places.
+    explicit PostgresConnection(const QString& conninfo, const QString& password = {});
     ~PostgresConnection();
     PostgresConnection(const PostgresConnection&) = delete;
     PostgresConnection& operator=(const PostgresConnection&) = delete;
 
     // The connection as messages name it.
     const QString& Name() const { return name_; }
+    // The server's host as libpq reached it: a name, an address, or the
+    // folder of a Unix socket.
+    QString Host() const;
+
+    // Notifications: the socket to watch for them, and the payloads that
+    // have come on `channel` since the last call, without waiting. Throws
+    // PostgresError when the connection is lost.
+    int Socket() const;
+    std::vector<std::string> TakeNotifications(const char* channel);
+    std::unique_ptr<PostgresCanceller> Canceller() const;
 
     // Runs one statement with its values as text parameters (never spliced
     // into the SQL). Returns the rows' fields as text, row by row; a NULL
