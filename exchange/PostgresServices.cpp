@@ -35,8 +35,8 @@ QStringList PostgresServiceNames()
     QStringList names;
     AddServicesOf(FromEnvironment("PGSERVICEFILE", QDir::homePath() + QStringLiteral("/.pg_service.conf")), names);
     // Debian's libpq keeps its system-wide files in postgresql-common's folder.
-    AddServicesOf(FromEnvironment("PGSYSCONFDIR", QStringLiteral("/etc/postgresql-common")) +
-                      QStringLiteral("/pg_service.conf"),
-                  names);
+    AddServicesOf(
+        FromEnvironment("PGSYSCONFDIR", QStringLiteral("/etc/postgresql-common")) + QStringLiteral("/pg_service.conf"),
+        names);
     return names;
 }

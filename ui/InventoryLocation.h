@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <variant>
 
@@ -28,4 +29,22 @@ struct FileLocation {
     std::optional<FileIdentity> identity;
 };
 
-using InventoryLocation = std::variant<Untitled, FileLocation>;
+// How to reach a PostgreSQL server: a libpq connection string or URI, and
+// the password the user typed for it, kept in memory only; empty: the
+// usual places (the PG* environment, ~/.pgpass, a service file) give it.
+struct ServerLogin {
+    QString conninfo;
+    QString password;
+};
+
+// An inventory on a PostgreSQL server.
+struct ServerLocation {
+    ServerLogin login;
+    QString name;
+    QString host;  // the server as the caption names it
+    // The revision opened or last saved, which Save expects to find there;
+    // 0: the inventory is not there yet.
+    int64_t revision = 0;
+};
+
+using InventoryLocation = std::variant<Untitled, FileLocation, ServerLocation>;
