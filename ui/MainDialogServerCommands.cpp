@@ -73,7 +73,8 @@ void MainDialog::OnReload()
         ShowMessageBox(this,
                        tr("Reloading replaces your unsaved changes to %1 with the server’s inventory. Reload anyway?")
                            .arg(document_->DisplayName()),
-                       CaptionAbout(document_->DisplayName()), MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
+                       CaptionAbout(document_->DisplayName()),
+                       MessageBoxType::ExclamationYesNo) != MessageBoxAnswer::Yes)
         return;
     // The selection and the current car stay where their cars still are.
     std::unordered_set<int32_t> selected;
@@ -84,8 +85,7 @@ void MainDialog::OnReload()
     const int32_t currentId = hadCurrent ? current->id : 0;
 
     bool reloaded = false;
-    if (!RunReportingFailure(this, tr("Failed to load database"), [&] { reloaded = document_->Reload(); }) ||
-        !reloaded)
+    if (!RunReportingFailure(this, tr("Failed to load database"), [&] { reloaded = document_->Reload(); }) || !reloaded)
         return;
     RefreshCarList();
     QItemSelection selection;
@@ -93,8 +93,7 @@ void MainDialog::OnReload()
     for (int row = 0; row < carListModel_->rowCount(); ++row) {
         const Car* car = CarOfRow(row);
         if (selected.count(car->id) != 0)
-            selection.select(carListModel_->index(row, 0),
-                             carListModel_->index(row, CarListModel::ColumnCount - 1));
+            selection.select(carListModel_->index(row, 0), carListModel_->index(row, CarListModel::ColumnCount - 1));
         if (hadCurrent && car->id == currentId) currentRow = carListModel_->index(row, 0);
     }
     if (currentRow.isValid()) {

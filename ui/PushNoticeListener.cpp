@@ -83,9 +83,9 @@ void PushNoticeListener::Connect()
             // Listening from here on; what was pushed before is in the list.
             for (const InventorySummary& inventory : ListInventories(*connection))
                 if (inventory.name == name)
-                    found->missed.push_back({inventory.name, inventory.revision, inventory.pushedBy,
-                                             QString(inventory.pushedAt).replace(QLatin1Char(' '), QLatin1Char('T')) +
-                                                 QLatin1Char('Z')});
+                    found->missed.push_back(
+                        {inventory.name, inventory.revision, inventory.pushedBy,
+                         QString(inventory.pushedAt).replace(QLatin1Char(' '), QLatin1Char('T')) + QLatin1Char('Z')});
             found->connection = std::move(connection);
         } catch (const std::exception& error) {
             found->failure = QString::fromUtf8(error.what());

@@ -4,8 +4,8 @@
 
 #include "exchange/PostgresSchema.h"
 
-#include <QCoreApplication>
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace {
@@ -34,8 +34,7 @@ ServerConflictAnswer AskAboutTheirPush(QWidget* owner, const QString& name,
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::Warning);
     box.setText(WhatHappened(name, theirs, named) + QStringLiteral(" ") + Tr("Nothing was saved.") +
-                QStringLiteral("\n\n") +
-                Tr("Save your inventory as a file, replace theirs with yours, or cancel?"));
+                QStringLiteral("\n\n") + Tr("Save your inventory as a file, replace theirs with yours, or cancel?"));
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Yes | QMessageBox::Cancel);
     box.button(QMessageBox::Save)->setText(Tr("Save as &File…"));
     box.button(QMessageBox::Yes)->setText(Tr("&Replace Theirs"));

@@ -110,9 +110,9 @@ void ServerInventoryDialog::ListInventories()
     inventories_->clear();
     const QLocale locale;
     for (const InventorySummary& inventory : listing->inventories) {
-        auto* item = new QTreeWidgetItem(inventories_, {inventory.name, locale.toString(inventory.revision),
-                                                        ShownPushTime(inventory.pushedAt), inventory.pushedBy,
-                                                        locale.toString(inventory.cars)});
+        auto* item = new QTreeWidgetItem(
+            inventories_, {inventory.name, locale.toString(inventory.revision), ShownPushTime(inventory.pushedAt),
+                           inventory.pushedBy, locale.toString(inventory.cars)});
         for (int column : {1, 4}) item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
     host_ = listing->host;
@@ -135,7 +135,4 @@ void ServerInventoryDialog::Forget()
     UpdateButtons();
 }
 
-void ServerInventoryDialog::UpdateButtons()
-{
-    take_->setEnabled(listed_ && !Name().trimmed().isEmpty());
-}
+void ServerInventoryDialog::UpdateButtons() { take_->setEnabled(listed_ && !Name().trimmed().isEmpty()); }

@@ -120,9 +120,8 @@ private slots:
         QTest::newRow("an option after --") << QStringList{"--", "--help"} << 1 << QByteArray() << QByteArray();
         QTest::newRow("a server without a name") << QStringList{"--server", "dbname=cars"} << 2 << QByteArray()
                                                  << "ostrivan: --server and --as go together" + seeHelp;
-        QTest::newRow("a server and a file")
-            << QStringList{"--server", "dbname=cars", "--as", "Kyiv", "cars.dat"} << 2 << QByteArray()
-            << "ostrivan: a file or a server, not both" + seeHelp;
+        QTest::newRow("a server and a file") << QStringList{"--server", "dbname=cars", "--as", "Kyiv", "cars.dat"} << 2
+                                             << QByteArray() << "ostrivan: a file or a server, not both" + seeHelp;
         QTest::newRow("an empty file name")
             << QStringList{""} << 2 << QByteArray() << "ostrivan: the file name is empty" + seeHelp;
         // A file needs the window: without a display, it says so.

@@ -152,8 +152,8 @@ private slots:
 
         const QString pulled = folder_->Path("pulled.dat");
         QProcess tool;
-        tool.start(QStringLiteral(OSTRIVAN_DAT_PATH), {"pull", ConnInfo(TestServer()), "--as", "Kyiv desk", "-o",
-                                                       pulled, "-q"});
+        tool.start(QStringLiteral(OSTRIVAN_DAT_PATH),
+                   {"pull", ConnInfo(TestServer()), "--as", "Kyiv desk", "-o", pulled, "-q"});
         QVERIFY(tool.waitForFinished(60000));
         QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
         QCOMPARE(Contents(pulled), StoredContents(theDatabase));
