@@ -15,8 +15,6 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("ServerInventories", text); }
-
 std::optional<InventorySummary> SummaryOf(PostgresConnection& connection, const QString& name)
 {
     const std::vector<InventorySummary> listed = ListInventories(connection);
@@ -46,10 +44,12 @@ QString ShownHost(const QString& host)
 std::optional<ServerListing> ListServerInventories(QWidget* owner, ServerLogin& login)
 {
     ServerListing listing;
-    if (!RunAtServer(owner, login, Tr("Reading the server’s inventories…"), [&](PostgresConnection& connection) {
-            listing.inventories = ListInventories(connection);
-            listing.host = ShownHost(connection.Host());
-        }))
+    if (!RunAtServer(owner, login,
+                     QCoreApplication::translate("ServerInventories", "Reading the server’s inventories…"),
+                     [&](PostgresConnection& connection) {
+                         listing.inventories = ListInventories(connection);
+                         listing.host = ShownHost(connection.Host());
+                     }))
         return std::nullopt;
     return listing;
 }
@@ -57,7 +57,8 @@ std::optional<ServerListing> ListServerInventories(QWidget* owner, ServerLogin& 
 std::optional<ServerPull> PullFromServer(QWidget* owner, ServerLogin& login, const QString& name)
 {
     ServerPull pull;
-    if (!RunAtServer(owner, login, Tr("Opening %1 from the server…").arg(Quoted(name)),
+    if (!RunAtServer(owner, login,
+                     QCoreApplication::translate("ServerInventories", "Opening %1 from the server…").arg(Quoted(name)),
                      [&](PostgresConnection& connection) {
                          pull.pulled = PullInventory(connection, name);
                          pull.host = ShownHost(connection.Host());
@@ -70,7 +71,8 @@ std::optional<ServerPush> PushToServer(QWidget* owner, ServerLogin& login, const
                                        std::optional<int64_t> ifRevision)
 {
     ServerPush push;
-    if (!RunAtServer(owner, login, Tr("Saving %1 to the server…").arg(Quoted(name)),
+    if (!RunAtServer(owner, login,
+                     QCoreApplication::translate("ServerInventories", "Saving %1 to the server…").arg(Quoted(name)),
                      [&](PostgresConnection& connection) {
                          std::exception_ptr refusal;
                          try {
