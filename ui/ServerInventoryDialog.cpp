@@ -48,6 +48,7 @@ ServerInventoryDialog::ServerInventoryDialog(Purpose purpose, const ServerLogin&
     inventories_->setHeaderLabels({tr("Inventory"), tr("Revision"), tr("Pushed at"), tr("By"), tr("Cars")});
     inventories_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     inventories_->header()->setStretchLastSection(false);
+    inventories_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     take_ = buttons_->addButton(purpose == Purpose::Open ? tr("&Open") : tr("&Save"), QDialogButtonBox::AcceptRole);
@@ -58,7 +59,10 @@ ServerInventoryDialog::ServerInventoryDialog(Purpose purpose, const ServerLogin&
     auto* server = new QHBoxLayout;
     server->addWidget(connection_, 1);
     server->addWidget(connect_);
-    form->addRow(tr("Ser&ver:"), server);
+    // A row of a layout takes no buddy of its own: the label is given one.
+    auto* serverLabel = new QLabel(tr("Ser&ver:"), this);
+    serverLabel->setBuddy(connection_);
+    form->addRow(serverLabel, server);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(inventories_, 1);
