@@ -14,6 +14,8 @@ ServerNoticeBar::ServerNoticeBar(QWidget* parent) : QFrame(parent)
     setBackgroundRole(QPalette::ToolTipBase);
     text_ = new QLabel(this);
     text_->setTextFormat(Qt::PlainText);
+    // The server's reasons can be long: they wrap rather than go unseen.
+    text_->setWordWrap(true);
     text_->setForegroundRole(QPalette::ToolTipText);
     reload_ = new QPushButton(tr("&Reload"), this);
     reload_->setObjectName(QStringLiteral("reload"));
