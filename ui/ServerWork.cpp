@@ -30,6 +30,9 @@ struct Shared {
     std::unique_ptr<PostgresCanceller> canceller;
     std::atomic<bool> cancelled = false;
     std::atomic<bool> connected = false;
+    // Set as the work ends, before the thread's finished signal: unlike
+    // QThread::isFinished, true whenever that signal has come.
+    std::atomic<bool> done = false;
     std::exception_ptr failure;
 };
 
@@ -60,6 +63,7 @@ bool RunOnce(QWidget* owner, const ServerLogin& login, const QString& doing,
         } catch (...) {
             shared->failure = std::current_exception();
         }
+        shared->done = true;
     }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
@@ -68,7 +72,7 @@ bool RunOnce(QWidget* owner, const ServerLogin& login, const QString& doing,
     // inventory the work may be reading.
     QTimer::singleShot(kShownAfter, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!worker->isFinished()) {
+    if (!shared->done) {
         QProgressDialog progress(doing, QCoreApplication::translate("ServerWork", "Cancel"), 0, 0, owner);
         progress.setWindowTitle(ProgramName());
         progress.setWindowModality(Qt::ApplicationModal);
@@ -87,7 +91,7 @@ bool RunOnce(QWidget* owner, const ServerLogin& login, const QString& doing,
         QObject::connect(&progress, &QProgressDialog::canceled, cancel);
         QObject::connect(&progress, &QDialog::rejected, cancel);
         progress.show();
-        if (!worker->isFinished()) loop.exec();
+        if (!shared->done) loop.exec();
     }
     worker->wait();
     connected = shared->connected;
