@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(Pulled(TestServer(), "Dnipro desk").db.cars.size(), 2u);
     }
 
-    // The server goes away: Save says why and keeps the inventory, its
+    // The server goes away during a save: Save says why and keeps the inventory, its
     // mark and its undo history; the bar says the connection is lost; Save
     // As to a file still works.
     void aServerThatGoesAwayLosesNothing()
@@ -300,15 +300,22 @@ private slots:
         OpenFromServerThroughWindow(Window(), conninfo, "Poltava desk");
         AddCarThroughWindow(Window(), "Lada", "Niva", "1990", "KEPT 1");
         const QByteArray edited = StoredContents(theDatabase);
-        server.reset();
 
+        // The push waits for a lock another session holds; the server
+        // stops meanwhile.
+        auto holder = std::make_unique<PostgresConnection>(conninfo);
+        holder->Execute("BEGIN");
+        holder->Execute("LOCK TABLE ostrivan.inventories IN ACCESS EXCLUSIVE MODE");
         SeenMessageBox error;
         {
-            const ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &error)});
+            const ModalAnswerer answers(
+                {ModalAnswerer::Drive<QProgressDialog>([&](QProgressDialog&) { server.reset(); }),
+                 ModalAnswerer::Press(QMessageBox::Ok, &error)});
             QVERIFY(!Window().OnSaveDatabase());
         }
+        holder.reset();
         QVERIFY2(error.text.startsWith(QStringLiteral("Failed to save database\n\n")), qPrintable(error.text));
-        QVERIFY2(error.text.contains(QStringLiteral("cannot connect")), qPrintable(error.text));
+        QVERIFY2(error.text.contains(conninfo), qPrintable(error.text));
         QVERIFY(Window().IsModified());
         QCOMPARE(StoredContents(theDatabase), edited);
         QTRY_VERIFY_WITH_TIMEOUT(BarText(Window()).startsWith(QStringLiteral("The connection to the server is lost")),
