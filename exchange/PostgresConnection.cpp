@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -161,7 +162,8 @@ PostgresConnection::PostgresConnection(const QString& conninfo, ConnectionOption
 {
     const QByteArray utf8 = conninfo.toUtf8();
     const QByteArray applicationName = ClippedApplicationName(options.applicationName);
-    connection_ = Open(utf8, applicationName, nullptr);
+    const QByteArray given = options.password.toUtf8();
+    connection_ = Open(utf8, applicationName, given.isEmpty() ? nullptr : given.constData());
     // As psql does: asked only when the server wants a password and none
     // came with the connection string, the environment or ~/.pgpass.
     if (pq_.PQstatus(connection_) != CONNECTION_OK && options.askPassword &&
@@ -184,13 +186,18 @@ PostgresConnection::PostgresConnection(const QString& conninfo, ConnectionOption
         // libpq quotes the faulty part of a connection string it cannot
         // read, which may be the password.
         Reason reason = ReasonOf(pq_.PQerrorMessage(connection_));
-        for (const QString& password : Mask(conninfo).passwords) {
+        QStringList passwords = Mask(conninfo).passwords;
+        passwords << options.password;
+        for (const QString& password : passwords) {
             if (password.isEmpty()) continue;
             reason.first.replace(password, kMask);
             reason.continued.replaceInStrings(password, kMask);
         }
+        const bool needsPassword = pq_.PQconnectionNeedsPassword(connection_) == 1;
         pq_.PQfinish(connection_);
-        throw PostgresError{QStringLiteral("%1: cannot connect: %2").arg(name_, reason.first), {}, reason.continued};
+        const QString message = QStringLiteral("%1: cannot connect: %2").arg(name_, reason.first);
+        if (needsPassword) throw PostgresPasswordNeeded{message, {}, reason.continued};
+        throw PostgresError{message, {}, reason.continued};
     }
     // The server's notices are not the user's business; its errors are.
     pq_.PQsetNoticeProcessor(
@@ -201,6 +208,40 @@ PostgresConnection::~PostgresConnection()
 {
     pq_.PQfreemem(copyBuffer_);
     pq_.PQfinish(connection_);
+}
+
+QString PostgresConnection::Host() const { return QString::fromUtf8(pq_.PQhost(connection_)); }
+
+int PostgresConnection::Socket() const { return pq_.PQsocket(connection_); }
+
+std::vector<std::string> PostgresConnection::TakeNotifications(const char* channel)
+{
+    if (pq_.PQconsumeInput(connection_) != 1 || pq_.PQstatus(connection_) != CONNECTION_OK)
+        Fail(QStringLiteral("waiting for notifications"));
+    std::vector<std::string> payloads;
+    while (PGnotify* notification = pq_.PQnotifies(connection_)) {
+        if (std::strcmp(notification->relname, channel) == 0) payloads.emplace_back(notification->extra);
+        pq_.PQfreemem(notification);
+    }
+    return payloads;
+}
+
+std::unique_ptr<PostgresCanceller> PostgresConnection::Canceller() const
+{
+    return std::make_unique<PostgresCanceller>(pq_.PQgetCancel(connection_));
+}
+
+PostgresCanceller::~PostgresCanceller()
+{
+    if (cancel_) LoadedLibPq().PQfreeCancel(cancel_);
+}
+
+void PostgresCanceller::Cancel() const
+{
+    // A cancel that cannot reach the server changes nothing: the work
+    // then ends on its own, and its outcome is dropped all the same.
+    char reason[256];
+    if (cancel_) LoadedLibPq().PQcancel(cancel_, reason, int(sizeof reason));
 }
 
 void PostgresConnection::Fail(const QString& doing) const

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+struct pg_cancel;
 struct pg_conn;
 struct pg_result;
 struct LibPq;
@@ -40,6 +41,24 @@ struct ConnectionOptions {
     // Told the rows the copies have moved so far, either way, every so
     // often and at the end of each copy.
     CopyProgress rowsMoved;
+    // A password given by the user (the window asks for it itself), which
+    // wins over the connection string, the PG* environment and ~/.pgpass.
+    QString password;
+};
+
+// Asks the server to stop what a connection is doing, from any thread: the
+// statement running there fails as cancelled. Made by the connection,
+// valid after it has gone.
+class PostgresCanceller {
+public:
+    explicit PostgresCanceller(pg_cancel* cancel) : cancel_(cancel) {}
+    ~PostgresCanceller();
+    PostgresCanceller(const PostgresCanceller&) = delete;
+    PostgresCanceller& operator=(const PostgresCanceller&) = delete;
+    void Cancel() const;
+
+private:
+    pg_cancel* cancel_;
 };
 
 // One session with the server, opened from a libpq connection string or
@@ -47,7 +66,9 @@ struct ConnectionOptions {
 // as UTF-8 whatever the environment says.
 class PostgresConnection {
 public:
-    // Throws PostgresError when the server cannot be reached or refuses us.
+    // Throws PostgresError when the server cannot be reached or refuses us,
+    // PostgresPasswordNeeded when it wants a password that none of the
+    // usual places gives and `askPassword` did not give one either.
     explicit PostgresConnection(const QString& conninfo, ConnectionOptions options = {});
     ~PostgresConnection();
     PostgresConnection(const PostgresConnection&) = delete;
@@ -55,6 +76,16 @@ public:
 
     // The connection as messages name it.
     const QString& Name() const { return name_; }
+    // The server's host as libpq reached it: a name, an address, or the
+    // folder of a Unix socket.
+    QString Host() const;
+
+    // Notifications: the socket to watch for them, and the payloads that
+    // have come on `channel` since the last call, without waiting. Throws
+    // PostgresError when the connection is lost.
+    int Socket() const;
+    std::vector<std::string> TakeNotifications(const char* channel);
+    std::unique_ptr<PostgresCanceller> Canceller() const;
 
     // Runs one statement with its values as text parameters (never spliced
     // into the SQL). Returns the rows' fields as text, row by row; a NULL

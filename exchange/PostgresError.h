@@ -29,3 +29,11 @@ private:
     std::string sqlState_;
     QStringList continued_;
 };
+
+// The server asks for a password that neither the connection string, the
+// PG* environment nor ~/.pgpass gives: the caller may ask the user for one
+// and connect again with it.
+class PostgresPasswordNeeded : public PostgresError {
+public:
+    using PostgresError::PostgresError;
+};
