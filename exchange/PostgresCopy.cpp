@@ -55,6 +55,13 @@ void CopyWriter::Integer(int32_t value)
     Put(uint32_t(value), 4);
 }
 
+void CopyWriter::BigInteger(int64_t value)
+{
+    Put(8, 4);
+    Put(uint32_t(uint64_t(value) >> 32), 4);
+    Put(uint32_t(value), 4);
+}
+
 void CopyWriter::Text(std::u16string_view text)
 {
     const size_t lengthAt = buffer_.size();

@@ -17,6 +17,7 @@ public:
 
     void BeginRow(int16_t fieldCount);
     void Integer(int32_t value);
+    void BigInteger(int64_t value);
     // The text must be exact in UTF-8 (no lone surrogate): checked before.
     void Text(std::u16string_view text);
     // The end of the rows; sends what is left.
