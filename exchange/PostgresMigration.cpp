@@ -60,10 +60,10 @@ int64_t MigrateFromVersion2(PostgresConnection& connection, const std::function<
         connection.ExecuteScript(kCopy);
     } catch (const PostgresError& error) {
         if (error.sqlState() != "53200") throw;  // out_of_memory: the lock table is full
-        throw PostgresError{error.message() +
-                                QStringLiteral("; migrating the schema ostrivan from version 2 locks every old "
-                                               "partition at once: raise max_locks_per_transaction for it"),
-                            error.sqlState()};
+        throw PostgresError{
+            error.message() + QStringLiteral("; migrating the schema ostrivan from version 2 locks every old "
+                                             "partition at once: raise max_locks_per_transaction for it"),
+            error.sqlState()};
     }
     return std::stoll(connection.Execute("SELECT count(*) FROM ostrivan.inventories")[0][0]);
 }

@@ -1,9 +1,8 @@
 #include "tests/exchange/PostgresTesting.h"
 #include "tests/support/Bytes.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 

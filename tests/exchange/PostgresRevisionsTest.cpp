@@ -9,11 +9,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <gtest/gtest.h>
-#include <libpq-fe.h>
-
 #include <chrono>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sstream>
 #include <thread>
 
@@ -52,8 +51,9 @@ TEST_F(Postgres, TheLastRevisionsStayPullableAndTheHistoryKeepsThemAll)
         EXPECT_EQ(Store(pulled.db), pushed[size_t(revision - 1)]);
     }
     EXPECT_EQ(FailureOf([] { Pull("north", 2); }),
-              ConnInfo() + ": revision 2 of \u201Cnorth\u201D is no longer kept: the server keeps the last 3 "
-                           "(ostrivan-dat history lists them)");
+              ConnInfo() +
+                  ": revision 2 of \u201Cnorth\u201D is no longer kept: the server keeps the last 3 "
+                  "(ostrivan-dat history lists them)");
     EXPECT_EQ(FailureOf([] { Pull("north", 6); }),
               ConnInfo() + ": \u201Cnorth\u201D has no revision 6: it is at revision 5");
     EXPECT_EQ(FailureOf([] { Pull("south", 1); }), ConnInfo() + ": \u201Csouth\u201D is not on the server");
@@ -73,8 +73,9 @@ TEST_F(Postgres, ADropRemovesTheInventoryWithItsHistoryAndItsRows)
     Pushed("north", Generated(50, 0));
     const std::vector<uint8_t> south = Pushed("south", Generated(30, 0));
     PostgresConnection connection(ConnInfo());
-    EXPECT_EQ(FailureOf([&] { DropInventory(connection, "north", 1); }),
-              ConnInfo() + ": \u201Cnorth\u201D is at revision 2 on the server, not 1: someone pushed since you pulled");
+    EXPECT_EQ(
+        FailureOf([&] { DropInventory(connection, "north", 1); }),
+        ConnInfo() + ": \u201Cnorth\u201D is at revision 2 on the server, not 1: someone pushed since you pulled");
     EXPECT_EQ(DropInventory(connection, "north", 2), 2);
     EXPECT_EQ(FailureOf([&] { DropInventory(connection, "north"); }),
               ConnInfo() + ": \u201Cnorth\u201D is not on the server");
@@ -216,21 +217,21 @@ TEST_F(Postgres, DesksOfTheOwningGroupPushAndAReportingRoleReadsTheViewOnly)
     EXPECT_EQ(TestServer().Query("SELECT tableowner FROM pg_tables WHERE schemaname = 'ostrivan' AND tablename = "
                                  "'cars'"),
               "ostrivan_desks");
-    TestServer().Query(
-        "GRANT USAGE ON SCHEMA ostrivan TO reporting; GRANT SELECT ON ostrivan.car_list TO reporting");
+    TestServer().Query("GRANT USAGE ON SCHEMA ostrivan TO reporting; GRANT SELECT ON ostrivan.car_list TO reporting");
     PostgresConnection report(ConnInfo("reporting"));
     EXPECT_EQ(report.Execute("SELECT count(*) FROM ostrivan.car_list")[0][0], "10");
-    EXPECT_TRUE(
-        FailureOf([&] { PullInventory(report, "north"); })
-            .endsWith(QLatin1String("permission denied for table schema_version; this needs SELECT on "
-                                    "ostrivan.schema_version")))
+    EXPECT_TRUE(FailureOf([&] { PullInventory(report, "north"); })
+                    .endsWith(QLatin1String("permission denied for table schema_version; this needs SELECT on "
+                                            "ostrivan.schema_version")))
         << FailureOf([&] { PullInventory(report, "north"); }).toStdString();
     TestServer().Query("GRANT SELECT ON ostrivan.schema_version TO reporting");
     EXPECT_EQ(FailureOf([&] { PushInventory(report, "north", db); }),
-              ConnInfo("reporting") + ": the server: permission denied for table inventories; this needs INSERT on "
-                                      "ostrivan.inventories");
-    TestServer().Query("DROP OWNED BY desk_north, reporting, ostrivan_desks CASCADE; "
-                       "DROP ROLE desk_north, reporting, ostrivan_desks");
+              ConnInfo("reporting") +
+                  ": the server: permission denied for table inventories; this needs INSERT on "
+                  "ostrivan.inventories");
+    TestServer().Query(
+        "DROP OWNED BY desk_north, reporting, ostrivan_desks CASCADE; "
+        "DROP ROLE desk_north, reporting, ostrivan_desks");
 }
 
 }  // namespace

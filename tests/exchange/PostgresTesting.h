@@ -5,9 +5,8 @@
 #include "exchange/PostgresPush.h"
 #include "tests/support/PostgresServer.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <thread>
