@@ -10,7 +10,7 @@ namespace {
 // The signature, then no flags and no header extension.
 constexpr char kSignature[] = "PGCOPY\n\377\r\n";  // and its terminating zero, part of it
 constexpr size_t kSignatureSize = sizeof kSignature;
-constexpr size_t kBlock = 1 << 20;
+constexpr size_t kBlock = 1 << 16;
 
 uint32_t BigEndian(const char* bytes, int count)
 {

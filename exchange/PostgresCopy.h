@@ -9,7 +9,8 @@
 // PostgreSQL's binary COPY format: network-order integers and UTF-8 texts,
 // each field with its length, so nothing needs escaping either way.
 
-// Writes rows and hands them on in blocks of about a megabyte.
+// Writes rows and hands them on in blocks of about 64 KB: the server
+// parses a block only once it is whole, so small ones keep both ends busy.
 class CopyWriter {
 public:
     using Send = std::function<void(std::string_view block)>;
