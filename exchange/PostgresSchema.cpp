@@ -15,9 +15,10 @@ namespace {
 // a join column, the planner cannot pair brands with cars past their
 // models, whatever it guesses of tables it has no statistics of yet.
 // Pushes add rows and never make tables: pushes of different inventories
-// share no lock but those rows'. Plates are found by a hash index: a
-// B-tree costs a push twice as much where plates come in no order, as
-// they do in a list of cars.
+// share no lock but those rows'. No index but the slots': an index on
+// plates, which come in no order, takes a random write per car into an
+// index of every kept revision's cars: with it a push of ten million cars
+// took twenty times one of a million.
 constexpr const char* kTables = R"(
 CREATE SEQUENCE IF NOT EXISTS ostrivan.inventory_keys;
 CREATE SEQUENCE ostrivan.generations;
@@ -63,7 +64,6 @@ CREATE TABLE ostrivan.cars (
     year integer NOT NULL,
     plate text COLLATE "C" NOT NULL
 );
-CREATE INDEX cars_by_plate ON ostrivan.cars USING hash (plate);
 -- Plain joins, no order: a count across inventories scans, never sorts.
 CREATE VIEW ostrivan.car_list (inventory, id, brand, model, year, plate, position) AS
     SELECT i.name, c.id, b.name, m.name, c.year, c.plate, (c.slot & 4294967295)::integer
