@@ -11,7 +11,7 @@ namespace {
 // The signature, then no flags and no header extension.
 constexpr char kSignature[] = "PGCOPY\n\377\r\n";  // and its terminating zero, part of it
 constexpr size_t kSignatureSize = sizeof kSignature;
-constexpr size_t kBlock = 1 << 20;
+constexpr size_t kBlock = 1 << 16;
 
 uint32_t BigEndian(const char* bytes, int count)
 {
@@ -68,6 +68,13 @@ void CopyWriter::BeginRow(int16_t fieldCount)
 void CopyWriter::Integer(int32_t value)
 {
     Put(4, 4);
+    Put(uint32_t(value), 4);
+}
+
+void CopyWriter::BigInteger(int64_t value)
+{
+    Put(8, 4);
+    Put(uint32_t(uint64_t(value) >> 32), 4);
     Put(uint32_t(value), 4);
 }
 

@@ -13,8 +13,9 @@
 // progress line hooks in here.
 using CopyProgress = std::function<void(uint64_t rows)>;
 
-// Writes rows and hands them on in blocks of about a megabyte, each with
-// the count of rows it ends.
+// Writes rows and hands them on in blocks of about 64 KB, each with the
+// count of rows it ends: the server parses a block only once it is whole,
+// so small ones keep both ends busy.
 class CopyWriter {
 public:
     using Send = std::function<void(std::string_view block, uint64_t rows)>;
@@ -22,6 +23,7 @@ public:
 
     void BeginRow(int16_t fieldCount);
     void Integer(int32_t value);
+    void BigInteger(int64_t value);
     // The text must be exact in UTF-8 (no lone surrogate): checked before.
     void Text(std::u16string_view text);
     // The end of the rows; sends what is left.

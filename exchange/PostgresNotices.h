@@ -7,7 +7,10 @@
 #include <string_view>
 
 // What a push tells every listening session, in its transaction: the
-// channel, and its payload, one JSON object.
+// channel, and its payload, one JSON object of the inventory's name, the
+// new revision, who pushed and when (ISO 8601 with its zone):
+// {"inventory": "north", "revision": 8, "pushed_by": "desk1",
+// "pushed_at": "2027-01-05T04:17:18.123456+00:00"}.
 constexpr const char* kPushChannel = "ostrivan_pushed";
 
 struct PushNotice {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // An inventory as the server holds it, and the revision read.
@@ -16,11 +17,15 @@ struct PulledInventory {
 };
 
 // Reads the inventory `name` in one snapshot (a push at the same time is
-// either all in it or not at all) and rebuilds it with the checks of the
-// JSON and SQLite imports: a row that breaks a limit of a loadable file
-// throws FormatError naming its table, inventory, position and column.
-// Throws PostgresError when the server fails or has no such inventory.
-PulledInventory PullInventory(PostgresConnection& connection, const QString& name);
+// either all in it or not at all), at its current revision or at
+// `revision` while the server keeps that one's rows, and rebuilds it with
+// the checks of the JSON and SQLite imports: a row that breaks a limit of
+// a loadable file throws FormatError naming its table, inventory, position
+// and column, as do rows missing or added since the push. Throws
+// PostgresError when the server fails, or has no such inventory or
+// revision.
+PulledInventory PullInventory(PostgresConnection& connection, const QString& name,
+                              std::optional<int64_t> revision = std::nullopt);
 
 // One inventory on the server, as the listing shows it.
 struct InventorySummary {

@@ -1,11 +1,16 @@
 #include "exchange/PostgresPush.h"
 
 #include "exchange/PostgresCopy.h"
+#include "exchange/PostgresInventoryLock.h"
+#include "exchange/PostgresKeptRows.h"
 #include "exchange/PostgresNotices.h"
+#include "exchange/PostgresRevisionCheck.h"
+#include "exchange/PostgresRights.h"
 #include "exchange/PostgresSchema.h"
 #include "exchange/UnholdableText.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -17,128 +22,147 @@ const char* UnholdableInPostgres(std::u16string_view text)
     return LoneSurrogateIn(text);
 }
 
-[[noreturn]] void RefuseRevision(const PostgresConnection& connection, const QString& name, int64_t revision,
-                                 int64_t expected)
+// The position of the last record listed with each id: the parent a pull
+// links a child to.
+template <typename Records>
+std::unordered_map<int32_t, int32_t> LastPositions(const Records& records)
 {
-    const QString at = revision == 0 ? QStringLiteral(
-                                           "%1 is not on the server, not at revision %2: someone removed it since "
-                                           "you pulled")
-                                           .arg(Quoted(name))
-                                           .arg(expected)
-                                     : QStringLiteral(
-                                           "%1 is at revision %2 on the server, not %3: someone pushed since you "
-                                           "pulled")
-                                           .arg(Quoted(name))
-                                           .arg(revision)
-                                           .arg(expected);
-    throw PostgresError{QStringLiteral("%1: %2").arg(connection.Name(), at)};
+    std::unordered_map<int32_t, int32_t> positions;
+    for (size_t i = 0; i < records.size(); ++i) positions[records[i]->id] = int32_t(i);
+    return positions;
 }
 
-// Locks the inventory's row for this push and returns its revision. A
-// first push makes a row at revision 0 to lock; two pushes of one name
-// then wait for each other here, and the later one sees the earlier one's
-// revision.
-int64_t LockedRevision(PostgresConnection& connection, const QString& name, const std::string& nameValue,
-                       std::chrono::milliseconds patience)
-{
-    connection.Execute("SELECT set_config('lock_timeout', $1, true)", {std::to_string(patience.count())});
-    try {
-        connection.Execute(
-            "INSERT INTO ostrivan.inventories (name, revision, next_brand_id, next_model_id, next_car_id, "
-            "pushed_at, pushed_by) VALUES ($1, 0, 0, 0, 0, now(), session_user) ON CONFLICT (name) DO NOTHING",
-            {nameValue});
-        const PostgresConnection::Rows rows =
-            connection.Execute("SELECT revision FROM ostrivan.inventories WHERE name = $1 FOR UPDATE", {nameValue});
-        connection.Execute("SET LOCAL lock_timeout = DEFAULT");
-        return std::stoll(rows[0][0]);
-    } catch (const PostgresError& error) {
-        if (error.sqlState() != "55P03") throw;  // lock_not_available
-        throw PostgresError{QStringLiteral("%1: %2 stayed locked by another session for %3 seconds")
-                                .arg(connection.Name(), Quoted(name))
-                                .arg(patience.count() / 1000.0)};
-    }
-}
-
-// A partition of `table` for the key: made as a table of its own, copied
-// into, then attached, which builds its indexes in bulk. The check matches
-// the partition's bound, so attaching it reads none of its rows; rows
-// copied into a table of this transaction go in frozen, never revisited.
-// `rest` writes the `columns` of a record after its key and position.
+// Copies the records into `table` under the generation: each row's slot,
+// then the `columns` after it, written for each record by `rest`.
 template <typename Records, typename WriteRest>
-void CopyPartition(PostgresConnection& connection, const char* table, const char* columns, int columnCount,
-                   const std::string& key, const Records& records, WriteRest rest)
+void CopyTable(PostgresConnection& connection, const char* table, const char* columns, int columnCount,
+               int64_t generation, const Records& records, WriteRest rest)
 {
-    const std::string parent = std::string("ostrivan.") + table;
-    const std::string partition = parent + "_" + key;
-    connection.Execute(
-        ("CREATE TABLE " + partition + " (LIKE " + parent + ", CHECK (inventory = " + key + "))").c_str());
-    const int32_t inventory = std::stoi(key);
-    connection.CopyIn(
-        "COPY " + partition + " (inventory, position, " + columns + ") FROM STDIN (FORMAT binary, FREEZE)",
-        [&](const CopyWriter::Send& send) {
-            CopyWriter rows(send);
-            for (size_t i = 0; i < records.size(); ++i) {
-                rows.BeginRow(int16_t(2 + columnCount));
-                rows.Integer(inventory);
-                rows.Integer(int32_t(i));
-                rest(rows, *records[i]);
-            }
-            rows.Finish();
-        });
-    connection.Execute(
-        ("ALTER TABLE " + parent + " ATTACH PARTITION " + partition + " FOR VALUES IN (" + key + ")").c_str());
+    const std::string right = std::string("INSERT on ostrivan.") + table;
+    NeedingRight(right.c_str(), [&] {
+        connection.CopyIn(std::string("COPY ostrivan.") + table + " (slot, " + columns + ") FROM STDIN (FORMAT binary)",
+                          [&](const CopyWriter::Send& send) {
+                              CopyWriter rows(send);
+                              for (size_t i = 0; i < records.size(); ++i) {
+                                  rows.BeginRow(int16_t(1 + columnCount));
+                                  rows.BigInteger(Slot(generation, int32_t(i)));
+                                  rest(rows, *records[i]);
+                              }
+                              rows.Finish();
+                          });
+    });
 }
 
-void CopyRows(PostgresConnection& connection, const Database& db, const std::string& key)
+void CopyRows(PostgresConnection& connection, const Database& db, int64_t generation)
 {
-    CopyPartition(connection, "brands", "id, name", 2, key, db.brands, [](CopyWriter& rows, const Brand& brand) {
+    CopyTable(connection, "brands", "id, name", 2, generation, db.brands, [](CopyWriter& rows, const Brand& brand) {
         rows.Integer(brand.id);
         rows.Text(brand.name);
     });
-    CopyPartition(connection, "models", "id, brand_id, name, door_count", 4, key, db.models,
-                  [](CopyWriter& rows, const CarModel& model) {
-                      rows.Integer(model.id);
-                      rows.Integer(model.brand->id);
-                      rows.Text(model.name);
-                      rows.Integer(model.doorCount);
-                  });
-    CopyPartition(connection, "cars", "id, model_id, plate, year", 4, key, db.cars,
-                  [](CopyWriter& rows, const Car& car) {
-                      rows.Integer(car.id);
-                      rows.Integer(car.model->id);
-                      rows.Text(car.plate);
-                      rows.Integer(car.year);
-                  });
+    const std::unordered_map<int32_t, int32_t> brandAt = LastPositions(db.brands);
+    CopyTable(connection, "models", "brand_slot, id, brand_id, door_count, name", 5, generation, db.models,
+              [&](CopyWriter& rows, const CarModel& model) {
+                  rows.BigInteger(Slot(generation, brandAt.at(model.brand->id)));
+                  rows.Integer(model.id);
+                  rows.Integer(model.brand->id);
+                  rows.Integer(model.doorCount);
+                  rows.Text(model.name);
+              });
+    const std::unordered_map<int32_t, int32_t> modelAt = LastPositions(db.models);
+    CopyTable(connection, "cars", "model_slot, id, model_id, year, plate", 5, generation, db.cars,
+              [&](CopyWriter& rows, const Car& car) {
+                  rows.BigInteger(Slot(generation, modelAt.at(car.model->id)));
+                  rows.Integer(car.id);
+                  rows.Integer(car.model->id);
+                  rows.Integer(car.year);
+                  rows.Text(car.plate);
+              });
+}
+
+// The inventory's row, made at revision 0 for a first push and committed at
+// once, so that every push of a name waits on one row that is there.
+void MakeRowToLock(PostgresConnection& connection, const std::string& nameValue)
+{
+    NeedingRight("INSERT on ostrivan.inventories", [&] {
+        connection.Execute(
+            "INSERT INTO ostrivan.inventories (name) SELECT $1 WHERE NOT EXISTS "
+            "(SELECT FROM ostrivan.inventories WHERE name = $1) ON CONFLICT (name) DO NOTHING",
+            {nameValue});
+    });
+}
+
+// Records the revision, makes it the current one and tells the listeners,
+// who hear of it at the commit.
+void RecordRevision(PostgresConnection& connection, const std::string& nameValue, const LockedInventory& inventory,
+                    int64_t revision, int64_t generation, const Database& db)
+{
+    const std::string value = std::to_string(revision), generationValue = std::to_string(generation);
+    NeedingRight("UPDATE on ostrivan.inventories", [&] {
+        connection.Execute("UPDATE ostrivan.inventories SET revision = $2, generation = $3 WHERE key = $1",
+                           {inventory.key, value, generationValue});
+    });
+    NeedingRight("INSERT on ostrivan.revisions", [&] {
+        connection.Execute(
+            "INSERT INTO ostrivan.revisions (inventory, revision, generation, pushed_at, pushed_by, brands, models, "
+            "cars, next_brand_id, next_model_id, next_car_id) "
+            "VALUES ($1, $2, $9, now(), session_user, $3, $4, $5, $6, $7, $8)",
+            {inventory.key, value, std::to_string(db.brands.size()), std::to_string(db.models.size()),
+             std::to_string(db.cars.size()), std::to_string(db.nextBrandId), std::to_string(db.nextModelId),
+             std::to_string(db.nextCarId), generationValue});
+    });
+    connection.Execute(
+        "SELECT pg_notify($1, json_build_object('inventory', $2::text, 'revision', $3::bigint, 'pushed_by', "
+        "session_user, 'pushed_at', now())::text)",
+        {kPushChannel, nameValue, value});
 }
 
 }  // namespace
 
-int64_t PushInventory(PostgresConnection& connection, const QString& name, const Database& db,
-                      std::optional<int64_t> ifRevision, std::chrono::milliseconds patience)
+namespace {
+
+// One go at the push; nothing when a drop took the inventory's row between
+// its making and its locking, and the transaction is rolled back.
+std::optional<PushedRevision> TryPush(PostgresConnection& connection, const QString& name, const std::string& nameValue,
+                                      const Database& db, std::optional<int64_t> ifRevision,
+                                      const LockPatience& patience)
+{
+    MakeRowToLock(connection, nameValue);
+    // Whatever fails before the commit leaves the server as it was.
+    PostgresTransaction transaction(connection);
+    const std::optional<LockedInventory> inventory = NeedingRight(
+        "UPDATE on ostrivan.inventories", [&] { return LockInventory(connection, name, nameValue, patience); });
+    if (!inventory) return std::nullopt;
+    if (ifRevision && *ifRevision != inventory->revision)
+        RefuseRevision(connection, name, inventory->revision, *ifRevision);
+
+    const int64_t revision = inventory->revision + 1;
+    patience.Apply(connection);
+    const int64_t generation = std::stoll(NeedingRight("USAGE on the sequence ostrivan.generations", [&] {
+        return connection.Execute("SELECT nextval('ostrivan.generations')")[0][0];
+    }));
+    CopyRows(connection, db, generation);
+    RecordRevision(connection, nameValue, *inventory, revision, generation, db);
+    transaction.Commit();
+
+    PushedRevision pushed{revision, {}};
+    try {
+        RemoveRowsNoLongerKept(connection, inventory->key);
+    } catch (const PostgresError& error) {
+        pushed.oldRowsKept = error.message();
+    }
+    return pushed;
+}
+
+}  // namespace
+
+PushedRevision PushInventory(PostgresConnection& connection, const QString& name, const Database& db,
+                             std::optional<int64_t> ifRevision, std::chrono::milliseconds patience)
 {
     RefuseUnholdableTexts(db, "PostgreSQL", UnholdableInPostgres);
     const std::string nameValue = InventoryNameValue(name);
-
-    // Whatever fails before the commit leaves the server as it was.
-    PostgresTransaction transaction(connection);
+    const LockPatience lockPatience(patience);
     EnsurePostgresSchema(connection);
-    const int64_t revision = LockedRevision(connection, name, nameValue, patience);
-    if (ifRevision && *ifRevision != revision) RefuseRevision(connection, name, revision, *ifRevision);
-
-    const std::string key = connection.Execute("SELECT nextval('ostrivan.inventory_keys')")[0][0];
-    CopyRows(connection, db, key);
-    const std::string pushed = connection.Execute(
-        "UPDATE ostrivan.inventories SET key = $2, revision = revision + 1, next_brand_id = $3, "
-        "next_model_id = $4, next_car_id = $5, pushed_at = now(), pushed_by = session_user "
-        "WHERE name = $1 RETURNING revision",
-        {nameValue, key, std::to_string(db.nextBrandId), std::to_string(db.nextModelId),
-         std::to_string(db.nextCarId)})[0][0];
-    // Sent with the commit, to every session listening: the windows that
-    // have this inventory open.
-    connection.Execute(
-        "SELECT pg_notify($1, json_build_object('inventory', name, 'revision', revision, 'pushed_by', pushed_by, "
-        "'pushed_at', pushed_at)::text) FROM ostrivan.inventories WHERE name = $2",
-        {kPushChannel, nameValue});
-    transaction.Commit();
-    return std::stoll(pushed);
+    while (true)
+        if (std::optional<PushedRevision> pushed = TryPush(connection, name, nameValue, db, ifRevision, lockPatience))
+            return *pushed;
 }

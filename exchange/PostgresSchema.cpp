@@ -1,130 +1,167 @@
 #include "exchange/PostgresSchema.h"
 
 #include "exchange/InventoryName.h"
+#include "exchange/PostgresMigration.h"
+#include "exchange/PostgresRights.h"
 
 namespace {
 
-// Texts compare by code point (COLLATE "C"), as the program compares them.
-// Plates are found by a hash index: a B-tree costs a push twice as much
-// where plates come in no order, as they do in a list of cars. Each
-// inventory's rows are partitions of their own, so a push builds their
-// indexes in bulk and drops the old rows whole.
-constexpr const char* kSchema = R"(
-CREATE SCHEMA ostrivan;
-CREATE TABLE ostrivan.schema_version (version integer NOT NULL);
-INSERT INTO ostrivan.schema_version VALUES (2);
-CREATE SEQUENCE ostrivan.inventory_keys;
+// The tables of this version, made in a schema that may be there already
+// (a role that owns it made it beforehand). Texts compare by code point
+// (COLLATE "C"), as the program compares them. Each push copies its rows
+// in under a generation of its own, and a row's slot is its generation
+// times 2^32 plus its position in its list: one key finds an inventory's
+// rows in order for a pull, and a parent by the slot its child keeps (the
+// last one listed with the id, as in a .dat file). As no two tables share
+// a join column, the planner cannot pair brands with cars past their
+// models, whatever it guesses of tables it has no statistics of yet.
+// Pushes add rows and never make tables: pushes of different inventories
+// share no lock but those rows'. No index but the slots': an index on
+// plates, which come in no order, takes a random write per car into an
+// index of every kept revision's cars: with it a push of ten million cars
+// took twenty times one of a million.
+constexpr const char* kTables = R"(
+CREATE SEQUENCE IF NOT EXISTS ostrivan.inventory_keys;
+CREATE SEQUENCE ostrivan.generations;
 CREATE TABLE ostrivan.inventories (
     name text COLLATE "C" PRIMARY KEY,
     key integer NOT NULL UNIQUE DEFAULT nextval('ostrivan.inventory_keys'),
+    revision bigint NOT NULL DEFAULT 0,
+    generation bigint NOT NULL DEFAULT 0
+);
+CREATE TABLE ostrivan.revisions (
+    inventory integer NOT NULL REFERENCES ostrivan.inventories (key),
     revision bigint NOT NULL,
+    generation bigint NOT NULL UNIQUE,
+    pushed_at timestamptz NOT NULL,
+    pushed_by text NOT NULL,
+    brands integer NOT NULL,
+    models integer NOT NULL,
+    cars integer NOT NULL,
     next_brand_id integer NOT NULL,
     next_model_id integer NOT NULL,
     next_car_id integer NOT NULL,
-    pushed_at timestamptz NOT NULL,
-    pushed_by text NOT NULL
+    rows_kept boolean NOT NULL DEFAULT true,
+    PRIMARY KEY (inventory, revision)
 );
 CREATE TABLE ostrivan.brands (
-    inventory integer NOT NULL,
-    position integer NOT NULL,
+    slot bigint PRIMARY KEY,
     id integer NOT NULL,
-    name text COLLATE "C" NOT NULL,
-    PRIMARY KEY (inventory, position)
-) PARTITION BY LIST (inventory);
+    name text COLLATE "C" NOT NULL
+);
 CREATE TABLE ostrivan.models (
-    inventory integer NOT NULL,
-    position integer NOT NULL,
+    slot bigint PRIMARY KEY,
+    brand_slot bigint NOT NULL,
     id integer NOT NULL,
     brand_id integer NOT NULL,
-    name text COLLATE "C" NOT NULL,
     door_count integer NOT NULL,
-    PRIMARY KEY (inventory, position)
-) PARTITION BY LIST (inventory);
+    name text COLLATE "C" NOT NULL
+);
 CREATE TABLE ostrivan.cars (
-    inventory integer NOT NULL,
-    position integer NOT NULL,
+    slot bigint PRIMARY KEY,
+    model_slot bigint NOT NULL,
     id integer NOT NULL,
     model_id integer NOT NULL,
-    plate text COLLATE "C" NOT NULL,
     year integer NOT NULL,
-    PRIMARY KEY (inventory, position)
-) PARTITION BY LIST (inventory);
-CREATE INDEX cars_by_plate ON ostrivan.cars USING hash (plate);
--- A car's model and a model's brand by id, for the view.
-CREATE INDEX models_by_id ON ostrivan.models (inventory, id, position);
-CREATE INDEX brands_by_id ON ostrivan.brands (inventory, id, position);
-CREATE FUNCTION ostrivan.drop_rows_of_old_key() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-    -- In the order a reader locks the tables, so neither waits for the other in turn.
-    IF TG_OP = 'DELETE' OR OLD.key <> NEW.key THEN
-        EXECUTE format('DROP TABLE IF EXISTS ostrivan.%I, ostrivan.%I, ostrivan.%I',
-                       'brands_' || OLD.key, 'models_' || OLD.key, 'cars_' || OLD.key);
-    END IF;
-    RETURN NULL;
-END
-$$;
-CREATE TRIGGER rows_go_with_their_key AFTER DELETE OR UPDATE OF key ON ostrivan.inventories
-    FOR EACH ROW EXECUTE FUNCTION ostrivan.drop_rows_of_old_key();
--- A parent is the last one listed with its id, as in a .dat file.
-CREATE VIEW ostrivan.car_list (inventory, id, brand, model, year, plate) AS
-    SELECT i.name, c.id, b.name, m.name, c.year, c.plate
+    plate text COLLATE "C" NOT NULL
+);
+-- Plain joins, no order: a count across inventories scans, never sorts.
+CREATE VIEW ostrivan.car_list (inventory, id, brand, model, year, plate, position) AS
+    SELECT i.name, c.id, b.name, m.name, c.year, c.plate, (c.slot & 4294967295)::integer
     FROM ostrivan.inventories i
-    JOIN ostrivan.cars c ON c.inventory = i.key
-    JOIN LATERAL (SELECT * FROM ostrivan.models WHERE inventory = i.key AND id = c.model_id
-                  ORDER BY position DESC LIMIT 1) m ON true
-    JOIN LATERAL (SELECT * FROM ostrivan.brands WHERE inventory = i.key AND id = m.brand_id
-                  ORDER BY position DESC LIMIT 1) b ON true
-    ORDER BY i.name, c.position;
+    JOIN ostrivan.cars c ON c.slot >= i.generation << 32 AND c.slot < (i.generation + 1) << 32
+    JOIN ostrivan.models m ON m.slot = c.model_slot
+    JOIN ostrivan.brands b ON b.slot = m.brand_slot;
 )";
+
+constexpr const char* kVersionTable = R"(
+CREATE TABLE ostrivan.schema_version (
+    version integer NOT NULL,
+    kept_revisions integer NOT NULL DEFAULT 3 CHECK (kept_revisions > 0)
+);
+INSERT INTO ostrivan.schema_version (version) VALUES (3);
+)";
+
+// The version the schema says it is, 0 for none; -1 without the schema.
+int SchemaVersion(PostgresConnection& connection)
+{
+    // Read from the catalog itself: a name looked up earlier in the session
+    // may still be known as missing after someone else made it.
+    if (connection.Execute("SELECT EXISTS (SELECT FROM pg_catalog.pg_tables WHERE schemaname = 'ostrivan' AND "
+                           "tablename = 'schema_version')")[0][0] != "t")
+        return -1;
+    const PostgresConnection::Rows rows = NeedingRight("SELECT on ostrivan.schema_version", [&] {
+        return connection.Execute("SELECT max(version) FROM ostrivan.schema_version");
+    });
+    return std::stoi(rows.empty() || rows[0][0].empty() ? "0" : rows[0][0]);
+}
+
+[[noreturn]] void RefuseVersion(const PostgresConnection& connection, int version)
+{
+    const QString prefix = QStringLiteral("%1: the schema ostrivan there ").arg(connection.Name());
+    // Whatever it is, it may hold someone's inventories: the advice keeps them.
+    const QString moveAside =
+        QStringLiteral("move it aside (ALTER SCHEMA ostrivan RENAME TO ostrivan_old) and push again");
+    if (version == 0)
+        throw PostgresError{prefix + QStringLiteral("names no version (ostrivan.schema_version is empty): if it is "
+                                                    "of this release, put its row back (INSERT INTO "
+                                                    "ostrivan.schema_version VALUES (%1)), else %2")
+                                         .arg(kPostgresSchemaVersion)
+                                         .arg(moveAside)};
+    const bool newer = version > kPostgresSchemaVersion;
+    QString advice =
+        newer ? QStringLiteral("use a newer release") : QStringLiteral("it is from before this release; ") + moveAside;
+    if (version == kPostgresVersion2) advice = QStringLiteral("any command of this ostrivan-dat migrates it in place");
+    throw PostgresError{prefix + QStringLiteral("is of version %1, %2 than this ostrivan-dat knows (%3): %4")
+                                     .arg(version)
+                                     .arg(newer ? QStringLiteral("newer") : QStringLiteral("older"))
+                                     .arg(kPostgresSchemaVersion)
+                                     .arg(advice)};
+}
+
+// The lock under which the schema is made or migrated, to the end of the
+// transaction: whoever waited for it then finds the work done.
+void LockSchemaChanges(PostgresConnection& connection)
+{
+    connection.Execute("SELECT pg_advisory_xact_lock(hashtext('ostrivan schema'))");
+}
 
 }  // namespace
 
 bool PostgresSchemaPresent(PostgresConnection& connection)
 {
-    if (connection.Execute("SELECT to_regclass('ostrivan.schema_version') IS NOT NULL")[0][0] != "t") return false;
-    const PostgresConnection::Rows rows = connection.Execute("SELECT max(version) FROM ostrivan.schema_version");
-    const int version = std::stoi(rows.empty() || rows[0][0].empty() ? "0" : rows[0][0]);
-    if (version != kPostgresSchemaVersion)
-        throw PostgresError{
-            QStringLiteral("%1: the schema ostrivan there is of version %2, %3 than this "
-                           "ostrivan-dat knows (%4): %5")
-                .arg(connection.Name())
-                .arg(version)
-                .arg(version > kPostgresSchemaVersion ? "newer" : "older")
-                .arg(kPostgresSchemaVersion)
-                .arg(version > kPostgresSchemaVersion
-                         ? QStringLiteral("use a newer release")
-                         : QStringLiteral("it is from before this release; drop it (DROP SCHEMA ostrivan CASCADE) and "
-                                          "push again"))};
+    const int version = SchemaVersion(connection);
+    if (version < 0) return false;
+    if (version != kPostgresSchemaVersion) RefuseVersion(connection, version);
     return true;
-}
-
-bool LockPostgresSchemaForReading(PostgresConnection& connection)
-{
-    // The lock comes before the transaction's snapshot: a push that
-    // replaces partitions then waits for this reader to end, or this reader
-    // for the push's commit, which its snapshot then holds. Without the
-    // schema there is nothing to lock, and nothing to read.
-    connection.Execute("SAVEPOINT before_lock");
-    try {
-        connection.Execute("LOCK TABLE ostrivan.brands, ostrivan.models, ostrivan.cars IN ACCESS SHARE MODE");
-    } catch (const PostgresError& error) {
-        if (error.sqlState() != "42P01" && error.sqlState() != "3F000") throw;  // undefined_table, invalid_schema_name
-        connection.Execute("ROLLBACK TO SAVEPOINT before_lock");
-        PostgresSchemaPresent(connection);  // one of another version is refused all the same
-        return false;
-    }
-    return PostgresSchemaPresent(connection);
 }
 
 void EnsurePostgresSchema(PostgresConnection& connection)
 {
     if (PostgresSchemaPresent(connection)) return;
-    // The first to take the lock makes the schema; whoever waited for it
-    // then finds it there.
-    connection.Execute("SELECT pg_advisory_xact_lock(hashtext('ostrivan schema'))");
+    PostgresTransaction transaction(connection);
+    LockSchemaChanges(connection);
     if (PostgresSchemaPresent(connection)) return;
-    connection.ExecuteScript(kSchema);
+    connection.ExecuteScript("CREATE SCHEMA IF NOT EXISTS ostrivan");
+    connection.ExecuteScript(kVersionTable);
+    connection.ExecuteScript(kTables);
+    transaction.Commit();
+}
+
+std::optional<int64_t> MigratePostgresSchema(PostgresConnection& connection)
+{
+    if (SchemaVersion(connection) != kPostgresVersion2) return std::nullopt;
+    PostgresTransaction transaction(connection);
+    LockSchemaChanges(connection);
+    if (SchemaVersion(connection) != kPostgresVersion2) return std::nullopt;
+    const int64_t kept = MigrateFromVersion2(connection, [&] {
+        connection.ExecuteScript(
+            "ALTER TABLE ostrivan.schema_version ADD COLUMN kept_revisions integer NOT NULL DEFAULT 3 "
+            "CHECK (kept_revisions > 0); UPDATE ostrivan.schema_version SET version = 3");
+        connection.ExecuteScript(kTables);
+    });
+    transaction.Commit();
+    return kept;
 }
 
 std::string InventoryNameValue(const QString& name)

@@ -61,6 +61,28 @@ void ReadInventoryName(const ParsedOptions& options, Invocation& invocation)
     if (!fault.isEmpty()) UsageError(QStringLiteral("--as %1: %2").arg(Quoted(invocation.name), fault));
 }
 
+// A revision given to `option`, from `lowest` up.
+std::optional<int64_t> ReadRevision(const ParsedOptions& options, Option option, int lowest)
+{
+    if (!options.IsSet(option)) return std::nullopt;
+    const QString given = options.Value(option);
+    bool number = false;
+    const qint64 revision = given.toLongLong(&number);
+    if (!number || revision < lowest || given.isEmpty() || !given.front().isDigit())  // toLongLong takes "+1" and " 1"
+        UsageError(QStringLiteral("--%1 takes a revision, a whole number from %2, not \"%3\"")
+                       .arg(QLatin1String(ToolOptionOf(option).name))
+                       .arg(lowest)
+                       .arg(given));
+    return revision;
+}
+
+// The inventory a change is made to, and the revision it must be at.
+void ReadNameAndIfRevision(const ParsedOptions& options, Invocation& invocation)
+{
+    ReadInventoryName(options, invocation);
+    invocation.ifRevision = ReadRevision(options, Option::IfRevision, 0);
+}
+
 }  // namespace
 
 void ValidateExport(const ParsedOptions& options, Invocation& invocation)
@@ -92,21 +114,19 @@ void ValidatePush(const ParsedOptions& options, Invocation& invocation)
 {
     invocation.server = options.Value(Option::To);
     if (invocation.server.isEmpty()) UsageError(QStringLiteral("push needs --to CONNINFO"));
-    ReadInventoryName(options, invocation);
-    if (!options.IsSet(Option::IfRevision)) return;
-    const QString given = options.Value(Option::IfRevision);
-    bool number = false;
-    const qint64 revision = given.toLongLong(&number);
-    if (!number || revision < 0 || given.isEmpty() || !given.front().isDigit())  // toLongLong takes "+1" and " 1"
-        UsageError(QStringLiteral("--if-revision takes a revision, a whole number from 0, not \"%1\"").arg(given));
-    invocation.ifRevision = revision;
+    ReadNameAndIfRevision(options, invocation);
 }
 
 void ValidatePull(const ParsedOptions& options, Invocation& invocation)
 {
     if (invocation.output.isEmpty()) UsageError(QStringLiteral("pull needs -o FILE.dat"));
     ReadInventoryName(options, invocation);
+    invocation.revision = ReadRevision(options, Option::Revision, 1);
 }
+
+void ValidateHistory(const ParsedOptions& options, Invocation& invocation) { ReadInventoryName(options, invocation); }
+
+void ValidateDrop(const ParsedOptions& options, Invocation& invocation) { ReadNameAndIfRevision(options, invocation); }
 
 void RefuseToWriteIntoAnInput(const Invocation& invocation, QIODevice& out)
 {

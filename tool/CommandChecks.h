@@ -19,8 +19,14 @@ void ValidateImport(const ParsedOptions& options, Invocation& invocation);
 // --to, --as and --if-revision.
 void ValidatePush(const ParsedOptions& options, Invocation& invocation);
 
-// -o and --as.
+// -o, --as and --revision.
 void ValidatePull(const ParsedOptions& options, Invocation& invocation);
+
+// --as.
+void ValidateHistory(const ParsedOptions& options, Invocation& invocation);
+
+// --as and --if-revision.
+void ValidateDrop(const ParsedOptions& options, Invocation& invocation);
 
 // Standard output (`out`) not a file the command reads: what it writes
 // there would be appended to or overwrite that file.

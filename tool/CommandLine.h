@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-enum class Command { Help, Version, Show, Check, Export, Import, Push, Pull, Inventories };
+enum class Command { Help, Version, Show, Check, Export, Import, Push, Pull, Inventories, History, Drop };
 
 struct FileFormat;
 
@@ -23,9 +23,10 @@ struct Invocation {
     QString into;                        // import --into: the inventory the rows are added to
     const FileFormat* format = nullptr;  // export: the format to write
     const FileFormat* from = nullptr;    // import: the format to read
-    QString server;                      // push --to, or the CONNINFO of pull and inventories
+    QString server;                      // push --to, or the CONNINFO of the other server commands
     QString name;                        // --as: the inventory's name on the server
-    std::optional<int64_t> ifRevision;   // push --if-revision: the revision the server must have
+    std::optional<int64_t> ifRevision;   // push, drop --if-revision: the revision the server must have
+    std::optional<int64_t> revision;     // pull --revision: a kept revision rather than the current one
     char delimiter = '\0';               // -d: the CSV field separator; none given: ',' or, on import, by the heading
     bool quiet = false;                  // -q: no summary or progress line
     bool all = false;                    // check --all: every warning, not only the first of each kind

@@ -312,7 +312,8 @@ ExitCode RunPush(const Invocation& invocation, QIODevice& out, QIODevice& err)
 ExitCode RunPull(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     RefuseBinaryOnATerminal(invocation.output == kStandardStream, out);
-    PulledInventory pulled = PullFromServer(invocation.server, invocation.name, err, invocation.quiet);
+    PulledInventory pulled =
+        PullFromServer(invocation.server, invocation.name, invocation.revision, err, invocation.quiet);
     const auto lock = LockTarget(invocation.output);
     Save(pulled.db, invocation.output, out, err, invocation.quiet);
     if (!invocation.quiet)
@@ -321,9 +322,22 @@ ExitCode RunPull(const Invocation& invocation, QIODevice& out, QIODevice& err)
     return ExitCode::Success;
 }
 
-ExitCode RunInventories(const Invocation& invocation, QIODevice& out, QIODevice&)
+ExitCode RunInventories(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
-    WriteAll(out, kStandardOutput, ServerInventories(invocation.server).toUtf8());
+    WriteAll(out, kStandardOutput, ServerInventories(invocation.server, err).toUtf8());
+    return ExitCode::Success;
+}
+
+ExitCode RunHistory(const Invocation& invocation, QIODevice& out, QIODevice& err)
+{
+    WriteAll(out, kStandardOutput, ServerHistory(invocation.server, invocation.name, err).toUtf8());
+    return ExitCode::Success;
+}
+
+ExitCode RunDrop(const Invocation& invocation, QIODevice& out, QIODevice& err)
+{
+    const QString summary = DropFromServer(invocation.server, invocation.name, invocation.ifRevision, err);
+    if (!invocation.quiet) WriteLine(out, summary);
     return ExitCode::Success;
 }
 

@@ -16,5 +16,7 @@ ExitCode RunImport(const Invocation& invocation, QIODevice& out, QIODevice& err)
 ExitCode RunPush(const Invocation& invocation, QIODevice& out, QIODevice& err);
 ExitCode RunPull(const Invocation& invocation, QIODevice& out, QIODevice& err);
 ExitCode RunInventories(const Invocation& invocation, QIODevice& out, QIODevice& err);
+ExitCode RunHistory(const Invocation& invocation, QIODevice& out, QIODevice& err);
+ExitCode RunDrop(const Invocation& invocation, QIODevice& out, QIODevice& err);
 ExitCode RunHelp(const Invocation& invocation, QIODevice& out, QIODevice& err);
 ExitCode RunVersion(const Invocation& invocation, QIODevice& out, QIODevice& err);

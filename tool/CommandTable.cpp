@@ -44,17 +44,29 @@ const ToolCommand kCommands[] = {
      "revision by one. The first push makes the schema\n"
      "ostrivan.",
      Operand::File, {Option::To, Option::As, Option::IfRevision, Option::Quiet, Option::Help}, ValidatePush, RunPush},
-    {Command::Pull, "pull", "pull CONNINFO --as NAME -o FILE.dat [-q]",
+    {Command::Pull, "pull", "pull CONNINFO --as NAME -o FILE.dat [--revision N] [-q]",
      "Write the inventory NAME of a PostgreSQL server to\n"
      "FILE.dat, byte for byte as storing the pushed file\n"
      "gives; the summary on standard error names the\n"
-     "revision read.",
-     Operand::Connection, {Option::Output, Option::As, Option::Quiet, Option::Help}, ValidatePull, RunPull},
+     "revision read. The server keeps the last few\n"
+     "revisions: --revision pulls one of them.",
+     Operand::Connection, {Option::Output, Option::As, Option::Revision, Option::Quiet, Option::Help}, ValidatePull,
+     RunPull},
     {Command::Inventories, "inventories", "inventories CONNINFO",
      "List the inventories on a PostgreSQL server with\n"
      "their revision, when (UTC) and by whom they were\n"
      "pushed, and their car count.",
      Operand::Connection, {Option::Help}, nullptr, RunInventories},
+    {Command::History, "history", "history CONNINFO --as NAME",
+     "List the revisions of the inventory NAME on a\n"
+     "PostgreSQL server: when (UTC) and by whom each was\n"
+     "pushed, its counts, and whether it can still be\n"
+     "pulled.",
+     Operand::Connection, {Option::As, Option::Help}, ValidateHistory, RunHistory},
+    {Command::Drop, "drop", "drop CONNINFO --as NAME [--if-revision N] [-q]",
+     "Remove the inventory NAME from a PostgreSQL\n"
+     "server, with all its revisions, in one transaction.",
+     Operand::Connection, {Option::As, Option::IfRevision, Option::Quiet, Option::Help}, ValidateDrop, RunDrop},
     {Command::Help, "help", nullptr, nullptr, Operand::None, {Option::Help, Option::Version}, nullptr, RunHelp},
     {Command::Version, nullptr, nullptr, nullptr, Operand::None, {}, nullptr, RunVersion},
 };

@@ -130,9 +130,11 @@ struct ExitCase {
     const char* text;  // a sentence, its capital lowered where the full table names its command first
 };
 
-constexpr CommandSet kEveryCommand{Command::Help,   Command::Show, Command::Check, Command::Export,
-                                   Command::Import, Command::Push, Command::Pull,  Command::Inventories};
-constexpr CommandSet kServerCommands{Command::Push, Command::Pull, Command::Inventories};
+constexpr CommandSet kEveryCommand{Command::Help,   Command::Show,       Command::Check, Command::Export,
+                                   Command::Import, Command::Push,       Command::Pull,  Command::History,
+                                   Command::Drop,   Command::Inventories};
+constexpr CommandSet kServerCommands{Command::Push, Command::Pull, Command::Inventories, Command::History,
+                                     Command::Drop};
 
 // clang-format off
 const ExitCase kExitCases[] = {
@@ -161,8 +163,8 @@ const ExitCase kExitCases[] = {
      "Also when PostgreSQL's client library (libpq) cannot be loaded, or the server cannot be reached, refuses "
      "the login, fails or drops the connection (with libpq's reason), or refuses the inventory; the server keeps "
      "what it had."},
-    {ExitCode::FileError, {Command::Help, Command::Push},
-     "Also when push --if-revision finds another revision on the server, or another push holds the inventory "
+    {ExitCode::FileError, {Command::Help, Command::Push, Command::Drop},
+     "Also when --if-revision finds another revision on the server, or another push or drop holds the inventory "
      "for 30 seconds."},
 };
 // clang-format on

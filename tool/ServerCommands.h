@@ -10,7 +10,8 @@
 
 // The commands that move inventories to and from a PostgreSQL server,
 // worded for a command line: every failure is a ToolError (FileError)
-// naming the file or the connection, its password masked.
+// naming the file or the connection, its password masked. Each first
+// brings a schema of an older release up to this one, saying so on `err`.
 
 // Each connection shows the server who it is ("ostrivan-dat push north"),
 // asks for a password on the terminal when the server wants one none was
@@ -22,13 +23,22 @@
 QString PushToServer(const QString& file, const QString& conninfo, const QString& name,
                      std::optional<int64_t> ifRevision, QIODevice& err, bool quiet);
 
-// pull: the inventory `name` as the server has it, read whole before
-// anything is written locally.
-PulledInventory PullFromServer(const QString& conninfo, const QString& name, QIODevice& err, bool quiet);
+// pull: the inventory `name` as the server has it, at its current revision
+// or at `revision`, read whole before anything is written locally.
+PulledInventory PullFromServer(const QString& conninfo, const QString& name, std::optional<int64_t> revision,
+                               QIODevice& err, bool quiet);
 
 // The summary of a pull: where it went, the name, the revision read, the counts.
 QString PullSummary(const QString& target, const QString& conninfo, const QString& name, const PulledInventory& pulled);
 
 // inventories: a heading line, then one line per inventory with its
 // revision, when and by whom it was pushed, and its car count, aligned.
-QString ServerInventories(const QString& conninfo);
+QString ServerInventories(const QString& conninfo, QIODevice& err);
+
+// history: a heading line, then one line per revision of `name`, the
+// oldest first, aligned.
+QString ServerHistory(const QString& conninfo, const QString& name, QIODevice& err);
+
+// drop: removes `name` from the server (see DropInventory). Returns the
+// summary line.
+QString DropFromServer(const QString& conninfo, const QString& name, std::optional<int64_t> ifRevision, QIODevice& err);

@@ -24,9 +24,11 @@ const ToolOption kOptions[] = {
                                          "psql takes it"},
     {Option::As, "as", '\0', "NAME", "the inventory's name on the server: UTF-8 text of at most %M characters, "
                                      "without control characters"},
-    {Option::IfRevision, "if-revision", '\0', "N", "refuse the push, changing nothing, unless the inventory is at "
-                                                   "revision N on the server (0: not there yet), so that no one's push "
-                                                   "is undone unseen"},
+    {Option::IfRevision, "if-revision", '\0', "N", "refuse the push or drop, changing nothing, unless the inventory "
+                                                   "is at revision N on the server (0: not there yet), so that no "
+                                                   "one's push is undone unseen"},
+    {Option::Revision, "revision", '\0', "N", "the revision to pull, one whose rows the server still keeps (history "
+                                              "lists them); by default the current one"},
     {Option::Quiet, "quiet", 'q', nullptr, "no summary or progress line; warnings and rejected rows are still named"},
     {Option::Help, "help", 'h', nullptr, "show this help"},
     {Option::Version, "version", '\0', nullptr, "show the version"},

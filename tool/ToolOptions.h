@@ -10,7 +10,22 @@
 
 // The options of the tool, named by these wherever the code means one, so
 // that its spelling is written once, in its row.
-enum class Option { Output, Format, From, Into, Strict, All, Delimiter, To, As, IfRevision, Quiet, Help, Version };
+enum class Option {
+    Output,
+    Format,
+    From,
+    Into,
+    Strict,
+    All,
+    Delimiter,
+    To,
+    As,
+    IfRevision,
+    Revision,
+    Quiet,
+    Help,
+    Version
+};
 
 using OptionSet = EnumSet<Option>;
 

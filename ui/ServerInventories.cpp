@@ -76,7 +76,7 @@ std::optional<ServerPush> PushToServer(QWidget* owner, ServerLogin& login, const
                      [&](PostgresConnection& connection) {
                          std::exception_ptr refusal;
                          try {
-                             push.revision = PushInventory(connection, name, db, ifRevision);
+                             push.revision = PushInventory(connection, name, db, ifRevision).revision;
                              return;
                          } catch (const PostgresError&) {
                              if (!ifRevision) throw;

@@ -3,6 +3,8 @@
 #include "ui/PasswordPrompt.h"
 #include "ui/ProgramName.h"
 
+#include "exchange/PostgresSchema.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -59,6 +61,9 @@ bool RunOnce(QWidget* owner, const ServerLogin& login, const QString& doing,
                 shared->canceller = connection.Canceller();
             }
             shared->connected = true;
+            // A schema an older release made is brought up to this one
+            // first, as the tool does; the window's work then finds it.
+            if (!shared->cancelled) MigratePostgresSchema(connection);
             if (!shared->cancelled) work(connection);
         } catch (...) {
             shared->failure = std::current_exception();

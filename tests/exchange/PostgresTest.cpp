@@ -1,11 +1,12 @@
 #include "exchange/ImportedInventory.h"
-#include "exchange/PostgresPull.h"
-#include "exchange/PostgresPush.h"
+#include "tests/exchange/PostgresTesting.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/InventoryGenerator.h"
 #include "tests/support/PostgresServer.h"
 #include "tests/support/SeedInventories.h"
 #include "tests/support/TestInventory.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
@@ -14,67 +15,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <optional>
-#include <thread>
 
 // Push and pull against a server of the test's own: an inventory comes
 // back byte for byte, a push is all or nothing, and a push that would undo
 // someone else's is refused.
 namespace {
-
-QString ConnInfo(const std::string& user = PostgresServer::kSuperuser)
-{
-    return QString::fromStdString(TestServer().ConnInfo(user));
-}
-
-std::vector<uint8_t> Pushed(const QString& name, const std::vector<uint8_t>& bytes)
-{
-    Database db;
-    Load(db, bytes);
-    PostgresConnection connection(ConnInfo());
-    PushInventory(connection, name, db);
-    return Store(db);
-}
-
-PulledInventory Pull(const QString& name)
-{
-    PostgresConnection connection(ConnInfo());
-    return PullInventory(connection, name);
-}
-
-std::vector<uint8_t> StoredPull(const QString& name)
-{
-    PulledInventory pulled = Pull(name);
-    return Store(pulled.db);
-}
-
-std::vector<uint8_t> Generated(int32_t cars, int32_t add)
-{
-    Database db;
-    GenerateInventory(db, cars);
-    for (int i = 0; i < add; ++i) AddTestCar(db, u"Extra", u"One", 2000 + i, u"X" + std::u16string(1, u'0' + i));
-    return Store(db);
-}
-
-// The error a call ends with, or an empty text when it ends well.
-template <typename Call>
-QString FailureOf(Call call)
-{
-    try {
-        call();
-    } catch (const PostgresError& error) {
-        return error.message();
-    } catch (const FormatError& error) {
-        return error.message();
-    }
-    return {};
-}
-
-// Every test starts from a server where nothing was ever pushed.
-class Postgres : public testing::Test {
-protected:
-    void SetUp() override { TestServer().Query("DROP SCHEMA IF EXISTS ostrivan CASCADE"); }
-};
 
 TEST_F(Postgres, InventoriesComeBackByteForByte)
 {
@@ -149,14 +94,11 @@ TEST_F(Postgres, EachPushReplacesTheInventoryAndRaisesItsRevision)
     EXPECT_EQ(listed[1].name, "south");
     EXPECT_EQ(listed[1].revision, 1);
     EXPECT_EQ(listed[1].cars, 3'000);
-    // The old rows went with the push that replaced them.
-    EXPECT_EQ(TestServer().Query("SELECT count(*) FROM ostrivan.cars"), "3003");
+    // The view shows the current rows only.
+    EXPECT_EQ(TestServer().Query("SELECT count(*) FROM ostrivan.car_list WHERE inventory = 'north'"), "3");
     EXPECT_EQ(TestServer().Query("SELECT count(*) FROM ostrivan.car_list WHERE inventory = 'north' AND brand = "
                                  "'Extra' AND model = 'One'"),
               "3");
-    // Deleting an inventory is one statement.
-    TestServer().Query("DELETE FROM ostrivan.inventories WHERE name = 'south'");
-    EXPECT_EQ(TestServer().Query("SELECT count(*) FROM ostrivan.cars"), "3");
 }
 
 TEST_F(Postgres, APushWhoseRevisionMovedOnIsRefusedAndChangesNothing)
@@ -171,7 +113,7 @@ TEST_F(Postgres, APushWhoseRevisionMovedOnIsRefusedAndChangesNothing)
                   ": \u201C"
                   "east\u201D is not on the server, not at revision 3: someone removed it since "
                   "you pulled");
-    EXPECT_EQ(PushInventory(connection, "east", db, 0), 1);
+    EXPECT_EQ(PushInventory(connection, "east", db, 0).revision, 1);
     Pushed("east", first);
     for (int i = 0; i < 6; ++i) PushInventory(connection, "east", db);
     EXPECT_EQ(FailureOf([&] { PushInventory(connection, "east", db, 7); }),
@@ -179,7 +121,7 @@ TEST_F(Postgres, APushWhoseRevisionMovedOnIsRefusedAndChangesNothing)
                   ": \u201C"
                   "east\u201D is at revision 8 on the server, not 7: someone pushed since you "
                   "pulled");
-    EXPECT_EQ(PushInventory(connection, "east", db, 8), 9);  // the connection is still usable
+    EXPECT_EQ(PushInventory(connection, "east", db, 8).revision, 9);  // the connection is still usable
     EXPECT_EQ(Pull("east").revision, 9);
 }
 
@@ -214,15 +156,21 @@ TEST_F(Postgres, APulledRowThatBreaksALimitIsRefusedNamingItsPlace)
     };
     // clang-format off
     const Case cases[] = {
-        {"UPDATE ostrivan.cars SET model_id = 20000 WHERE position = 2",
+        {"UPDATE ostrivan.cars SET model_id = 20000 WHERE (slot & 4294967295) = 2",
          "table cars, inventory \u201Cwest\u201D, position 2, column model_id: no model has the id 20000"},
-        {"UPDATE ostrivan.models SET id = 5000000 WHERE position = 7",
+        {"UPDATE ostrivan.models SET id = 5000000 WHERE (slot & 4294967295) = 7",
          "table models, inventory \u201Cwest\u201D, position 7, column id: the model id 5000000 is out of range "
          "(the model counter is 20000)"},
-        {"UPDATE ostrivan.inventories SET next_brand_id = -1",
-         "table inventories, inventory \u201Cwest\u201D, column next_brand_id: the brand counter is negative (-1)"},
+        {"UPDATE ostrivan.revisions SET next_brand_id = -1",
+         "table revisions, inventory \u201Cwest\u201D, column next_brand_id: the brand counter is negative (-1)"},
         {"DROP VIEW ostrivan.car_list; ALTER TABLE ostrivan.cars ALTER year TYPE bigint",
          "table cars, inventory \u201Cwest\u201D, position 0, column year: must be a 32-bit whole number"},
+        // Rows gone or added behind the push's back make another inventory.
+        {"DELETE FROM ostrivan.cars WHERE (slot & 4294967295) = 4",
+         "table cars, inventory \u201Cwest\u201D: 9 rows of revision 1, not the 10 it was pushed with"},
+        {"INSERT INTO ostrivan.models SELECT slot + 30000, brand_slot, id, brand_id, door_count, name "
+         "FROM ostrivan.models WHERE (slot & 4294967295) = 0",
+         "table models, inventory \u201Cwest\u201D: 20001 rows of revision 1, not the 20000 it was pushed with"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -232,31 +180,35 @@ TEST_F(Postgres, APulledRowThatBreaksALimitIsRefusedNamingItsPlace)
         TestServer().Query(c.change);
         EXPECT_EQ(FailureOf([] { Pull("west"); }), c.fault);
     }
+    // A key the rows carry cannot change under them.
+    EXPECT_THROW(TestServer().Query("UPDATE ostrivan.inventories SET key = key + 1000"), std::runtime_error);
 }
 
-TEST_F(Postgres, ASchemaOfAnotherVersionIsRefused)
+TEST_F(Postgres, ASchemaOfAnotherVersionIsRefusedWithAdviceThatKeepsItsData)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"3", "of version 3, newer than this ostrivan-dat knows (2): use a newer release"},
-        {"1",
-         "of version 1, older than this ostrivan-dat knows (2): it is from before this release; drop it (DROP "
-         "SCHEMA ostrivan CASCADE) and push again"},
+        {"UPDATE ostrivan.schema_version SET version = 4",
+         "is of version 4, newer than this ostrivan-dat knows (3): use a newer release"},
+        {"UPDATE ostrivan.schema_version SET version = 1",
+         "is of version 1, older than this ostrivan-dat knows (3): it is from before this release; move it aside "
+         "(ALTER SCHEMA ostrivan RENAME TO ostrivan_old) and push again"},
+        {"DELETE FROM ostrivan.schema_version",
+         "names no version (ostrivan.schema_version is empty): if it is of this release, put its row back (INSERT "
+         "INTO ostrivan.schema_version VALUES (3)), else move it aside (ALTER SCHEMA ostrivan RENAME TO "
+         "ostrivan_old) and push again"},
     };
-    for (const auto& [version, fault] : cases) {
-        SCOPED_TRACE(version);
+    for (const auto& [change, fault] : cases) {
+        SCOPED_TRACE(change);
         TestServer().Query("DROP SCHEMA IF EXISTS ostrivan CASCADE");
         Pushed("north", Generated(0, 1));
-        TestServer().Query(std::string("UPDATE ostrivan.schema_version SET version = ") + version);
-        const QString refusal = ConnInfo() + ": the schema ostrivan there is " + QString::fromUtf8(fault);
+        TestServer().Query(change);
+        const QString refusal = ConnInfo() + ": the schema ostrivan there " + QString::fromUtf8(fault);
         EXPECT_EQ(FailureOf([] { Pull("north"); }), refusal);
         EXPECT_EQ(FailureOf([] { Pushed("north", Generated(0, 2)); }), refusal);
         PostgresConnection connection(ConnInfo());
         EXPECT_EQ(FailureOf([&] { ListInventories(connection); }), refusal);
         EXPECT_EQ(TestServer().Query("SELECT count(*) FROM ostrivan.cars"), "1");
     }
-    // Without its row tables, a schema of another version is refused all the same.
-    TestServer().Query("DROP TABLE ostrivan.cars CASCADE");
-    EXPECT_TRUE(FailureOf([] { Pull("north"); }).contains(QLatin1String("of version 1, older")));
 }
 
 TEST_F(Postgres, ConnectionFailuresGiveLibpqsReasonAndNeverThePassword)
@@ -405,83 +357,6 @@ TEST(MaskedConnection, HidesEveryFormOfPassword)
     for (const auto& [conninfo, shown] : cases) EXPECT_EQ(MaskedConnection(conninfo), QString::fromUtf8(shown));
 }
 
-// Holds every push, inside its transaction, until released: a trigger on
-// the push's last step, its update of the inventory, waits for a lock the
-// test holds. Before the update, the new rows are copied; after it, the
-// old ones are dropped too.
-class PushGate {
-public:
-    enum Moment { kRowsCopied, kOldRowsDropped };
-    explicit PushGate(Moment moment = kRowsCopied) : holder_(ConnInfo())
-    {
-        TestServer().Query(
-            std::string("CREATE FUNCTION ostrivan.wait_at_gate() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                        "PERFORM pg_advisory_lock_shared(4242); PERFORM pg_advisory_unlock_shared(4242); RETURN "
-                        "NULL; END $$; CREATE TRIGGER gate ") +
-            (moment == kRowsCopied ? "BEFORE" : "AFTER") +
-            " UPDATE ON ostrivan.inventories FOR EACH STATEMENT EXECUTE FUNCTION ostrivan.wait_at_gate()");
-        holder_.Execute("SELECT pg_advisory_lock(4242)");
-    }
-    ~PushGate() { Open(); }
-
-    // Waits until `sessions` sessions wait for a lock (the gate, a row).
-    void AwaitWaiting(int sessions)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::stoi(TestServer().Query("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'")) <
-               sessions) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the pushes never came to wait";
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    // The process id of the session held at the gate.
-    std::string HeldSession()
-    {
-        return TestServer().Query("SELECT pid FROM pg_stat_activity WHERE wait_event = 'advisory'");
-    }
-    void Open()
-    {
-        if (open_) return;
-        holder_.Execute("SELECT pg_advisory_unlock(4242)");
-        open_ = true;
-    }
-
-private:
-    PostgresConnection holder_;
-    bool open_ = false;
-};
-
-// A push in a thread of its own; its revision or its failure when joined.
-class PushInBackground {
-public:
-    PushInBackground(const QString& name, const std::vector<uint8_t>& bytes, std::optional<int64_t> ifRevision)
-    {
-        Load(db_, bytes);
-        thread_ = std::thread([this, name, ifRevision] {
-            failure_ = FailureOf([&] {
-                PostgresConnection connection(ConnInfo());
-                revision_ = PushInventory(connection, name, db_, ifRevision);
-            });
-        });
-    }
-    ~PushInBackground()
-    {
-        if (thread_.joinable()) thread_.join();
-    }
-    // The revision pushed, or the failure's message.
-    std::pair<int64_t, QString> Result()
-    {
-        thread_.join();
-        return {revision_, failure_};
-    }
-
-private:
-    Database db_;
-    int64_t revision_ = 0;
-    QString failure_;
-    std::thread thread_;
-};
-
 TEST_F(Postgres, OfTwoPushesFromTheSameRevisionOneWinsAndTheOtherIsRefused)
 {
     const std::vector<uint8_t> base = Generated(10, 0), mine = Generated(20, 0), theirs = Generated(0, 4);
@@ -516,25 +391,6 @@ TEST_F(Postgres, APullDuringAPushReadsTheOldInventoryAndAfterItTheNew)
     EXPECT_EQ(Store(then.db), after);
 }
 
-TEST_F(Postgres, APullWaitingForAPushThatDroppedTheOldRowsReadsTheNew)
-{
-    const std::vector<uint8_t> before = Generated(1'000, 0), after = Generated(2'000, 3);
-    Pushed("busy", before);
-    PushGate gate(PushGate::kOldRowsDropped);
-    PushInBackground push("busy", after, std::nullopt);
-    gate.AwaitWaiting(1);
-    PulledInventory pulled;
-    QString failure;
-    std::thread pull([&] { failure = FailureOf([&] { pulled = Pull("busy"); }); });
-    gate.AwaitWaiting(2);  // the pull waits for the push to commit
-    gate.Open();
-    pull.join();
-    EXPECT_EQ(push.Result().first, 2);
-    EXPECT_EQ(failure, QString());
-    EXPECT_EQ(pulled.revision, 2);
-    EXPECT_EQ(Store(pulled.db), after);
-}
-
 TEST_F(Postgres, AConnectionDroppedMidPushLeavesTheServerAsItWas)
 {
     const std::vector<uint8_t> before = Generated(1'000, 0);
@@ -555,19 +411,41 @@ TEST_F(Postgres, AConnectionDroppedMidPushLeavesTheServerAsItWas)
     EXPECT_EQ(TestServer().Query("SELECT count(*) FROM ostrivan.cars"), "1000");
 }
 
-TEST_F(Postgres, APushGivesUpOnAnInventoryLockedTooLong)
+TEST_F(Postgres, APushGivesUpOnAnInventoryLockedTooLongNamingWhoHoldsIt)
 {
     const std::vector<uint8_t> before = Generated(10, 0);
     Pushed("locked", before);
-    PostgresConnection holder(ConnInfo());
+    PostgresConnection holder(ConnInfo() + " application_name='report desk'");
     PostgresTransaction holding(holder);
     holder.Execute("SELECT 1 FROM ostrivan.inventories WHERE name = 'locked' FOR UPDATE");
     Database db;
     Load(db, Generated(0, 1));
     PostgresConnection connection(ConnInfo());
-    EXPECT_EQ(FailureOf([&] { PushInventory(connection, "locked", db, std::nullopt, std::chrono::milliseconds(200)); }),
-              ConnInfo() + ": \u201Clocked\u201D stayed locked by another session for 0.2 seconds");
+    const QString failure =
+        FailureOf([&] { PushInventory(connection, "locked", db, std::nullopt, std::chrono::milliseconds(200)); });
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(ConnInfo()) +
+                                   ": \u201Clocked\u201D stayed locked for 0.2 seconds by \u201Creport "
+                                   "desk\u201D \\(role ostrivan, on a local socket, process \\d+\\)$")
+                    .match(failure)
+                    .hasMatch())
+        << failure.toStdString();
     holding.Commit();
     EXPECT_EQ(StoredPull("locked"), before);
+}
+
+// The bound is on the whole wait: a lock on the tables after the row's
+// ends the push as surely.
+TEST_F(Postgres, APushGivesUpOnATableLockedTooLong)
+{
+    Pushed("first", Generated(10, 0));
+    PostgresConnection holder(ConnInfo());
+    PostgresTransaction holding(holder);
+    holder.Execute("LOCK TABLE ostrivan.cars IN SHARE MODE");
+    Database db;
+    Load(db, Generated(0, 1));
+    PostgresConnection connection(ConnInfo());
+    const QString failure =
+        FailureOf([&] { PushInventory(connection, "second", db, std::nullopt, std::chrono::milliseconds(300)); });
+    EXPECT_TRUE(failure.contains(QLatin1String("lock timeout"))) << failure.toStdString();
 }
 }  // namespace

@@ -12,8 +12,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-// push, pull and inventories as a user runs them, against a server of the
-// test's own.
+// push, pull, inventories, history and drop as a user runs them, against
+// a server of the test's own.
 namespace {
 
 class ServerCommands : public testing::Test {
@@ -92,6 +92,73 @@ TEST_F(ServerCommands, InventoriesListsNamesRevisionsAndCarCounts)
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("  ostrivan  0"))) << lines[2].toStdString();
 }
 
+TEST_F(ServerCommands, HistoryListsTheRevisionsAndPullTakesAKeptOne)
+{
+    Database first;
+    const QString one = dir.WriteInventory("one.dat", first);
+    for (const QString& file : {one, dat, dat, dat})
+        ASSERT_EQ(RunTool({"push", file, "--to", Server(), "--as", "north", "-q"}).exitCode, 0);
+    const ToolRun history = RunTool({"history", Server(), "--as", "north"});
+    EXPECT_EQ(history.exitCode, 0) << history.err.toStdString();
+    const QStringList lines = QString::fromUtf8(history.out).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], "Revision  Pushed (UTC)         By        Brands  Models  Cars  Pullable");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^1         \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  "
+                                                  "ostrivan  0       0       0     no$"))
+                    .match(lines[1])
+                    .hasMatch())
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("  ostrivan  3       2       3     yes"))) << lines[4].toStdString();
+
+    const QString copy = dir.Path("copy.dat");
+    const ToolRun pulled = RunTool({"pull", Server(), "--as", "north", "--revision", "2", "-o", copy});
+    EXPECT_EQ(pulled.exitCode, 0) << pulled.err.toStdString();
+    EXPECT_EQ(pulled.err,
+              copy + ": \u201Cnorth\u201D at revision 2 from " + Server() + ": 3 brands, 2 models, 3 cars\n");
+    EXPECT_EQ(dir.Read("copy.dat"), dir.Read("sample.dat"));
+    const ToolRun gone = RunTool({"pull", Server(), "--as", "north", "--revision", "1", "-o", dir.Path("old.dat")});
+    EXPECT_EQ(gone.exitCode, 3);
+    EXPECT_EQ(gone.err, Said(Server()) +
+                            ": revision 1 of \u201Cnorth\u201D is no longer kept: the server keeps "
+                            "the last 3 (ostrivan-dat history lists them)\n");
+    EXPECT_FALSE(QFile::exists(dir.Path("old.dat")));
+}
+
+TEST_F(ServerCommands, DropRemovesTheInventoryOnlyAtTheRevisionGiven)
+{
+    ASSERT_EQ(RunTool({"push", dat, "--to", Server(), "--as", "north", "-q"}).exitCode, 0);
+    const ToolRun stale = RunTool({"drop", Server(), "--as", "north", "--if-revision", "0"});
+    EXPECT_EQ(stale.exitCode, 3);
+    EXPECT_EQ(stale.err, Said(Server()) +
+                             ": \u201Cnorth\u201D is at revision 1 on the server, not 0: someone "
+                             "pushed since you pulled\n");
+    const ToolRun dropped = RunTool({"drop", Server(), "--as", "north", "--if-revision", "1"});
+    EXPECT_EQ(dropped.exitCode, 0) << dropped.err.toStdString();
+    EXPECT_EQ(dropped.out, Server() + ": \u201Cnorth\u201D dropped at revision 1, with its history\n");
+    EXPECT_EQ(RunTool({"inventories", Server()}).out, "Inventory  Revision  Pushed (UTC)  By  Cars\n");
+    const ToolRun again = RunTool({"drop", Server(), "--as", "north", "-q"});
+    EXPECT_EQ(again.exitCode, 3);
+    EXPECT_EQ(again.err, Said(Server()) + ": \u201Cnorth\u201D is not on the server\n");
+}
+
+// The first command of this release, whichever it is, migrates a schema
+// of the one before and says so; the next finds nothing to migrate.
+TEST_F(ServerCommands, AnOlderSchemaIsMigratedByTheFirstCommandAndSaidOnce)
+{
+    QFile fixture(QStringLiteral(OSTRIVAN_SOURCE_DIR "/tests/exchange/fixtures/version2-schema.sql"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    TestServer().Query(fixture.readAll().toStdString());
+    const ToolRun listed = RunTool({"inventories", Server()});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.err, Said(Server()) +
+                              ": the schema ostrivan was migrated in place from version 2 to 3, "
+                              "keeping its 2 inventories at their revisions\n");
+    EXPECT_TRUE(listed.out.contains("north      7")) << listed.out.toStdString();
+    const ToolRun history = RunTool({"history", Server(), "--as", "north"});
+    EXPECT_EQ(history.err, "");
+    EXPECT_TRUE(history.out.contains("desk1")) << history.out.toStdString();
+}
+
 TEST_F(ServerCommands, FailuresWriteNothingAndExitWithStatus3)
 {
     const QString copy = dir.Path("copy.dat");
@@ -168,8 +235,7 @@ TEST_F(ServerCommands, TheConnectionComesFromThePostgresEnvironmentAsWithPsql)
     const ToolRun run = RunToolProcess({"push", dat, "--to", "dbname=ostrivan_test", "--as", "from-env"},
                                        [&](QProcess& process) { process.setProcessEnvironment(environment); });
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(TestServer().Query("SELECT pushed_by FROM ostrivan.inventories WHERE name = 'from-env'"),
-              PostgresServer::kPasswordUser);
+    EXPECT_EQ(TestServer().Query("SELECT pushed_by FROM ostrivan.revisions"), PostgresServer::kPasswordUser);
 }
 
 // The environment of a desk whose password is asked for: neither
@@ -217,7 +283,8 @@ TEST_F(ServerCommands, APasswordTheServerWantsIsAskedOnTheTerminal)
         // Only the line end after it: the password itself was not shown.
         EXPECT_EQ(terminal.Shown(), "\r\n");
     }
-    EXPECT_EQ(TestServer().Query("SELECT pushed_by FROM ostrivan.inventories WHERE name = 'north'"),
+    EXPECT_EQ(TestServer().Query("SELECT r.pushed_by FROM ostrivan.revisions r JOIN ostrivan.inventories i "
+                                 "ON i.key = r.inventory WHERE i.name = 'north' ORDER BY r.revision DESC LIMIT 1"),
               PostgresServer::kPasswordUser);
 
     // Ctrl+C at the prompt leaves the terminal showing what is typed again.
@@ -327,7 +394,12 @@ TEST_F(ServerCommands, UsageErrors)
         {"push", dat, "--to", Server(), "--as", "north", "--if-revision", "-1"},
         {"pull", Server(), "--as", "north"},
         {"pull", Server(), "-o", "x.dat"},
+        {"pull", Server(), "--as", "north", "-o", "x.dat", "--revision", "0"},
         {"inventories"},
+        {"history", Server()},
+        {"drop", Server()},
+        {"drop", Server(), "--as", "north", "--if-revision", "x"},
+        {"history", Server(), "--as", "north", "-o", "x.dat"},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());

@@ -246,6 +246,8 @@ TEST(ToolSurface, TheHelpListsTheExitStatusesOfItsCommand)
         {Command::Push,   "0 2 3"},
         {Command::Pull,   "0 2 3"},
         {Command::Inventories, "0 2 3"},
+        {Command::History, "0 2 3"},
+        {Command::Drop,   "0 2 3"},
         {Command::Help,   "0 1 2 3"},
     };
     // clang-format on

@@ -44,7 +44,7 @@ int64_t PushAsAnotherDesk(const PostgresServer& server, const QString& name, con
                           std::optional<int64_t> ifRevision = std::nullopt)
 {
     PostgresConnection connection(ConnInfo(server));
-    return PushInventory(connection, name, db, ifRevision);
+    return PushInventory(connection, name, db, ifRevision).revision;
 }
 
 PulledInventory Pulled(const PostgresServer& server, const QString& name)
