@@ -2,10 +2,6 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 // One lock file, whose truth is an advisory lock held on it while it is
 // open: a holder that dies lets go at once, whatever it left in the file.
 // The file also names its holder the way QLockFile's do (process, program,
@@ -35,13 +31,13 @@ public:
 private:
     QString path_;
     bool shared_;
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+    void* handle_ = nullptr;  // a HANDLE, none until the file is open
+#else
     QString inventory_;
     int fd_ = -1;
-    bool taken_ = false;
-#else
-    std::unique_ptr<QLockFile> lock_;  // Qt's own where there is no flock
 #endif
+    bool taken_ = false;
 };
 
 // An advisory lock on the inventory file itself, so that all its hard links
@@ -61,6 +57,10 @@ public:
 
 private:
     bool shared_;
+#ifdef Q_OS_WIN
+    void* handle_ = nullptr;
+#else
     int fd_ = -1;
+#endif
     QString key_;
 };
