@@ -1,42 +1,41 @@
+#include "tool/ClosedStream.h"
 #include "tool/StandardStream.h"
 
+#include "file/SystemPaths.h"
+
 #include <QFile>
+#include <QFileDevice>
 
 #include <cerrno>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
-#endif
-
-namespace {
-
-class ClosedStream : public QIODevice {
-public:
-    ClosedStream() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64) override
-    {
-        setErrorString(QString::fromLocal8Bit(std::strerror(EBADF)));
-        return -1;
-    }
-};
-
-}  // namespace
 
 std::unique_ptr<QIODevice> OpenStandardStream(int fd)
 {
-#ifdef Q_OS_UNIX
     if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
         // The lowest free number: this one.
         (void)::open("/dev/null", O_WRONLY);
-        return std::make_unique<ClosedStream>();
+        return std::make_unique<ClosedStream>(QString::fromLocal8Bit(std::strerror(EBADF)));
     }
-#endif
     auto file = std::make_unique<QFile>();
     file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered);
     return file;
+}
+
+// POSIX streams are bytes already.
+void UseStandardInputAsBytes() {}
+
+// File names as the system's bytes: Qt's own list would replace those that are no UTF-8.
+QStringList ProgramArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << FromSystemPath(argv[i]);
+    return arguments;
+}
+
+bool IsTerminal(QIODevice& device)
+{
+    const auto* file = qobject_cast<QFileDevice*>(&device);
+    return file != nullptr && file->handle() >= 0 && isatty(file->handle()) == 1;
 }
