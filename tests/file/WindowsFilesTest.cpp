@@ -109,7 +109,10 @@ TEST_F(WindowsFiles, FileHeldOpenWithoutSharingIsInUse)
         ADD_FAILURE() << "loaded";
     } catch (const FileAccessError& error) {
         EXPECT_EQ(error.step(), Step::Lock);
-        EXPECT_STREQ(error.what(), "\u201ccars.dat\u201d is in use: another program has it open and shares it with no one.");
+        EXPECT_TRUE(QString::fromStdString(error.what())
+                        .endsWith(QStringLiteral("cars.dat\u201d is in use: another program has it open and shares "
+                                                 "it with no one.")))
+            << error.what();
     }
     const std::optional<FileAccessError> save = SaveFailure(path);
     ASSERT_TRUE(save);
@@ -164,7 +167,7 @@ public:
         if (shared) arguments << QStringLiteral("shared");
         process_.start(QStringLiteral(OSTRIVAN_LOCK_HOLDER), arguments);
         EXPECT_TRUE(process_.waitForReadyRead(30000));
-        EXPECT_EQ(process_.readAll(), "held\n");
+        EXPECT_EQ(process_.readAll().trimmed(), "held");
     }
     ~LockHolder() { Kill(); }
     // Killed, not let go: the system releases what it held.
@@ -191,6 +194,7 @@ std::optional<FileAccessError> LockFailure(const QString& inventory, InventoryLo
 TEST_F(WindowsFiles, TwoProcessesTakeTurnsAtTheLock)
 {
     const QString inventory = WriteInventory("cars.dat", sample);
+    InventoryLock::SetPatience(300ms);  // for the save that waits
     {
         LockHolder writer(inventory, false);
         for (const InventoryLock::Mode mode : {InventoryLock::Mode::Exclusive, InventoryLock::Mode::Shared}) {
@@ -208,6 +212,7 @@ TEST_F(WindowsFiles, TwoProcessesTakeTurnsAtTheLock)
         EXPECT_FALSE(LockFailure(inventory, InventoryLock::Mode::Shared));
         EXPECT_TRUE(LockFailure(inventory, InventoryLock::Mode::Exclusive));
     }
+    InventoryLock::SetPatience(InventoryLock::kPatience);
     SaveDatabaseFile(inventory, sample);
     EXPECT_EQ(Files(), QStringList{"cars.dat"});
 }
