@@ -39,6 +39,8 @@ scripts/windows-deps.sh
 cmake --preset windows
 cmake --build --preset windows --parallel "$(nproc)"
 ctest --preset windows --parallel "$(nproc)"
+# The two editions' tools on the same files write the same bytes.
+tests/editions/same_bytes.sh build/release build/windows
 
 # A minute of fuzzing the loader; a finding fails the run.
 fuzz/run.sh 60
