@@ -26,8 +26,8 @@ QString Prefix(const QString& fileName, qsizetype tagLength)
 {
     const QString plain = u'.' + fileName + u'.';
     if (plain.size() + tagLength <= kMaxName) return plain;
-    const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
     QString shortened = fileName.left(kMaxName - tagLength - hash.size() - 3);
     if (!shortened.isEmpty() && shortened.back().isHighSurrogate()) shortened.chop(1);
     return u'.' + shortened + u'~' + hash + u'.';
@@ -60,8 +60,7 @@ void RemoveNewContents(const QString& realPath)
 
 QString NewContentsPath(const QString& realPath)
 {
-    return Sibling(realPath,
-                   QStringLiteral("new-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
+    return Sibling(realPath, QStringLiteral("new-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
 }
 
 QString BackupPath(const QString& realPath) { return Sibling(realPath, QStringLiteral("old")); }

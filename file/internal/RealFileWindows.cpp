@@ -37,7 +37,6 @@ QString RealFilePath(const QString& path)
     if (const std::optional<QString> final = FinalPathOf(absolute)) return *final;
     // A file not made yet goes where its folder really is.
     const QFileInfo info(absolute);
-    if (const std::optional<QString> folder = FinalPathOf(info.path()))
-        return QDir(*folder).filePath(info.fileName());
+    if (const std::optional<QString> folder = FinalPathOf(info.path())) return QDir(*folder).filePath(info.fileName());
     return absolute;
 }

@@ -50,7 +50,7 @@ std::wstring NativePath(const QString& path)
     QString native = QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
     if (native.size() >= kShortPathLimit && !native.startsWith(QLatin1String("\\\\?\\")))
         native = native.startsWith(QLatin1String("\\\\")) ? QStringLiteral("\\\\?\\UNC\\") + native.mid(2)
-                                                           : QStringLiteral("\\\\?\\") + native;
+                                                          : QStringLiteral("\\\\?\\") + native;
     return native.toStdWString();
 }
 
@@ -94,8 +94,8 @@ bool OpenOnHandle(QFile& file, Handle handle, QIODevice::OpenMode mode)
 {
     // Qt takes a C runtime descriptor; in binary mode it turns no line
     // end and no ^Z into anything else.
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle.get()),
-                                     (mode & QIODevice::WriteOnly) ? 0 : _O_RDONLY);
+    const int fd =
+        ::_open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), (mode & QIODevice::WriteOnly) ? 0 : _O_RDONLY);
     if (fd < 0) return false;
     handle.release();
     ::_setmode(fd, _O_BINARY);

@@ -18,7 +18,8 @@ TEST(WindowsStreams, NamesBeyondAsciiReachTheToolAndComeBackAsUtf8)
     QtScratchFolder folder;
     Database db;
     ASSERT_TRUE(AddTestCar(db, u"\u041B\u0430\u0434\u0430", u"\u041D\u0438\u0432\u0430", 1990, u"\u0410\u0410 1"));
-    const QString dat = folder.WriteInventory(QStringLiteral("\u041C\u0430\u0448\u0438\u043D\u0438 \U0001F697.dat"), db);
+    const QString dat =
+        folder.WriteInventory(QStringLiteral("\u041C\u0430\u0448\u0438\u043D\u0438 \U0001F697.dat"), db);
     const QString csv = folder.Path(QStringLiteral("\u0417\u0432\u0456\u0442 \U0001F699.csv"));
 
     const ToolRun shown = RunToolProcess({"show", dat});
