@@ -3,12 +3,9 @@
 // past any contents: the holder's details at the start of a lock file,
 // and the inventory itself, stay readable to all.
 
-#include "file/SystemPaths.h"
+#include "file/internal/LockDetails.h"
 #include "file/internal/LockFile.h"
 #include "file/internal/WindowsSupport.h"
-
-#include <QCoreApplication>
-#include <QSysInfo>
 
 namespace {
 
@@ -29,8 +26,6 @@ void Unlock(HANDLE file)
     at.OffsetHigh = kLockedOffsetHigh;
     ::UnlockFileEx(file, 0, 1, 0, &at);
 }
-
-QString Shown(const QByteArray& line) { return ShownWithEscapes(QString::fromUtf8(line).left(80)); }
 
 bool IsRunning(qint64 pid)
 {
@@ -92,9 +87,7 @@ LockFile::Attempt LockFile::TryLock()
     taken_ = true;
     // The details name the writer that readers wait for; readers are many.
     if (shared_) return Attempt::Taken;
-    const QByteArray details = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-                               QCoreApplication::applicationName().toUtf8() + '\n' +
-                               QSysInfo::machineHostName().toUtf8() + '\n';
+    const QByteArray details = LockDetails();
     DWORD written = 0;
     OVERLAPPED start{};
     if (::WriteFile(AsHandle(handle_), details.constData(), DWORD(details.size()), &written, &start))
@@ -108,18 +101,8 @@ QString LockFile::Holder() const
     DWORD got = 0;
     OVERLAPPED start{};
     if (!handle_ || !::ReadFile(AsHandle(handle_), buffer, sizeof buffer, &got, &start)) got = 0;
-    const QList<QByteArray> lines = QByteArray(buffer, got).split('\n');
-    bool isNumber = false;
-    const qint64 pid = lines.value(0).toLongLong(&isNumber);
-    // Details an earlier holder left name no holder.
-    if (lines.size() < 3 || !isNumber || pid <= 0 ||
-        (QString::fromUtf8(lines[2]) == QSysInfo::machineHostName() && !IsRunning(pid)))
-        return QStringLiteral("another program");
-    const QString application = Shown(lines[1]);
-    return QStringLiteral("%1 (process %2 on %3)")
-        .arg(application.isEmpty() ? QStringLiteral("a program") : application)
-        .arg(pid)
-        .arg(Shown(lines[2]));
+    const QString named = HolderNamedIn(QByteArray(buffer, int(got)), IsRunning);
+    return named.isEmpty() ? QStringLiteral("another program") : named;
 }
 
 FileItselfLock::FileItselfLock(const QString& path, bool shared) : shared_(shared)
