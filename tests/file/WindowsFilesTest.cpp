@@ -5,6 +5,7 @@
 
 #include "file/DatabaseFile.h"
 #include "file/FileAccessError.h"
+#include "file/FileReplacement.h"
 #include "file/InventoryLock.h"
 #include "file/RestoredSaves.h"
 #include "file/internal/RealFile.h"
@@ -21,6 +22,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -77,6 +79,14 @@ TEST_F(WindowsFiles, RefusedSaveKeepsTheOldContents)
     const std::optional<FileAccessError> folder = SaveFailure(Folder());
     ASSERT_TRUE(folder);
     EXPECT_EQ(folder->step(), Step::NotRegular);
+
+    // A write that fails half-way takes its new contents with it.
+    EXPECT_THROW(ReplaceFileContents(path,
+                                     [](QIODevice& file) {
+                                         file.write("half");
+                                         throw std::runtime_error("the disk is gone");
+                                     }),
+                 std::runtime_error);
 
     EXPECT_EQ(Read("cars.dat"), "old");
     EXPECT_EQ(Files(), QStringList{"cars.dat"});
