@@ -47,13 +47,6 @@ protected:
     Database sample;
 };
 
-// Opens `path` as another program might: for reading, sharing nothing.
-HANDLE OpenUnshared(const QString& path)
-{
-    return ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ, 0,
-                         nullptr, OPEN_EXISTING, 0, nullptr);
-}
-
 TEST_F(WindowsFiles, SaveReplacesTheWholeFileAndLeavesNothingBeside)
 {
     const QString path = Path("cars.dat");
@@ -105,30 +98,45 @@ TEST_F(WindowsFiles, DevicesAndFoldersAreNoInventories)
     }
 }
 
-// Another program that opened the file sharing nothing: a load and a save
-// say at once that it is in use, and the save writes nothing.
-TEST_F(WindowsFiles, FileHeldOpenWithoutSharingIsInUse)
+// Another program that opened the file sharing nothing, or locked a part
+// of it: a load says at once that it is in use, and so does a save of the
+// file open unshared, which writes nothing.
+TEST_F(WindowsFiles, FileHeldByAnotherProgramIsInUse)
 {
     const QString path = WriteInventory("cars.dat", sample);
     const QByteArray before = Read("cars.dat");
-    const HANDLE other = OpenUnshared(path);
-    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    const HANDLE unshared = ::CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(unshared, INVALID_HANDLE_VALUE);
     const auto started = std::chrono::steady_clock::now();
-    try {
-        LoadDatabaseFile(path);
-        ADD_FAILURE() << "loaded";
-    } catch (const FileAccessError& error) {
-        EXPECT_EQ(error.step(), Step::Lock);
-        EXPECT_TRUE(QString::fromStdString(error.what())
-                        .endsWith(QStringLiteral("cars.dat\u201d is in use: another program has it open and shares "
-                                                 "it with no one.")))
-            << error.what();
-    }
+    const auto expectInUse = [&] {
+        try {
+            LoadDatabaseFile(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const FileAccessError& error) {
+            EXPECT_EQ(error.step(), Step::Lock);
+            EXPECT_TRUE(QString::fromStdString(error.what())
+                            .endsWith(QStringLiteral("cars.dat\u201d is in use: another program has it open and "
+                                                     "shares it with no one.")))
+                << error.what();
+        }
+    };
+    expectInUse();
     const std::optional<FileAccessError> save = SaveFailure(path);
     ASSERT_TRUE(save);
     EXPECT_EQ(save->step(), Step::Lock) << save->what();
+    ::CloseHandle(unshared);
+
+    const HANDLE locker =
+        ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, 0, nullptr);
+    OVERLAPPED middle{};
+    middle.Offset = 20;
+    ASSERT_TRUE(::LockFileEx(locker, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &middle));
+    expectInUse();
+    ::CloseHandle(locker);
+
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
-    ::CloseHandle(other);
     EXPECT_EQ(Read("cars.dat"), before);
     EXPECT_EQ(Files(), QStringList{"cars.dat"});
 }
