@@ -87,6 +87,15 @@ TEST_F(WindowsFiles, RefusedSaveKeepsTheOldContents)
 
 TEST_F(WindowsFiles, DevicesAndFoldersAreNoInventories)
 {
+    // Nor a lock file: a folder there keeps every save out, naming it.
+    const QString path = Path("cars.dat");
+    ASSERT_TRUE(QDir().mkdir(InventoryLock::LockFilePath(path)));
+    const std::optional<FileAccessError> locked = SaveFailure(path);
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(locked->step(), Step::NotRegular);
+    EXPECT_EQ(locked->path(), InventoryLock::LockFilePath(path));
+    EXPECT_FALSE(QFile::exists(path));
+
     for (const QString& path : {QStringLiteral("NUL"), Folder()}) {
         SCOPED_TRACE(path.toStdString());
         try {
