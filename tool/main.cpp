@@ -21,8 +21,9 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     // Qt has taken the user's locale; the system's error texts stay English
     // like the tool's own, so that no message is half one language and half
-    // another, and scripts read the same words everywhere.
-#ifdef LC_MESSAGES  // where the C library translates them (not Windows')
+    // another, and scripts read the same words everywhere. (Windows' C
+    // library has no message locale: its texts are English already.)
+#ifdef LC_MESSAGES
     std::setlocale(LC_MESSAGES, "C");
 #endif
     UseStandardInputAsBytes();
