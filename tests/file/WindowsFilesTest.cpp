@@ -188,11 +188,9 @@ TEST_F(WindowsFiles, LoadPutsBackWhatAKilledSaveMovedAway)
 // import would.
 class LockHolder {
 public:
-    LockHolder(const QString& inventory, bool shared)
+    LockHolder(const QString& inventory, const QString& how)
     {
-        QStringList arguments{inventory};
-        if (shared) arguments << QStringLiteral("shared");
-        process_.start(QStringLiteral(OSTRIVAN_LOCK_HOLDER), arguments);
+        process_.start(QStringLiteral(OSTRIVAN_LOCK_HOLDER), {inventory, how});
         EXPECT_TRUE(process_.waitForReadyRead(30000));
         EXPECT_EQ(process_.readAll().trimmed(), "held");
     }
@@ -223,7 +221,7 @@ TEST_F(WindowsFiles, TwoProcessesTakeTurnsAtTheLock)
     const QString inventory = WriteInventory("cars.dat", sample);
     InventoryLock::SetPatience(300ms);  // for the save that waits
     {
-        LockHolder writer(inventory, false);
+        LockHolder writer(inventory, QStringLiteral("exclusive"));
         for (const InventoryLock::Mode mode : {InventoryLock::Mode::Exclusive, InventoryLock::Mode::Shared}) {
             const std::optional<FileAccessError> refused = LockFailure(inventory, mode);
             ASSERT_TRUE(refused);
@@ -235,11 +233,25 @@ TEST_F(WindowsFiles, TwoProcessesTakeTurnsAtTheLock)
         EXPECT_FALSE(LockFailure(inventory, InventoryLock::Mode::Exclusive));
     }
     {
-        LockHolder reader(inventory, true);
+        LockHolder reader(inventory, QStringLiteral("shared"));
         EXPECT_FALSE(LockFailure(inventory, InventoryLock::Mode::Shared));
         EXPECT_TRUE(LockFailure(inventory, InventoryLock::Mode::Exclusive));
     }
     InventoryLock::SetPatience(InventoryLock::kPatience);
+    SaveDatabaseFile(inventory, sample);
+    EXPECT_EQ(Files(), QStringList{"cars.dat"});
+}
+
+// A save killed half-way through its new contents leaves the old ones,
+// and nothing beside them.
+TEST_F(WindowsFiles, KilledSaveLeavesTheOldContentsAlone)
+{
+    const QString inventory = WriteInventory("cars.dat", sample);
+    const QByteArray before = Read("cars.dat");
+    LockHolder saving(inventory, QStringLiteral("saving"));
+    EXPECT_EQ(Files().size(), 3);  // with the lock file and the new contents
+    saving.Kill();
+    EXPECT_EQ(Read("cars.dat"), before);
     SaveDatabaseFile(inventory, sample);
     EXPECT_EQ(Files(), QStringList{"cars.dat"});
 }
