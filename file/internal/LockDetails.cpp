@@ -20,7 +20,9 @@ QString HolderNamedIn(const QByteArray& details, const std::function<bool(qint64
     bool isNumber = false;
     const qint64 pid = lines.value(0).toLongLong(&isNumber);
     if (lines.size() < 3 || !isNumber || pid <= 0) return {};
-    if (QString::fromUtf8(lines[2]) == QSysInfo::machineHostName() && !running(pid)) return {};
+    // Host names know no case; Windows' own are in capitals.
+    if (QString::fromUtf8(lines[2]).compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0 && !running(pid))
+        return {};
     const QString application = ShownDetail(lines[1]);
     return QStringLiteral("%1 (process %2 on %3)")
         .arg(application.isEmpty() ? QStringLiteral("a program") : application)

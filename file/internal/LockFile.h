@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // One lock file, whose truth is an advisory lock held on it while it is
@@ -33,6 +34,7 @@ private:
     bool shared_;
 #ifdef Q_OS_WIN
     void* handle_ = nullptr;  // a HANDLE, none until the file is open
+    QByteArray heldDetails_;  // what a holder that lets no one write it wrote
 #else
     QString inventory_;
     int fd_ = -1;

@@ -33,6 +33,16 @@ bool IsRunning(qint64 pid)
     return process.valid() && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
+// What the lock file open as `file` says of its holder.
+QByteArray DetailsIn(HANDLE file)
+{
+    char buffer[512];
+    DWORD got = 0;
+    OVERLAPPED start{};
+    if (file == INVALID_HANDLE_VALUE || !::ReadFile(file, buffer, sizeof buffer, &got, &start)) got = 0;
+    return QByteArray(buffer, int(got));
+}
+
 // The lock file opened as it is, a link there not followed.
 Handle OpenLockFile(const std::wstring& name, DWORD access, DWORD disposition)
 {
@@ -65,8 +75,12 @@ LockFile::Attempt LockFile::TryLock()
         const std::wstring name = NativePath(path_);
         Handle file = OpenLockFile(name, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
         const DWORD error = file.valid() ? ERROR_SUCCESS : ::GetLastError();
-        // Being removed by its last holder this very moment.
-        if (error == ERROR_SHARING_VIOLATION) return Attempt::Held;
+        // Held by one that lets no one else write it, as QLockFile does
+        // (and this code in the moment its last holder removes it).
+        if (error == ERROR_SHARING_VIOLATION) {
+            heldDetails_ = DetailsIn(OpenLockFile(name, GENERIC_READ, OPEN_EXISTING).get());
+            return Attempt::Held;
+        }
         // One this user may only read: reading is enough to lock it.
         if (error == ERROR_ACCESS_DENIED) file = OpenLockFile(name, GENERIC_READ, OPEN_EXISTING);
         if (!file.valid()) {
@@ -97,11 +111,7 @@ LockFile::Attempt LockFile::TryLock()
 
 QString LockFile::Holder() const
 {
-    char buffer[512];
-    DWORD got = 0;
-    OVERLAPPED start{};
-    if (!handle_ || !::ReadFile(AsHandle(handle_), buffer, sizeof buffer, &got, &start)) got = 0;
-    const QString named = HolderNamedIn(QByteArray(buffer, int(got)), IsRunning);
+    const QString named = HolderNamedIn(handle_ ? DetailsIn(AsHandle(handle_)) : heldDetails_, IsRunning);
     return named.isEmpty() ? QStringLiteral("another program") : named;
 }
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 
@@ -14,6 +16,42 @@ constexpr qsizetype kShortPathLimit = MAX_PATH - 12;
 
 // Nanoseconds from 1601, where FILETIME counts from, to 1970.
 constexpr qint64 kUnixEpochIn100Ns = 116444736000000000;
+
+// The C runtime's errno for the errors it maps (as its own _dosmaperr
+// does), or 0.
+int ErrnoOf(DWORD error)
+{
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_NETWORK_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+        case ERROR_CANNOT_MAKE:
+            return EACCES;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return EMFILE;
+        case ERROR_INVALID_HANDLE:
+            return EBADF;
+        default:
+            return 0;
+    }
+}
 
 QString Formatted(DWORD error, DWORD language)
 {
@@ -30,6 +68,10 @@ QString Formatted(DWORD error, DWORD language)
 
 QString SystemReason(DWORD error)
 {
+    // Worded as the C runtime words them where it knows them, as reading
+    // and writing through it are, and as on POSIX systems: one message in
+    // both editions, whatever language Windows speaks.
+    if (const int code = ErrnoOf(error)) return QString::fromLocal8Bit(std::strerror(code));
     QString reason = Formatted(error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     if (reason.isEmpty()) reason = Formatted(error, 0);
     if (reason.isEmpty()) return QStringLiteral("system error %1").arg(error);

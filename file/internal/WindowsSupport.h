@@ -18,8 +18,9 @@
 // save needs to keep others from doing is kept by the locks themselves.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The system's text for `error`, in English where the system has it, as
-// the POSIX side gives strerror's (no full stop at the end).
+// The text for `error`: strerror's where the C runtime has an errno for
+// it, else the system's, in English where the system has it (no full stop
+// at the end either way).
 QString SystemReason(DWORD error);
 
 // The error a step that failed with `error` gives: a file that another
