@@ -7,6 +7,10 @@
 
 #include <type_traits>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 PostgresError Unloadable(const QString& reason)
@@ -19,11 +23,19 @@ LibPq Load()
     // A name without a folder: the system's loader looks only where it
     // looks for any library.
 #ifdef Q_OS_WIN
-    QLibrary library(QStringLiteral("libpq"));
+    // Not in the current folder, though, where Windows would look too: a
+    // file someone left there must not run inside the tool.
+    ::SetDllDirectoryW(L"");
+    QLibrary library(QStringLiteral("libpq.dll"));
+    // Windows has no libpq of its own: the user must put it where it is found.
+    if (!library.load())
+        throw Unloadable(QStringLiteral("push, pull and inventories need libpq.dll, beside the program or in a "
+                                        "folder on PATH (%1)")
+                             .arg(library.errorString()));
 #else
     QLibrary library(QStringLiteral("pq"), 5);
-#endif
     if (!library.load()) throw Unloadable(library.errorString());
+#endif
     // Never unloaded: the functions stay valid until the process ends.
     LibPq pq;
     QStringList missing;

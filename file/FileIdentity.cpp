@@ -6,8 +6,9 @@
 #include "file/SystemPaths.h"
 #include "file/internal/PosixSupport.h"
 #else
-#include <QDateTime>
-#include <QFileInfo>
+#include "file/internal/WindowsSupport.h"
+
+#include <io.h>
 #endif
 
 std::optional<FileIdentity> IdentityOfFile(const QString& path)
@@ -17,9 +18,8 @@ std::optional<FileIdentity> IdentityOfFile(const QString& path)
     if (::stat(SystemPath(path).constData(), &status) != 0) return std::nullopt;
     return IdentityOf(status);
 #else
-    const QFileInfo info(path);
-    if (!info.exists()) return std::nullopt;
-    return FileIdentity{0, 0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1000000};
+    const Handle file = LookAt(path);
+    return file.valid() ? IdentityOfHandle(file.get()) : std::nullopt;
 #endif
 }
 
@@ -32,14 +32,9 @@ bool ChangedSince(const QString& path, const std::optional<FileIdentity>& known)
 
 bool SameExistingFile(const QString& a, const QString& b)
 {
-#ifdef Q_OS_UNIX
     const std::optional<FileIdentity> x = IdentityOfFile(a);
     const std::optional<FileIdentity> y = IdentityOfFile(b);
     return x && y && x->device == y->device && x->inode == y->inode;
-#else
-    const QFileInfo x(a), y(b);
-    return x.exists() && y.exists() && x == y;
-#endif
 }
 
 bool IsOpenFile(int fd, const QString& path)
@@ -50,8 +45,10 @@ bool IsOpenFile(int fd, const QString& path)
     return ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && named && named->device == quint64(open.st_dev) &&
            named->inode == quint64(open.st_ino);
 #else
-    Q_UNUSED(fd);
-    Q_UNUSED(path);
-    return false;
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    const std::optional<FileIdentity> open =
+        handle == INVALID_HANDLE_VALUE ? std::nullopt : RegularFileIdentity(handle);
+    const std::optional<FileIdentity> named = IdentityOfFile(path);
+    return open && named && named->device == open->device && named->inode == open->inode;
 #endif
 }

@@ -9,6 +9,7 @@
 #include "tool/OutputLines.h"
 #include "tool/Progress.h"
 #include "tool/ServerCommands.h"
+#include "tool/StandardStream.h"
 #include "tool/ToolError.h"
 
 #include "exchange/CsvExport.h"

@@ -3,10 +3,6 @@
 #include "exchange/OutputBuffer.h"
 #include "file/SystemPaths.h"
 
-#include <QFileDevice>
-
-#include <unistd.h>
-
 QByteArray Line(const QString& text) { return (ShownWithEscapes(text) + u'\n').toUtf8(); }
 
 QString MessageText(const QString& text) { return QStringLiteral("ostrivan-dat: ") + text; }
@@ -16,9 +12,3 @@ QByteArray MessageLine(const QString& text) { return Line(MessageText(text)); }
 void WriteLine(QIODevice& device, const QString& name, const QString& line) { WriteAll(device, name, Line(line)); }
 
 void WriteLine(QIODevice& out, const QString& line) { WriteLine(out, kStandardOutput, line); }
-
-bool IsTerminal(QIODevice& device)
-{
-    const auto* file = qobject_cast<QFileDevice*>(&device);
-    return file != nullptr && file->handle() >= 0 && isatty(file->handle()) == 1;
-}

@@ -19,9 +19,6 @@ QByteArray MessageLine(const QString& text);
 // Its text, the program's name before `text`, no line end.
 QString MessageText(const QString& text);
 
-// Whether the device is a file descriptor that is a terminal.
-bool IsTerminal(QIODevice& device);
-
 // Writes the line to `device`, named `name` should the write fail (see WriteAll).
 void WriteLine(QIODevice& device, const QString& name, const QString& line);
 

@@ -1,6 +1,7 @@
 #include "tool/Progress.h"
 
 #include "tool/OutputLines.h"
+#include "tool/StandardStream.h"
 
 #include <QtGlobal>
 

@@ -3,7 +3,6 @@
 
 #include "data/Database.h"
 #include "file/FileSizeLimit.h"
-#include "file/SystemPaths.h"
 
 #include <QCoreApplication>
 
@@ -22,12 +21,13 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     // Qt has taken the user's locale; the system's error texts stay English
     // like the tool's own, so that no message is half one language and half
-    // another, and scripts read the same words everywhere.
+    // another, and scripts read the same words everywhere. (Windows' C
+    // library has no message locale: its texts are English already.)
+#ifdef LC_MESSAGES
     std::setlocale(LC_MESSAGES, "C");
+#endif
+    UseStandardInputAsBytes();
     // On the descriptors, not on stdout and stderr: through the C library's
     // buffer a failed write would only show at exit, unchecked.
-    // File names as the system's bytes: Qt's own list would replace those that are no UTF-8.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << FromSystemPath(argv[i]);
-    return RunOstrivanDat(arguments, *out, *err);
+    return RunOstrivanDat(ProgramArguments(argc, argv), *out, *err);
 }

@@ -1,10 +1,7 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-
-#include <memory>
-
-class QLockFile;
 
 // One lock file, whose truth is an advisory lock held on it while it is
 // open: a holder that dies lets go at once, whatever it left in the file.
@@ -35,13 +32,14 @@ public:
 private:
     QString path_;
     bool shared_;
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+    void* handle_ = nullptr;  // a HANDLE, none until the file is open
+    QByteArray heldDetails_;  // what a holder that lets no one write it wrote
+#else
     QString inventory_;
     int fd_ = -1;
-    bool taken_ = false;
-#else
-    std::unique_ptr<QLockFile> lock_;  // Qt's own where there is no flock
 #endif
+    bool taken_ = false;
 };
 
 // An advisory lock on the inventory file itself, so that all its hard links
@@ -61,6 +59,10 @@ public:
 
 private:
     bool shared_;
+#ifdef Q_OS_WIN
+    void* handle_ = nullptr;
+#else
     int fd_ = -1;
+#endif
     QString key_;
 };

@@ -1,5 +1,6 @@
 #include "file/FileAccessError.h"
 #include "file/SystemPaths.h"
+#include "file/internal/LockDetails.h"
 #include "file/internal/LockFile.h"
 #include "file/internal/PosixSupport.h"
 
@@ -25,10 +26,6 @@ bool StillNamed(int fd, const QByteArray& path)
     struct stat named {};
     return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && SameFile(open, named);
 }
-
-// A line of a lock file as a message may show it: short, with whatever
-// another program could have put there escaped as in a file name.
-QString Shown(const QByteArray& line) { return ShownWithEscapes(FromSystemPath(line).left(80)); }
 
 // Whether the lock file with status `lock` may be written and removed: another
 // name of it could be any file at all, and a stranger's file planted there
@@ -64,7 +61,7 @@ QString HolderTheSystemNames(int fd)
         QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
         const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
         return QStringLiteral("%1 (process %2 on %3)")
-            .arg(name.isEmpty() ? QStringLiteral("a program") : Shown(name))
+            .arg(name.isEmpty() ? QStringLiteral("a program") : ShownDetail(name))
             .arg(pid)
             .arg(QSysInfo::machineHostName());
     }
@@ -121,9 +118,7 @@ LockFile::Attempt LockFile::TryLock()
     taken_ = true;
     // The details name the writer that readers wait for; readers are many.
     if (shared_) return Attempt::Taken;
-    const QByteArray details = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-                               QCoreApplication::applicationName().toUtf8() + '\n' +
-                               QSysInfo::machineHostName().toUtf8() + '\n';
+    const QByteArray details = LockDetails();
     if (::ftruncate(fd_, 0) == 0) (void)!::pwrite(fd_, details.constData(), details.size(), 0);
     return Attempt::Taken;
 }
@@ -132,19 +127,11 @@ QString LockFile::Holder() const
 {
     char buffer[512];
     const ssize_t got = fd_ < 0 ? -1 : ::pread(fd_, buffer, sizeof buffer, 0);
-    const QList<QByteArray> lines = QByteArray(buffer, got < 0 ? 0 : got).split('\n');
-    bool isNumber = false;
-    const qint64 pid = lines.value(0).toLongLong(&isNumber);
-    if (lines.size() < 3 || !isNumber || pid <= 0) return AnotherProgram(fd_);
     // Details left by an earlier holder that this one could not replace (a
     // lock file of another user's, open for reading only) name no holder.
-    if (QString::fromUtf8(lines[2]) == QSysInfo::machineHostName() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-        return AnotherProgram(fd_);
-    const QString application = Shown(lines[1]);
-    return QStringLiteral("%1 (process %2 on %3)")
-        .arg(application.isEmpty() ? QStringLiteral("a program") : application)
-        .arg(pid)
-        .arg(Shown(lines[2]));
+    const QString named = HolderNamedIn(QByteArray(buffer, got < 0 ? 0 : got),
+                                        [](qint64 pid) { return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH; });
+    return named.isEmpty() ? AnotherProgram(fd_) : named;
 }
 
 FileItselfLock::FileItselfLock(const QString& path, bool shared) : shared_(shared)

@@ -60,13 +60,19 @@ private:
     QTimer timer_;
 };
 
-// How the lock file names the test itself, which holds the lock.
+// How the lock file names the test itself, which holds the lock (on
+// Windows, QLockFile names the host by the computer's name, in capitals).
 QString ThisProgram()
 {
+#ifdef Q_OS_WIN
+    const QString host = qEnvironmentVariable("COMPUTERNAME");
+#else
+    const QString host = QSysInfo::machineHostName();
+#endif
     return QStringLiteral("%1 (process %2 on %3)")
         .arg(QCoreApplication::applicationName())
         .arg(QCoreApplication::applicationPid())
-        .arg(QSysInfo::machineHostName());
+        .arg(host);
 }
 
 QAbstractButton* CancelButton(QWidget& window)
