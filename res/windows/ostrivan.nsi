@@ -1,9 +1,9 @@
-; The Windows installer, built by scripts/package.sh with Debian's makensis:
-;   makensis -DVERSION=1.0.0 -DSTAGE=folder -DFILES=files.nsh -DOUTFILE=setup.exe ostrivan.nsi
-; STAGE is the folder the install rules filled (the portable zip's contents);
-; FILES lists its files and folders, as the package script writes it:
-; "!insertmacro InstallFile path" for each file and "!insertmacro
-; RemoveFolder path" for each folder, the deepest first.
+; The Windows installer, made by scripts/pack-windows.sh with Debian's
+; makensis from the folder the install rules filled (the portable zip's
+; contents, STAGE). FILES lists that folder as the script writes it:
+; "!insertmacro InstallFile FOLDER NAME" for each file, FOLDER empty or
+; "\sub\folder", then "!insertmacro RemoveFolder FOLDER" for each folder,
+; the deepest first.
 ;
 ; It installs for the user who runs it, without administrator rights, into
 ; their own programs folder: the files, a Start menu entry, "Open with" for
@@ -44,8 +44,8 @@ VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=0 "LegalCopyright" "${COPYRIGHT}"
 
-!define MUI_ICON "${STAGE}\ostrivan.ico"
-!define MUI_UNICON "${STAGE}\ostrivan.ico"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\ostrivan.exe"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -60,18 +60,24 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${COPYRIGHT}"
 
 ; The installer puts each file in place; the uninstaller takes the same
 ; list to delete each file and then each folder, should it be empty.
-!macro InstallFile path
+!macro InstallFile folder name
     !ifndef __UNINSTALL__
-        SetOutPath "$INSTDIR\${path}\.."
-        File "/oname=$INSTDIR\${path}" "${STAGE}\${path}"
+        SetOutPath "$INSTDIR${folder}"
+        File "${STAGE}${folder}\${name}"
     !else
-        Delete "$INSTDIR\${path}"
+        Delete "$INSTDIR${folder}\${name}"
     !endif
 !macroend
-!macro RemoveFolder path
+!macro RemoveFolder folder
     !ifdef __UNINSTALL__
-        RMDir "$INSTDIR\${path}"
+        RMDir "$INSTDIR${folder}"
     !endif
+!macroend
+
+; Deletes a key of HKEY_CURRENT_USER only if it holds neither keys nor
+; values (DeleteRegKey /ifempty looks at keys only).
+!macro DeleteEmptyKey key
+    System::Call 'shlwapi::SHDeleteEmptyKeyW(p 0x80000001, w "${key}")'
 !macroend
 
 Section
@@ -117,8 +123,8 @@ Section "Uninstall"
     DeleteRegKey HKCU "${PROGID_KEY}"
     DeleteRegValue HKCU "${OPEN_WITH_KEY}" "${PROGID}"
     ; The ending's keys go too where nothing else is left in them.
-    DeleteRegKey /ifempty HKCU "${OPEN_WITH_KEY}"
-    DeleteRegKey /ifempty HKCU "Software\Classes\.dat"
+    !insertmacro DeleteEmptyKey "${OPEN_WITH_KEY}"
+    !insertmacro DeleteEmptyKey "Software\Classes\.dat"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
     System::Call "shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)"
 SectionEnd
