@@ -5,7 +5,7 @@
 #include "file/QtByteDevice.h"
 #include "file/WholeFiles.h"
 #include "file/internal/AvailableMemory.h"
-#include "file/internal/KilledSaves.h"
+#include "file/internal/KilledSaveRollBack.h"
 #include "file/internal/RegularFile.h"
 
 #include "data/Archive.h"

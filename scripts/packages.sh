@@ -22,9 +22,13 @@ BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils clang-format-14 python3-pyatspi dbus-daemon strace
     postgresql qt6-translations-l10n poppler-utils)
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
-# The data core's tests for 32-bit x86 (g++-multilib) and for Windows
-# (mingw-w64, run under wine64), GoogleTest built from its sources for both.
-PORTABILITY_PACKAGES=(g++-multilib g++-mingw-w64-x86-64 googletest wine64)
+# The data core's tests for 32-bit x86 (g++-multilib) and the programs and
+# their tests for Windows (mingw-w64, run under wine64), GoogleTest built
+# from its sources for both. scripts/windows-deps.sh builds the libraries
+# for Windows from Debian's source packages: dpkg-dev unpacks them
+# (dpkg-source), ninja-build builds Qt, tcl runs the SQLite source's
+# tools that make its one-file amalgamation.
+PORTABILITY_PACKAGES=(g++-multilib g++-mingw-w64-x86-64 googletest wine64 dpkg-dev ninja-build tcl)
 # The Debian package: dpkg-buildflags gives Debian's hardening flags,
 # dpkg-shlibdeps computes its dependencies.
 PACKAGE_PACKAGES=(dpkg-dev)

@@ -27,14 +27,18 @@ cmake --preset asan
 cmake --build --preset asan --parallel "$(nproc)"
 ctest --preset asan --parallel "$(nproc)"
 
-# The data core's tests built for 32-bit x86, where size_t is 32 bits, and
-# cross-compiled for Windows and run under Wine (its prefix is made inside
-# build/mingw on the first run).
-for preset in x86-32 mingw; do
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" --parallel "$(nproc)"
-    ctest --preset "$preset" --parallel "$(nproc)"
-done
+# The data core's tests built for 32-bit x86, where size_t is 32 bits.
+cmake --preset x86-32
+cmake --build --preset x86-32 --parallel "$(nproc)"
+ctest --preset x86-32 --parallel "$(nproc)"
+
+# Both programs and their tests cross-compiled for Windows and run under
+# Wine (its prefix is made inside build/windows on the first run), on Qt
+# and the other libraries built for Windows once per machine.
+scripts/windows-deps.sh
+cmake --preset windows
+cmake --build --preset windows --parallel "$(nproc)"
+ctest --preset windows --parallel "$(nproc)"
 
 # A minute of fuzzing the loader; a finding fails the run.
 fuzz/run.sh 60

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file/internal/KilledSaveRollBack.h"
 #include "file/internal/SaveTarget.h"
 
 #include <QByteArray>
@@ -31,12 +32,3 @@ bool HasLeftoversOfKilledSaves(const SaveTarget& target);
 // never put in place, backups begun but never completed. Only this user's
 // files that no live writer holds go.
 void RemoveLeftoversOfKilledSaves(const SaveTarget& target);
-
-// Before the inventory at `path` is loaded: should a save in place of it
-// have been killed while it overwrote the file, puts the old contents back
-// under the inventory's lock (see RollBackKilledSave) and says so once
-// (see SetRestoredSaveNotice); what killed saves left beside it goes too,
-// their lock file among them, unless a live writer holds the lock. Does
-// nothing when the user may not write the file; the load then finds what
-// is there.
-void RollBackKilledSaveOf(const QString& path);

@@ -2,6 +2,6 @@
 // (see FileReplacementPortable.cpp): no journal of a killed save is left to
 // roll back.
 
-#include "file/internal/KilledSaves.h"
+#include "file/internal/KilledSaveRollBack.h"
 
 void RollBackKilledSaveOf(const QString&) {}
