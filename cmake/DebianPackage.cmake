@@ -1,7 +1,7 @@
 # cpack -G DEB in the build folder makes the Debian package; its
 # dependencies are computed from the programs' shared libraries, and libpq
 # is named by hand.
-# scripts/package.sh builds it with Debian's hardening flags.
+# scripts/package-debian.sh builds it with Debian's hardening flags.
 
 # The machine-readable copyright file Debian asks for, made from LICENSE
 # (cmake/License.cmake): its copyright line, then the licence's text as a

@@ -12,9 +12,17 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 
+set(plugins)
+set(installed_plugins)
 if(TARGET ostrivan)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+    foreach(folder_and_plugin IN ITEMS platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin)
+        string(REPLACE ":" ";" folder_and_plugin ${folder_and_plugin})
+        list(GET folder_and_plugin 0 folder)
+        list(GET folder_and_plugin 1 plugin)
+        install(FILES $<TARGET_FILE:Qt6::${plugin}> DESTINATION ${folder})
+        list(APPEND plugins $<TARGET_FILE:Qt6::${plugin}>)
+        list(APPEND installed_plugins ${folder}/$<TARGET_FILE_NAME:Qt6::${plugin}>)
+    endforeach()
     # Debian's qt6-translations-l10n: the same texts whatever the platform.
     set(OSTRIVAN_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "Qt's compiled translations (qtbase_*.qm)")
     foreach(language IN ITEMS de uk)
@@ -26,8 +34,8 @@ if(TARGET ostrivan)
 endif()
 
 # The DLLs the programs and plugins import, found where the build found
-# them: Qt's, and the compiler's runtime where Qt was linked to it. An
-# import found in none of those folders is Windows' own.
+# them: Qt's and the other libraries', and the compiler's runtime
+# (cmake/InstallWindowsDlls.cmake).
 set(search_folders $<TARGET_FILE_DIR:Qt6::Core>)
 foreach(runtime IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime} OUTPUT_VARIABLE found
@@ -47,16 +55,11 @@ foreach(program IN ITEMS ostrivan ostrivan-dat)
         list(APPEND programs $<TARGET_FILE:${program}>)
     endif()
 endforeach()
-set(plugins)
-if(TARGET ostrivan)
-    list(APPEND plugins $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
-endif()
 install(CODE "
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")
-    file(GET_RUNTIME_DEPENDENCIES EXECUTABLES \"${programs}\" MODULES \"${plugins}\"
-         RESOLVED_DEPENDENCIES_VAR dlls UNRESOLVED_DEPENDENCIES_VAR windows_own
-         DIRECTORIES \"${search_folders}\")
-    file(INSTALL \${dlls} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
+    set(objdump \"${CMAKE_OBJDUMP}\")
+    set(strip \"${CMAKE_STRIP}\")
+    set(scanned \"${programs};${plugins}\")
+    set(plugins \"${installed_plugins}\")
+    set(folders \"${search_folders}\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/InstallWindowsDlls.cmake\")
 ")

@@ -10,7 +10,8 @@
 # - the installer installs silently into a folder, with the Start menu
 #   entry and "Open with" for .dat, ostrivan-dat.exe answers --version
 #   there, and the silent uninstall leaves no file, folder, registry key
-#   or value behind.
+#   or value behind;
+# - built again from scratch in another folder, both are the same bytes.
 # Usage: scripts/check-windows-packages.sh BUILD_FOLDER [LINUX_BUILD]
 set -euo pipefail
 build=$(realpath "$1")
@@ -71,7 +72,7 @@ check_version "$unpacked/$top" "the unpacked zip"
 for program in ostrivan ostrivan-dat; do
     strings -el "$unpacked/$top/$program.exe" | grep -qxF "$version" || fail "$program.exe carries no version $version"
 done
-tests/ui/windows_smoke_test.sh "$unpacked/$top/ostrivan.exe" "$linux_build/ui/ostrivan" || failed=1
+tests/ui/windows_smoke_test.sh "$unpacked/$top/ostrivan.exe" "$linux_build" || failed=1
 
 # What the prefix holds: every file and folder of drive C, every registry
 # key and value (Wine's registry files, without the times it writes).
@@ -134,6 +135,17 @@ for own in "${windows_own[@]}"; do
 done
 [ -z "$left" ] || fail "the uninstall left behind:
 $left"
+
+# Reproducible: a whole build in a folder of another name and depth makes
+# the same bytes, so no date or path of the build is in them.
+again=$scratch/a/second
+started=$SECONDS
+output=$(scripts/package-windows.sh "$again" 2>&1) || { echo "$output" >&2; exit 1; }
+for package in "$zip" "$setup"; do
+    cmp -s "$package" "$again/$(basename "$package")" ||
+        fail "a second build in another folder makes another $(basename "$package")"
+done
+echo "windows package check: the second build took $((SECONDS - started)) s"
 
 [ $failed -eq 0 ] && echo "windows package check: $(basename "$zip") and $(basename "$setup") hold what they should, run, install and uninstall cleanly"
 exit $failed

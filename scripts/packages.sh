@@ -42,5 +42,6 @@ PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils man-db)
 WINDOWS_PACKAGE_PACKAGES=(nsis qt6-translations-l10n)
 # Their checks: the window of the Windows program under Wine on a virtual
 # display, found by its caption (xdotool), photographed (ImageMagick's
-# import) and read (tesseract-ocr), beside the Linux program's.
-WINDOWS_PACKAGE_CHECK_PACKAGES=(xvfb xauth xdotool imagemagick tesseract-ocr)
+# import) and read (tesseract-ocr), beside the Linux program's; fonts-wine
+# gives Wine the fonts Windows draws its dialogs with (Tahoma's like).
+WINDOWS_PACKAGE_CHECK_PACKAGES=(xvfb xauth xdotool imagemagick tesseract-ocr fonts-wine)

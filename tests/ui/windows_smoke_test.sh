@@ -52,33 +52,50 @@ find_window() {
     fail "no window named cars.dat on display :$display in $wait_seconds s"
 }
 
-# The heading and the rows of the list in the window, as OCR reads them:
-# the lines that start with the ID column, spaces made one. The list may
-# be painted a moment after the window shows: read until every car is.
+# The heading and the rows of the list in the window, as OCR reads them at
+# two enlargements: the lines that start with the ID column, with only
+# letters, digits, spaces (made one), points and dashes kept (the current
+# cell's frame reads as brackets), one reading after the other. A line
+# counts as shown when one reading has it whole. The list may be painted a
+# moment after the window shows: read until the first reading has every car.
+enlargements=(100% 150%)
 read_rows() {
-    local display=$1 id=$2 name=$3 deadline=$((SECONDS + wait_seconds)) rows=
+    local display=$1 id=$2 name=$3 deadline=$((SECONDS + wait_seconds)) size first
     while ((SECONDS < deadline)); do
         DISPLAY=:$display import -window "$id" "$scratch/$name.png"
-        convert "$scratch/$name.png" -colorspace Gray -resize 300% "$scratch/$name-large.png"
-        rows=$(tesseract "$scratch/$name-large.png" - --psm 6 2>/dev/null |
-            sed -n 's/[[:space:]]\+/ /g; s/ $//; /^\(ID\|[0-9]\+\) /p')
-        [ "$(grep -c '^[0-9]' <<<"$rows")" -ge "$cars" ] && break
+        : >"$scratch/$name.txt"
+        for size in "${enlargements[@]}"; do
+            convert "$scratch/$name.png" -colorspace Gray -resize "$size" "$scratch/$name-large.png"
+            tesseract "$scratch/$name-large.png" - --psm 6 2>/dev/null |
+                sed -n 's/[^[:alnum:][:space:].-]//g; s/[[:space:]]\+/ /g; s/^ //; s/ $//; /^\(ID\|[0-9]\+\) /p' \
+                    >>"$scratch/$name.txt"
+            [ -n "${first:-}" ] || first=$(wc -l <"$scratch/$name.txt")
+        done
+        ((first > cars)) && break
+        first=
         sleep 1
     done
-    echo "$rows"
 }
 
+# Both programs drawn at twice the size, where OCR reads them well: Qt
+# scales the Linux one, and Wine tells the Windows one that the screen has
+# 192 dots per inch (its setting, as winecfg writes it), so that Qt scales
+# it as on such a screen.
 start_display
 linux_display=$display
-(cd "$scratch" && DISPLAY=:$linux_display QT_QPA_PLATFORM=xcb exec "$linux_build/ui/ostrivan" cars.dat) >/dev/null 2>&1 &
+(cd "$scratch" && DISPLAY=:$linux_display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 exec "$linux_build/ui/ostrivan" cars.dat) >/dev/null 2>&1 &
 pids+=($!)
 linux_window=$(find_window "$linux_display" $!)
 [ -n "$linux_window" ] || fail "the Linux program ended without showing cars.dat"
-linux_rows=$(read_rows "$linux_display" "$linux_window" linux)
+read_rows "$linux_display" "$linux_window" linux
+# The Linux window's heading and rows as its first reading has them.
+linux_rows=$(head -$((cars + 1)) "$scratch/linux.txt")
+[ "$(grep -c '^[0-9]' <<<"$linux_rows")" -eq "$cars" ] || fail "the Linux window shows no $cars cars: $linux_rows"
 
-# Wine passes this environment on: Qt must take its own Windows platform.
+"$wine" reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
 start_display
 windows_display=$display
+# Qt must take its own Windows platform, whatever this environment says.
 start_windows_program() {
     (cd "$scratch" && DISPLAY=:$windows_display exec env -u QT_QPA_PLATFORM -u WINEPATH "$wine" "$exe" cars.dat) \
         >"$scratch/wine.log" 2>&1 &
@@ -93,13 +110,19 @@ if [ -z "$windows_window" ]; then
     start_windows_program
     [ -n "$windows_window" ] || fail "ostrivan.exe ended twice without showing cars.dat: $(cat "$scratch/wine.log")"
 fi
-windows_rows=$(read_rows "$windows_display" "$windows_window" windows)
+read_rows "$windows_display" "$windows_window" windows
 
-if [ "$(grep -c '^[0-9]' <<<"$windows_rows")" -ne "$cars" ] || [ "$windows_rows" != "$linux_rows" ]; then
-    fail "the windows show different rows (of $cars cars):
+# Each of the Linux window's lines read whole in the Windows one, and no
+# reading there with another car's row.
+missing=$(grep -vxF -f "$scratch/windows.txt" <<<"$linux_rows" || true)
+beyond=$(grep -E "^([$cars-9]|[0-9]{2,}) " "$scratch/windows.txt" || true)
+if [ -n "$missing" ] || [ -n "$beyond" ]; then
+    fail "the Windows program's window (under Wine) does not show what the Linux one does.
+Not read there: ${missing:-none}
+Rows of cars the file does not have: ${beyond:-none}
 --- Linux
 $linux_rows
---- Windows (under Wine)
-$windows_rows"
+--- Windows, each reading
+$(cat "$scratch/windows.txt")"
 fi
 echo "windows smoke test: ostrivan.exe under Wine shows the $cars cars of cars.dat as the Linux program does"
