@@ -76,11 +76,13 @@ tests/ui/windows_smoke_test.sh "$unpacked/$top/ostrivan.exe" "$linux_build" || f
 
 # What the prefix holds: every file and folder of drive C, every registry
 # key and value (Wine's registry files, without the times it writes).
-snapshot() {
+snapshot() {  # [user]: only the user's folder and registry
+    local folder=drive_c registries=("$WINEPREFIX"/user.reg "$WINEPREFIX"/system.reg)
+    [ -z "${1:-}" ] || { folder=drive_c/users; registries=("$WINEPREFIX"/user.reg); }
     "$wineserver" -w
-    (cd "$WINEPREFIX" && find drive_c | LC_ALL=C sort)
+    (cd "$WINEPREFIX" && find "$folder" | LC_ALL=C sort)
     # Wine dates the display driver anew each time it starts.
-    grep -hv -e '^#time=' -e '^"DriverDateData"=' "$WINEPREFIX"/{system,user}.reg | sed 's/^\(\[.*\]\) [0-9]*$/\1/'
+    grep -hv -e '^#time=' -e '^"DriverDateData"=' "${registries[@]}" | sed 's/^\(\[.*\]\) [0-9]*$/\1/'
 }
 # Windows has these from the start; a new Wine prefix makes them only for
 # the first program that needs them (a per-user program folder, and the
@@ -94,10 +96,14 @@ windows_own=(
     '\[Software\\\\Classes\\\\Applications\]'
     '\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\]'
 )
+# Another program is the default for .dat files: it stays so, and its key
+# stays when Ostrivan goes.
+"$wine" reg add 'HKCU\Software\Classes\.dat' /ve /d Other.Program /f >/dev/null 2>&1
 # A folder of the user's own (NSIS takes /D= only as the last argument and
 # unquoted, and Wine quotes an argument with a space, so the path has none).
 mkdir "$WINEPREFIX/drive_c/Tools"
 before=$(snapshot)
+before_user=$(snapshot user)
 folder='C:\Tools\Ostrivan'
 installed=$WINEPREFIX/drive_c/Tools/Ostrivan
 started=$SECONDS
@@ -116,10 +122,9 @@ for key in 'HKCU\Software\Classes\Applications\ostrivan.exe\SupportedTypes' \
     'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ostrivan'; do
     "$wine" reg query "$key" >/dev/null 2>&1 || fail "the installer did not write $key"
 done
-# "Open with" only: .dat gets no default program.
-if "$wine" reg query 'HKCU\Software\Classes\.dat' /ve 2>/dev/null | grep -q Ostrivan; then
-    fail "the installer made Ostrivan the default program of .dat"
-fi
+# "Open with" only: the default program of .dat stays the other one.
+"$wine" reg query 'HKCU\Software\Classes\.dat' /ve 2>/dev/null | grep -q Other.Program ||
+    fail "the installer changed the default program of .dat"
 check_version "$installed" "the installed folder"
 
 started=$SECONDS
@@ -129,12 +134,17 @@ run_once_more_if_it_fails "$wine" "$installed/uninstall.exe" /S || fail "the uni
 "$wineserver" -w
 "$wine" wineboot -r >/dev/null 2>&1
 echo "windows package check: the silent uninstall took $((SECONDS - started)) s"
-left=$(diff <(echo "$before") <(snapshot) | sed -n 's/^> //p' | grep -v '^$' || true)
+changes=$(diff <(echo "$before") <(snapshot) || true)
+left=$(sed -n 's/^> //p' <<<"$changes" | grep -v '^$' || true)
 for own in "${windows_own[@]}"; do
     left=$(grep -vx "$own" <<<"$left" || true)
 done
 [ -z "$left" ] || fail "the uninstall left behind:
 $left"
+# Only among the user's own: Wine's restart writes its devices anew.
+gone=$(diff <(echo "$before_user") <(snapshot user) | sed -n 's/^< //p' | grep -v '^$' || true)
+[ -z "$gone" ] || fail "the install and uninstall took away what was there before:
+$gone"
 
 # Reproducible: a whole build in a folder of another name and depth makes
 # the same bytes, so no date or path of the build is in them.

@@ -20,10 +20,9 @@ setup=$out/Ostrivan-$version-setup.exe
 find "$folder" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 files=$(cd "$folder" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 rm -f "$zip" "$setup"
-(cd "$out" && sed "s|^|$top/|" <<<"$files" >"$out/zip-files.txt" &&
-    TZ=UTC cmake -E tar cf "$zip" --format=zip --mtime="$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')" \
-        --files-from="$out/zip-files.txt")
-rm "$out/zip-files.txt"
+# Without the Unix extra fields (-X), which would hold the files' change
+# times, and without folder entries (-D); the DOS times in UTC.
+(cd "$out" && sed "s|^|$top/|" <<<"$files" | TZ=UTC zip -q -X -D -9 "$zip" -@)
 
 # The installer's list of files (res/windows/ostrivan.nsi): each file with
 # its folder, then the folders, the deepest first, for the uninstaller.

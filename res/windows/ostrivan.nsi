@@ -75,9 +75,19 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${COPYRIGHT}"
 !macroend
 
 ; Deletes a key of HKEY_CURRENT_USER only if it holds neither keys nor
-; values (DeleteRegKey /ifempty looks at keys only).
+; values, its default value included: DeleteRegKey /ifempty looks at keys
+; only, and so does Wine's SHDeleteEmptyKey. ReadRegStr fails on a default
+; value that is not there.
 !macro DeleteEmptyKey key
-    System::Call 'shlwapi::SHDeleteEmptyKeyW(p 0x80000001, w "${key}")'
+    EnumRegKey $0 HKCU "${key}" 0
+    EnumRegValue $1 HKCU "${key}" 0
+    ClearErrors
+    ReadRegStr $2 HKCU "${key}" ""
+    ${If} $0 == ""
+    ${AndIf} $1 == ""
+    ${AndIf} ${Errors}
+        DeleteRegKey HKCU "${key}"
+    ${EndIf}
 !macroend
 
 Section

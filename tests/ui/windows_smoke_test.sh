@@ -95,7 +95,8 @@ linux_rows=$(head -$((cars + 1)) "$scratch/linux.txt")
 "$wine" reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
 start_display
 windows_display=$display
-# Qt must take its own Windows platform, whatever this environment says.
+# Qt must take its own Windows platform, whatever this environment says
+# (Wine 8 passes no QT_ variable on; another might).
 start_windows_program() {
     (cd "$scratch" && DISPLAY=:$windows_display exec env -u QT_QPA_PLATFORM -u WINEPATH "$wine" "$exe" cars.dat) \
         >"$scratch/wine.log" 2>&1 &
