@@ -17,7 +17,6 @@ set -euo pipefail
 build=$(realpath "$1")
 linux_build=$(realpath "${2:-build/release}")
 cd "$(dirname "$0")/.."
-source_dir=$PWD
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip=$build/Ostrivan-$version-windows-x64.zip
 setup=$build/Ostrivan-$version-setup.exe
@@ -74,15 +73,22 @@ for program in ostrivan ostrivan-dat; do
 done
 tests/ui/windows_smoke_test.sh "$unpacked/$top/ostrivan.exe" "$linux_build" || failed=1
 
-# What the prefix holds: every file and folder of drive C, every registry
-# key and value (Wine's registry files, without the times it writes).
+# What the prefix holds: every file and folder of drive C, and every
+# registry key and value of the user's and of the machine's software, each
+# value with its key (Wine's registry files, without the times it writes;
+# the rest of the machine's registry is the devices, which Wine writes
+# anew as it starts).
+registry() {  # FILE PREFIX: the keys that start with PREFIX and their values
+    PREFIX=$2 awk '/^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key); shown = index(key, ENVIRON["PREFIX"]) == 1
+                         if (shown) print key; next }
+        /^#/ || !NF { next }
+        shown { print key " " $0 }' "$1"
+}
 snapshot() {  # [user]: only the user's folder and registry
-    local folder=drive_c registries=("$WINEPREFIX"/user.reg "$WINEPREFIX"/system.reg)
-    [ -z "${1:-}" ] || { folder=drive_c/users; registries=("$WINEPREFIX"/user.reg); }
     "$wineserver" -w
-    (cd "$WINEPREFIX" && find "$folder" | LC_ALL=C sort)
-    # Wine dates the display driver anew each time it starts.
-    grep -hv -e '^#time=' -e '^"DriverDateData"=' "${registries[@]}" | sed 's/^\(\[.*\]\) [0-9]*$/\1/'
+    (cd "$WINEPREFIX" && find "drive_c${1:+/users}" | LC_ALL=C sort)
+    registry "$WINEPREFIX/user.reg" '['
+    [ -n "${1:-}" ] || registry "$WINEPREFIX/system.reg" '[Software\\'
 }
 # Windows has these from the start; a new Wine prefix makes them only for
 # the first program that needs them (a per-user program folder, and the
