@@ -10,17 +10,18 @@ set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 # The libraries built for Windows: OSTRIVAN_WINDOWS_DEPS holds a link to
-# each one's folder (scripts/windows-deps.sh). They are searched by their
-# real folders, which their package files name, then the compiler's own;
-# pkg-config reads their package files, never this machine's. A
-# try_compile reads this file again without OSTRIVAN_WINDOWS_DEPS: it
-# keeps the environment the project set.
+# each one's folder (scripts/windows-deps.sh). They are searched through
+# the links, so that the cache keeps what it found when a link moves to a
+# new build, and in their real folders, which pkg-config's files name;
+# then the compiler's own. pkg-config reads their package files, never
+# this machine's. A try_compile reads this file again without
+# OSTRIVAN_WINDOWS_DEPS: it keeps the environment the project set.
 set(CMAKE_FIND_ROOT_PATH)
 if(OSTRIVAN_WINDOWS_DEPS)
     file(GLOB ostrivan_windows_deps ${OSTRIVAN_WINDOWS_DEPS}/*)
     foreach(link IN LISTS ostrivan_windows_deps)
         file(REAL_PATH ${link} folder)
-        list(APPEND CMAKE_FIND_ROOT_PATH ${folder})
+        list(APPEND CMAKE_FIND_ROOT_PATH ${link} ${folder})
     endforeach()
 endif()
 list(APPEND CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)

@@ -61,7 +61,11 @@ build_qtbase() {
     # Qt's DLLs need the compiler's runtime; beside them, one folder runs all.
     cp "/usr/lib/gcc/$host/12-posix/libstdc++-6.dll" "/usr/lib/gcc/$host/12-posix/libgcc_s_seh-1.dll" \
         "/usr/$host/lib/libwinpthread-1.dll" "$stage$prefix/bin/"
+    # Qt's own texts in every language, where Qt looks for them: Debian's
+    # (qt6-translations-l10n), which are the same on every system.
+    install -D -m 644 -t "$stage$prefix/translations" /usr/share/qt6/translations/qtbase_*.qm
 }
+qtbase_translations="$(dpkg-query -W -f '${Package} ${Version}' qt6-translations-l10n)"
 
 # SQLite with the options Debian's libsqlite3 is built with (debian/rules),
 # as a static library: its one-file amalgamation made by the source's own
@@ -106,7 +110,7 @@ trap '[ -z "$scratch" ] || rm -rf "$scratch"' INT TERM
 cached() {
     local name="$1" source="$2" binary="$3" version key prefix stage
     version="$(source_version "$binary")"
-    key="$( (declare -f "build_$name" fetch_source; declare -p "${name}_options" "${name}_cflags" 2>/dev/null || true
+    key="$( (declare -f "build_$name" fetch_source; declare -p "${name}_options" "${name}_cflags" "${name}_translations" 2>/dev/null || true
         echo "$compiler") | sha256sum | cut -c1-12)"
     prefix="$cache/$source-$version-$key"
     if [ ! -d "$prefix" ]; then

@@ -22,8 +22,11 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     // Qt has taken the user's locale; the system's error texts stay English
     // like the tool's own, so that no message is half one language and half
-    // another, and scripts read the same words everywhere.
+    // another, and scripts read the same words everywhere. (Windows' C
+    // library has no message locale: its texts are English already.)
+#ifdef LC_MESSAGES
     std::setlocale(LC_MESSAGES, "C");
+#endif
     // On the descriptors, not on stdout and stderr: through the C library's
     // buffer a failed write would only show at exit, unchecked.
     // File names as the system's bytes: Qt's own list would replace those that are no UTF-8.

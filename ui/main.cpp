@@ -3,6 +3,7 @@
 #include "ui/ProgramArguments.h"
 #include "ui/ProgramName.h"
 #include "ui/platform/MessageBox.h"
+#include "ui/platform/PrintedText.h"
 
 #include "file/FileSizeLimit.h"
 #include "file/LockWait.h"
@@ -33,16 +34,10 @@ bool HasDisplay()
 #endif
 }
 
-bool Print(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::fwrite(bytes.constData(), 1, bytes.size(), stream) == size_t(bytes.size()) && std::fflush(stream) == 0;
-}
-
 // The answer to --help or --version; one that cannot be given says why.
 int Answer(const QString& text)
 {
-    if (Print(stdout, text)) return EXIT_SUCCESS;
+    if (PrintText(stdout, text)) return EXIT_SUCCESS;
     std::fprintf(stderr, "ostrivan: standard output: cannot write: %s\n", std::strerror(errno));
     return EXIT_FAILURE;
 }
@@ -59,7 +54,7 @@ int main(int argc, char** argv)
             return Answer(QStringLiteral("ostrivan %1 (%2)\n")
                               .arg(QLatin1String(kOstrivanVersion), QLatin1String(kOstrivanReleaseDate)));
         case ProgramArguments::Action::UsageError:
-            Print(stderr, arguments.error + u'\n');
+            PrintText(stderr, arguments.error + u'\n');
             return 2;
         case ProgramArguments::Action::ShowWindow:
             break;

@@ -7,7 +7,11 @@
 #include <stdexcept>
 
 namespace {
-QString QtPath(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
+// With '/' between names, as Qt writes every path it gives back.
+QString QtPath(const std::filesystem::path& path)
+{
+    return QDir::fromNativeSeparators(QString::fromStdU16String(path.u16string()));
+}
 }  // namespace
 
 QString QtScratchFolder::Folder() const { return QtPath(folder()); }

@@ -13,7 +13,7 @@
 // test's own, so that is the machine failing, not the code under test.
 class QtScratchFolder : public ScratchFolder {
 public:
-    // The folder itself.
+    // The folder itself, with '/' between names as Qt gives paths.
     QString Folder() const;
     // The path of `name` inside the folder; nothing is created.
     QString Path(const QString& name) const;

@@ -4,8 +4,8 @@
 
 #include <QFile>
 
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -120,7 +120,7 @@ TEST_F(Commands, ExportThatCannotBeWrittenLeavesNoFile)
 TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
 {
     const QString alias = dir.Path("alias.dat");
-    ASSERT_EQ(::link(QFile::encodeName(dat).constData(), QFile::encodeName(alias).constData()), 0);
+    std::filesystem::create_hard_link(dat.toStdU16String(), alias.toStdU16String());
     const QString link = dir.Path("link.dat");
     ASSERT_TRUE(QFile::link(dat, link));
     struct Case {

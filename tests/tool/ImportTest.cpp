@@ -1,14 +1,11 @@
-#include "data/AddressSanitizer.h"
 #include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
 #include "tool/InventoryFile.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 #include <limits>
-#include <sys/resource.h>
 
 namespace {
 
@@ -290,46 +287,6 @@ TEST(Import, TakesTheDelimiterOfTheHeadingOrOfDashD)
     const ToolRun wrong = RunTool({"import", dir.Path("cars-;.csv"), "-d", ",", "-q", "-o", dir.Path("wrong.dat")});
     EXPECT_EQ(wrong.exitCode, 3);
     EXPECT_TRUE(wrong.err.contains(":1: the first line must be the header")) << wrong.err.toStdString();
-}
-
-// An endless pipe that is no inventory CSV is refused on its first line:
-// the run, with far less memory than the stream would fill, reads no more.
-TEST(Import, AWrongHeaderOnStandardInputEndsTheReadAtOnce)
-{
-#ifdef OSTRIVAN_ADDRESS_SANITIZER
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-#endif
-    QtScratchFolder dir;
-    const struct {
-        QStringList line;  // what yes repeats
-        QStringList options;
-    } cases[] = {
-        {{}, {}},
-        {{"Brand;Model;Year"}, {}},
-        {{"Brand,Model,Door count,Year,Plate no."}, {"-d", ";"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line.join(' ').toStdString());
-        QProcess yes;
-        QProcess tool;
-        yes.setStandardOutputProcess(&tool);
-        tool.setChildProcessModifier([] {
-            const rlimit limit{256 << 20, 256 << 20};
-            ::setrlimit(RLIMIT_AS, &limit);
-        });
-        yes.start(QStringLiteral("yes"), c.line);
-        tool.start(QStringLiteral(OSTRIVAN_DAT_PATH),
-                   QStringList{"import", "-", "-o", dir.Path("out.dat")} + c.options);
-        ASSERT_TRUE(tool.waitForFinished(60000));
-        yes.kill();
-        yes.waitForFinished();
-        EXPECT_EQ(tool.exitCode(), 3);
-        EXPECT_EQ(tool.readAllStandardError().toStdString(),
-                  "ostrivan-dat: standard input:1: the first line must be the header \"Brand,Model,Door "
-                  "count,Year,Plate no.\", "
-                  "optionally with an \"ID\" column first\n");
-        EXPECT_FALSE(QFile::exists(dir.Path("out.dat")));
-    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "data/AddressSanitizer.h"
 #include "tests/support/InventoryGenerator.h"
 #include "tests/support/SampleInventory.h"
 #include "tests/tool/ToolTestSupport.h"
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 // The built executable, end to end: arguments, standard streams and exit
@@ -238,6 +240,46 @@ TEST(Process, ProgressShowsOnATerminalAndIsCleared)
         const ToolRun piped =
             RunToolProcess(c.arguments, [&](QProcess& process) { process.setProcessEnvironment(environment); });
         EXPECT_EQ(piped.err, "");
+    }
+}
+
+// An endless pipe that is no inventory CSV is refused on its first line:
+// the run, with far less memory than the stream would fill, reads no more.
+TEST(Import, AWrongHeaderOnStandardInputEndsTheReadAtOnce)
+{
+#ifdef OSTRIVAN_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    QtScratchFolder dir;
+    const struct {
+        QStringList line;  // what yes repeats
+        QStringList options;
+    } cases[] = {
+        {{}, {}},
+        {{"Brand;Model;Year"}, {}},
+        {{"Brand,Model,Door count,Year,Plate no."}, {"-d", ";"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.join(' ').toStdString());
+        QProcess yes;
+        QProcess tool;
+        yes.setStandardOutputProcess(&tool);
+        tool.setChildProcessModifier([] {
+            const rlimit limit{256 << 20, 256 << 20};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        yes.start(QStringLiteral("yes"), c.line);
+        tool.start(QStringLiteral(OSTRIVAN_DAT_PATH),
+                   QStringList{"import", "-", "-o", dir.Path("out.dat")} + c.options);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        yes.kill();
+        yes.waitForFinished();
+        EXPECT_EQ(tool.exitCode(), 3);
+        EXPECT_EQ(tool.readAllStandardError().toStdString(),
+                  "ostrivan-dat: standard input:1: the first line must be the header \"Brand,Model,Door "
+                  "count,Year,Plate no.\", "
+                  "optionally with an \"ID\" column first\n");
+        EXPECT_FALSE(QFile::exists(dir.Path("out.dat")));
     }
 }
 

@@ -2,7 +2,6 @@
 #include "file/DatabaseFile.h"
 #include "file/SystemPaths.h"
 #include "tests/support/FileContents.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtScratchFolder.h"
@@ -281,51 +280,6 @@ private slots:
         QCOMPARE(box.caption, QStringLiteral("File already exists"));
         QCOMPARE(LoadDatabaseFile(existing).cars.size(), size_t(2));
         QVERIFY(!QFile::exists(Path("caf\\xe9.dat")));  // the name as messages show it
-    }
-
-    void failedSaveLeavesTheOldFileIntact()
-    {
-        const QString path = MakeTwoCarFile("cars.dat");
-        const QByteArray before = Contents(path);
-        MainDialog window;
-        SetCurrentFile(window, path);
-        FillInventory(window, 500);  // far beyond the limit below
-
-        SeenMessageBox box;
-        {
-            const FileSizeLimit limit(before.size() + 100);
-            ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &box)});
-            Click(SaveButton(window));
-        }
-        QCOMPARE(box.caption, QStringLiteral("Error"));
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
-        QVERIFY2(box.text.contains("File too large"), qPrintable(box.text));  // the system's reason
-        QCOMPARE(Contents(path), before);
-        QCOMPARE(folder_->Files(), QStringList{"cars.dat"});  // no leftovers
-        QCOMPARE(theDatabase.cars.size(), size_t(500));
-        QCOMPARE(CurrentPath(window), path);
-    }
-
-    void failedSaveAsStillNamesTheNewFileAndSaveRetriesIt()
-    {
-        MainDialog window;
-        FillInventory(window, 500);
-        SeenMessageBox box;
-        {
-            const FileSizeLimit limit(1000);
-            ModalAnswerer answers(
-                {ModalAnswerer::ChooseFile(Path("big.dat")), ModalAnswerer::Press(QMessageBox::Ok, &box)});
-            Click(SaveAsButton(window));
-        }
-        QVERIFY2(box.text.startsWith("Failed to save database\n\n"), qPrintable(box.text));
-        QCOMPARE(CurrentPath(window), Path("big.dat"));
-        QCOMPARE(window.windowTitle(), QStringLiteral("big.dat - Ostrivan"));
-        QVERIFY(!QFile::exists(Path("big.dat")));
-
-        ModalAnswerer none;
-        Click(SaveButton(window));
-        QCOMPARE(LoadDatabaseFile(Path("big.dat")).cars.size(), size_t(500));
     }
 
     void saveIntoAMissingFolderSaysWhy()

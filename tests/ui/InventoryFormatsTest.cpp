@@ -5,7 +5,6 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ExportedBytes.h"
 #include "tests/support/FileContents.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtScratchFolder.h"
@@ -159,8 +158,8 @@ private slots:
     }
 
     // Saved back, a JSON file is kept as safe as an inventory data file:
-    // another program's change is noticed, and a failed write leaves the
-    // file as it was.
+    // another program's change is noticed (a failed write is in
+    // FullDiskSavesTest).
     void aJsonFileIsSavedAsSafely()
     {
         Database source;
@@ -183,14 +182,6 @@ private slots:
             Click(SaveButton(window));
         }
         QCOMPARE(changed.caption, QStringLiteral("File changed"));
-        SeenMessageBox error;
-        {
-            const FileSizeLimit limit(100);
-            ModalAnswerer answers(
-                {ModalAnswerer::Press(QMessageBox::Yes), ModalAnswerer::Press(QMessageBox::Ok, &error)});
-            Click(SaveButton(window));
-        }
-        QCOMPARE(error.text, QStringLiteral("Failed to save database\n\ncars.json: cannot write: File too large"));
         QCOMPARE(folder_->Read("cars.json"), theirs);
         QCOMPARE(folder_->Files(), (QStringList{"cars.json", "mine.dat"}));
     }

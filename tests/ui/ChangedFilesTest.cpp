@@ -2,7 +2,6 @@
 #include "file/DatabaseFile.h"
 #include "file/InventoryLock.h"
 #include "tests/support/FileContents.h"
-#include "tests/support/FileNodes.h"
 #include "tests/support/MainWindowDriver.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtScratchFolder.h"
@@ -33,9 +32,8 @@ const QString kChangedText = QStringLiteral(
 }  // namespace
 
 // Save notices a file that another program changed or replaced since the
-// window opened or saved it, and asks before overwriting it; Open and Save
-// leave FIFOs, devices and folders alone.
-class ChangedAndNonRegularFilesTest : public QObject {
+// window opened or saved it, and asks before overwriting it.
+class ChangedFilesTest : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<QtScratchFolder> folder_;
@@ -167,53 +165,7 @@ private slots:
         QCOMPARE(seen.caption, QStringLiteral("File already exists"));
         QCOMPARE(LoadDatabaseFile(folder_->Path("cars.dat")).cars.size(), size_t(3));
     }
-
-    void openRefusesWhatIsNotARegularFileAtOnce_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("FIFO without a writer") << static_cast<int>(NodeKind::Fifo);
-        QTest::newRow("copy of /dev/zero") << static_cast<int>(NodeKind::CharDevice);
-        QTest::newRow("folder") << static_cast<int>(NodeKind::Folder);
-    }
-
-    // The inventory, the path and the caption stay; the message says why.
-    void openRefusesWhatIsNotARegularFileAtOnce()
-    {
-        QFETCH(int, kind);
-        const QString node = folder_->Path("node.dat");
-        const std::string why = MakeNode(node.toStdString(), static_cast<NodeKind>(kind));
-        if (!why.empty()) QSKIP(why.c_str());
-        MainDialog window;
-        OpenTwoCarFile(window);
-
-        SeenMessageBox seen;
-        ModalAnswerer answers({ModalAnswerer::Press(QMessageBox::Ok, &seen)});
-        // An open that blocked would hang here; ctest's timeout ends it.
-        QVERIFY(!window.OpenDatabaseFile(node));
-        QCOMPARE(seen.caption, QStringLiteral("Error"));
-        QCOMPARE(seen.text, "Failed to load database\n\n\u201c" + node + "\u201d is not a regular file.");
-        QCOMPARE(theDatabase.cars.size(), size_t(2));
-        QCOMPARE(CurrentPath(window), folder_->Path("cars.dat"));
-        QCOMPARE(window.windowTitle(), QStringLiteral("cars.dat - Ostrivan"));
-    }
-
-    // Save As may name a FIFO or a device, and the user may say Yes to
-    // overwriting it: the save still refuses, and the node stays what it is.
-    void saveNeverReplacesWhatIsNotARegularFile()
-    {
-        const QString node = folder_->Path("node.dat");
-        QVERIFY(MakeNode(node.toStdString(), NodeKind::Fifo).empty());
-        MainDialog window;
-        AddTestCar(theDatabase, u"Saab", u"900", 1985, u"S 900");
-        SeenMessageBox seen;
-        ModalAnswerer answers({ModalAnswerer::ChooseFile(node), ModalAnswerer::Press(QMessageBox::Yes),
-                               ModalAnswerer::Press(QMessageBox::Ok, &seen)});
-        Click(SaveAsButton(window));
-        QCOMPARE(seen.text, "Failed to save database\n\n\u201c" + node + "\u201d is not a regular file.");
-        QCOMPARE(NodeType(node.toStdString()), mode_t(S_IFIFO));
-        QCOMPARE(theDatabase.cars.size(), size_t(1));
-    }
 };
 
-QTEST_MAIN(ChangedAndNonRegularFilesTest)
-#include "ChangedAndNonRegularFilesTest.moc"
+QTEST_MAIN(ChangedFilesTest)
+#include "ChangedFilesTest.moc"
