@@ -23,10 +23,9 @@ if(TARGET ostrivan)
         list(APPEND plugins $<TARGET_FILE:Qt6::${plugin}>)
         list(APPEND installed_plugins ${folder}/$<TARGET_FILE_NAME:Qt6::${plugin}>)
     endforeach()
-    # Debian's qt6-translations-l10n: the same texts whatever the platform.
-    set(OSTRIVAN_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "Qt's compiled translations (qtbase_*.qm)")
+    # Those that Qt for Windows holds beside its DLLs (scripts/windows-deps.sh).
     foreach(language IN ITEMS de uk)
-        install(FILES ${OSTRIVAN_QT_TRANSLATIONS}/qtbase_${language}.qm DESTINATION translations)
+        install(FILES $<TARGET_FILE_DIR:Qt6::Core>/../translations/qtbase_${language}.qm DESTINATION translations)
     endforeach()
     # Without it Qt would look for its translations beside its own prefix,
     # which a folder the user chose does not have.

@@ -38,7 +38,8 @@ PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils man-db)
 # The Windows packages: zip packs the portable one, leaving out what would
 # make two runs differ (the files' change times); nsis makes the installer
 # (makensis, with its 64-bit stubs, so that it runs under wine64 alone);
-# qt6-translations-l10n holds Qt's own translations, which both ship as
+# qt6-translations-l10n holds Qt's own translations, which
+# scripts/windows-deps.sh puts beside Qt for Windows and both ship, as
 # Windows has no package to take them from.
 WINDOWS_PACKAGE_PACKAGES=(zip nsis qt6-translations-l10n)
 # Their checks: the window of the Windows program under Wine on a virtual
