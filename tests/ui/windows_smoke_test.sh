@@ -96,9 +96,11 @@ linux_rows=$(head -$((cars + 1)) "$scratch/linux.txt")
 start_display
 windows_display=$display
 # Qt must take its own Windows platform, whatever this environment says
-# (Wine 8 passes no QT_ variable on; another might).
+# (Wine hands a program QT_ variables only under WINEQT_ names), and find
+# its DLLs beside the program only.
 start_windows_program() {
-    (cd "$scratch" && DISPLAY=:$windows_display exec env -u QT_QPA_PLATFORM -u WINEPATH "$wine" "$exe" cars.dat) \
+    (cd "$scratch" && DISPLAY=:$windows_display exec env -u WINEQT_QPA_PLATFORM -u QT_QPA_PLATFORM -u WINEPATH \
+        "$wine" "$exe" cars.dat) \
         >"$scratch/wine.log" 2>&1 &
     pids+=($!)
     windows_window=$(find_window "$windows_display" $!)
