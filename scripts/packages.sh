@@ -15,7 +15,8 @@ BUILD_PACKAGES=(ca-certificates g++ make cmake pkg-config qt6-base-dev libgl-dev
 # strace: the tool's tests kill an import at each system call that touches
 # the inventory (skipped without it).
 # qt6-translations-l10n: Qt's own texts (the message boxes' buttons) in
-# German and Ukrainian, which the language test expects.
+# German and Ukrainian, which the language test expects (the Qt built for
+# Windows takes them too).
 # poppler-utils: pdftotext reads back the PDFs the window exports.
 # postgresql: the server (15) that the tests and benchmarks of push and pull
 # start for themselves (initdb, postgres, and psql as the benchmarks' yardstick).

@@ -1,5 +1,6 @@
 #include "tests/support/MainWindowDriver.h"
 
+#include "tests/support/TestInventory.h"
 #include "ui/CarListModel.h"
 #include "ui/MainDialog.h"
 
@@ -51,6 +52,12 @@ QPushButton* AddModelButton(const MainDialog& window) { return MainWindowDriver:
 QString CurrentPath(const MainDialog& window) { return window.Document().CurrentPath(); }
 void SetCurrentFile(MainDialog& window, const QString& path) { window.Document().SetCurrentFile(path); }
 void SetModified(MainDialog& window, bool modified) { window.Document().SetModified(modified); }
+
+void FillInventory(MainDialog& window, int count)
+{
+    AddTestCars(theDatabase, count, u"Lada");
+    window.RefreshCarList();
+}
 
 void ClickHeading(MainDialog& window, int column)
 {

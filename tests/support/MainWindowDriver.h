@@ -38,3 +38,5 @@ QString CurrentPath(const MainDialog& window);
 void SetCurrentFile(MainDialog& window, const QString& path);
 // Sets or clears the unsaved mark, as an edit or a save would.
 void SetModified(MainDialog& window, bool modified);
+// Adds `count` cars of one brand to theDatabase and shows them.
+void FillInventory(MainDialog& window, int count);

@@ -48,13 +48,6 @@ private:
         return Path(name);
     }
 
-    // Fills theDatabase with `count` cars and shows them.
-    static void FillInventory(MainDialog& window, int count)
-    {
-        AddTestCars(theDatabase, count, u"Lada");
-        window.RefreshCarList();
-    }
-
     static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 private slots:

@@ -25,13 +25,6 @@ private:
 
     QString Path(const QString& name) const { return folder_->Path(name); }
 
-    // Fills theDatabase with `count` cars and shows them.
-    static void FillInventory(MainDialog& window, int count)
-    {
-        AddTestCars(theDatabase, count, u"Lada");
-        window.RefreshCarList();
-    }
-
     static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 private slots:
