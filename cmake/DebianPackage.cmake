@@ -1,19 +1,13 @@
 # cpack -G DEB in the build folder makes the Debian package; its
 # dependencies are computed from the programs' shared libraries, and libpq
 # is named by hand.
-# scripts/package.sh builds it with Debian's hardening flags.
+# scripts/package-debian.sh builds it with Debian's hardening flags.
 
-# The machine-readable copyright file Debian asks for, made from LICENSE:
-# its copyright line, then the licence's text as a field's continuation
-# lines (a blank line written as " .").
-set(license ${PROJECT_SOURCE_DIR}/LICENSE)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${license})
-file(READ ${license} license_text)
-if(NOT license_text MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+)$")
-    message(FATAL_ERROR "LICENSE: no copyright line followed by the licence's text")
-endif()
-set(holders "${CMAKE_MATCH_1}")
-string(STRIP "${CMAKE_MATCH_2}" terms)
+# The machine-readable copyright file Debian asks for, made from LICENSE
+# (cmake/License.cmake): its copyright line, then the licence's text as a
+# field's continuation lines (a blank line written as " .").
+set(holders "${OSTRIVAN_COPYRIGHT_HOLDERS}")
+set(terms "${OSTRIVAN_LICENSE_TERMS}")
 string(REGEX REPLACE "\n\n" "\n.\n" terms "${terms}")
 string(REPLACE "\n" "\n " terms "${terms}")
 set(doc ${PROJECT_BINARY_DIR}/doc)

@@ -3,7 +3,8 @@
 icons/*.png, these also at twice the size (name@2x.png) for screens scaled
 to 200 %, and the application icon in the layout of the desktop's icon
 theme, icons/hicolor/, at 16 to 256 pixels and as SVG, all from the same
-shapes (the program's window takes every size of it). Standard library
+shapes (the program's window takes every size of it), and those sizes
+together as the Windows executables' icon, windows/ostrivan.ico. Standard library
 only, so anyone can redraw them: python3 res/draw_icons.py"""
 
 import math
@@ -97,6 +98,21 @@ def write_png(path, size, pixels):
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
                   + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+
+
+def write_ico(path, pngs):
+    """An icon file of PNG images, one per size (Windows Vista and later,
+    and Wine, read PNG at every size); pngs maps a size to its PNG's bytes."""
+    header = struct.pack("<HHH", 0, 1, len(pngs))  # reserved, type 1: icon, count
+    offset = len(header) + 16 * len(pngs)
+    entries, images = b"", b""
+    for size, png in sorted(pngs.items()):
+        # Width and height 0 stand for 256; no palette, 1 plane, 32 bits.
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(png), offset)
+        images += png
+        offset += len(png)
+    with open(path, "wb") as out:
+        out.write(header + entries + images)
 
 
 def write_svg(path, size, layers):
@@ -211,10 +227,14 @@ if __name__ == "__main__":
         size, draw = PICTURES[name]
         write_png(os.path.join(folder, name.replace(".png", "@2x.png")), 2 * size,
                   render(2 * size, draw(), drawn_at=size))
+    pngs = {}
     for size in THEME_SIZES:
         theme = os.path.join(folder, "hicolor", f"{size}x{size}", "apps")
         os.makedirs(theme, exist_ok=True)
         write_png(os.path.join(theme, "ostrivan.png"), size, render(size, application_icon(), drawn_at=256))
+        with open(os.path.join(theme, "ostrivan.png"), "rb") as png:
+            pngs[size] = png.read()
+    write_ico(os.path.join(os.path.dirname(folder), "windows", "ostrivan.ico"), pngs)
     scalable = os.path.join(folder, "hicolor", "scalable", "apps")
     os.makedirs(scalable, exist_ok=True)
     write_svg(os.path.join(scalable, "ostrivan.svg"), 256, application_icon())

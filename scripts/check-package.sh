@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the Debian package from a configured build folder (scripts/package.sh
+# Makes the Debian package from a configured build folder (scripts/package-debian.sh
 # makes one) and checks it: lintian finds no error and no warning; it
 # installs like a desktop program (both programs, the desktop entry, the
 # icons, the metainfo (valid), the man pages, the completion, the copyright
@@ -14,7 +14,7 @@ build=$(realpath "$1")
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 
-# Dated as scripts/package.sh dates it.
+# Dated as scripts/package-debian.sh dates it.
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l CHANGELOG -STimestamp)
 export SOURCE_DATE_EPOCH
 rm -f "$build"/ostrivan_*.deb
@@ -104,7 +104,7 @@ done
 again=$(mktemp -d)
 trap 'rm -rf "$root" "$again"' EXIT
 started=$SECONDS
-output=$(scripts/package.sh "$again/a/second" 2>&1) || { echo "$output" >&2; exit 1; }
+output=$(scripts/package-debian.sh "$again/a/second" 2>&1) || { echo "$output" >&2; exit 1; }
 if ! cmp -s "$package" "$again"/a/second/ostrivan_*.deb; then
     echo "package check: a second build of the package in another folder differs from $(basename "$package")" >&2
     failed=1

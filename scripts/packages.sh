@@ -36,3 +36,15 @@ PACKAGE_PACKAGES=(dpkg-dev)
 # Its checks: Debian's own (lintian), and the validators of AppStream
 # metadata, desktop entries and man pages on what it installs.
 PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils man-db)
+# The Windows packages: zip packs the portable one, leaving out what would
+# make two runs differ (the files' change times); nsis makes the installer
+# (makensis, with its 64-bit stubs, so that it runs under wine64 alone);
+# qt6-translations-l10n holds Qt's own translations, which
+# scripts/windows-deps.sh puts beside Qt for Windows and both ship, as
+# Windows has no package to take them from.
+WINDOWS_PACKAGE_PACKAGES=(zip nsis qt6-translations-l10n)
+# Their checks: the window of the Windows program under Wine on a virtual
+# display, found by its caption (xdotool), photographed (ImageMagick's
+# import) and read (tesseract-ocr), beside the Linux program's; fonts-wine
+# gives Wine the fonts Windows draws its dialogs with (Tahoma's like).
+WINDOWS_PACKAGE_CHECK_PACKAGES=(xvfb xauth xdotool imagemagick tesseract-ocr fonts-wine)

@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${PORTABILITY_PACKAGES[@]}" \
-    "${PACKAGE_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}"
+    "${PACKAGE_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}" "${WINDOWS_PACKAGE_PACKAGES[@]}" \
+    "${WINDOWS_PACKAGE_CHECK_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 
 # Formatting and the layers' includes, before anything is built.
@@ -18,7 +19,7 @@ ctest --preset default --parallel "$(nproc)"
 
 # The Debian package, built as scripts/package.sh builds it, and what it
 # holds; it is installed and removed again.
-scripts/package.sh
+scripts/package-debian.sh
 scripts/check-package.sh build/package
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -41,6 +42,13 @@ cmake --build --preset windows --parallel "$(nproc)"
 ctest --preset windows --parallel "$(nproc)"
 # The two editions' tools on the same files write the same bytes.
 tests/editions/same_bytes.sh build/release build/windows
+
+# The Windows zip and installer, built as scripts/package.sh builds them,
+# and what they hold; under Wine the shipped ostrivan.exe shows an
+# inventory as the Linux build does, and the installer installs and
+# uninstalls again.
+scripts/package-windows.sh
+scripts/check-windows-packages.sh build/package-windows build/release
 
 # A minute of fuzzing the loader; a finding fails the run.
 fuzz/run.sh 60
