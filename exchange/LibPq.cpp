@@ -33,6 +33,7 @@ LibPq Load()
     };
     find(pq.PQclear, "PQclear");
     find(pq.PQconnectdbParams, "PQconnectdbParams");
+    find(pq.PQconnectionNeedsPassword, "PQconnectionNeedsPassword");
     find(pq.PQerrorMessage, "PQerrorMessage");
     find(pq.PQexec, "PQexec");
     find(pq.PQfinish, "PQfinish");
@@ -52,6 +53,7 @@ LibPq Load()
     find(pq.PQsendQueryParams, "PQsendQueryParams");
     find(pq.PQsetNoticeProcessor, "PQsetNoticeProcessor");
     find(pq.PQstatus, "PQstatus");
+    find(pq.PQuser, "PQuser");
     if (!missing.isEmpty())
         throw Unloadable(QStringLiteral("%1 lacks %2").arg(library.fileName(), missing.join(QStringLiteral(", "))));
     return pq;

@@ -9,6 +9,7 @@
 struct LibPq {
     decltype(&::PQclear) PQclear = nullptr;
     decltype(&::PQconnectdbParams) PQconnectdbParams = nullptr;
+    decltype(&::PQconnectionNeedsPassword) PQconnectionNeedsPassword = nullptr;
     decltype(&::PQerrorMessage) PQerrorMessage = nullptr;
     decltype(&::PQexec) PQexec = nullptr;
     decltype(&::PQfinish) PQfinish = nullptr;
@@ -28,6 +29,7 @@ struct LibPq {
     decltype(&::PQsendQueryParams) PQsendQueryParams = nullptr;
     decltype(&::PQsetNoticeProcessor) PQsetNoticeProcessor = nullptr;
     decltype(&::PQstatus) PQstatus = nullptr;
+    decltype(&::PQuser) PQuser = nullptr;
 };
 
 // libpq, loaded on the first call by its plain name through the system's

@@ -126,6 +126,10 @@ Built on:
         <source>Page %1 of %2</source>
         <translation>Сторінка %1 з %2</translation>
     </message>
+    <message>
+        <source>Print…</source>
+        <translation>Друк…</translation>
+    </message>
 </context>
 <context>
     <name>CsvTable</name>
@@ -335,10 +339,6 @@ Built on:
         <translation>Повторити %1</translation>
     </message>
     <message>
-        <source>Print…</source>
-        <translation>Друк…</translation>
-    </message>
-    <message>
         <source>Export as PDF…</source>
         <translation>Експортувати як PDF…</translation>
     </message>
@@ -349,6 +349,61 @@ Built on:
     <message>
         <source>Failed to export PDF</source>
         <translation>Не вдалося експортувати PDF</translation>
+    </message>
+</context>
+<context>
+    <name>PrintPreviewDialog</name>
+    <message>
+        <source>Print preview of %1</source>
+        <translation>Попередній перегляд друку: %1</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Перша</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Попередня</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Сторінка</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Наступна</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Остання</translation>
+    </message>
+    <message>
+        <source>Fit width</source>
+        <translation>За шириною</translation>
+    </message>
+    <message>
+        <source>Fit page</source>
+        <translation>Уся сторінка</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>of %1</source>
+        <translation>з %1</translation>
+    </message>
+    <message>
+        <source>Failed to print</source>
+        <translation>Не вдалося надрукувати</translation>
+    </message>
+    <message>
+        <source>The printer %1 did not take the job.</source>
+        <translation>Принтер %1 не прийняв завдання.</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Сторінки</translation>
     </message>
 </context>
 <context>
