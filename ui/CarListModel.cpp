@@ -103,11 +103,11 @@ void CarListModel::Reload()
     endResetModel();
 }
 
-void CarListModel::ShowOnly(std::vector<int32_t> indices)
+void CarListModel::ShowOnly(const std::vector<int32_t>& indices)
 {
     beginResetModel();
     filtered_ = true;
-    shown_ = std::move(indices);
+    shown_.assign(indices.begin(), indices.end());
     rows_ = static_cast<int>(shown_.size());
     endResetModel();
 }

@@ -26,7 +26,8 @@ public:
     void Reload();
     // Shows only the cars at `indices` (into the cars as they are now), in
     // that order: those the find bar found, sorted or not, or all sorted.
-    void ShowOnly(std::vector<int32_t> indices);
+    // Copied into the memory of the rows shown before, where they fit.
+    void ShowOnly(const std::vector<int32_t>& indices);
     // While it shows only some cars: the car at `index` has left the cars,
     // and those after it moved up one place; its row goes.
     void ShowWithout(size_t index);
