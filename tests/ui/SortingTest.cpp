@@ -11,6 +11,7 @@
 #include "ui/CarSorter.h"
 #include "ui/FindBar.h"
 #include "ui/MainDialog.h"
+#include "ui/Parallel.h"
 #include "ui/RankSort.h"
 
 #include <QApplication>
@@ -28,6 +29,10 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 // Seven cars in file order: ids that sort apart as numbers and as texts,
@@ -392,6 +397,29 @@ private slots:
         SortByRank(rows, ranks);
         QVERIFY(rows == expected);
         QVERIFY(ranks == sortedRanks);
+    }
+
+    // Sorting and finding start a thread per core the process may run on,
+    // not per core of the machine (taskset, a container's share).
+    void threadsAreAsManyAsTheCoresAllowed()
+    {
+#if defined(__linux__)
+        cpu_set_t allowed;
+        QCOMPARE(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+        const size_t threads = ThreadsFor(size_t{1} << 30);
+        QCOMPARE(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+        QCOMPARE(threads, size_t{1});
+#else
+        QSKIP("the cores a process may use are set on Linux here");
+#endif
     }
 
     void editsAndUndoKeepTheListSorted()
