@@ -226,6 +226,13 @@ void Archive::WriteString(std::u16string_view text)
     }
 }
 
+uint64_t Archive::StoredStringSize(uint64_t length)
+{
+    // FF FE FF, then the length in the first width that holds it.
+    const uint64_t lengthBytes = length < 0xFF ? 1 : length < 0xFFFE ? 3 : length < 0xFFFFFFFF ? 7 : 15;
+    return 3 + lengthBytes + 2 * length;
+}
+
 Text Archive::ReadString()
 {
     const uint64_t prefixAt = Position();

@@ -77,6 +77,8 @@ public:
 
     // Prefix plus UTF-16LE code units; reading also accepts the 8-bit form.
     void WriteString(std::u16string_view text);
+    // The bytes WriteString stores for a text of `length` code units.
+    static uint64_t StoredStringSize(uint64_t length);
     Text ReadString();
 
     // ReadString straight into a record's text: the characters go from the

@@ -88,6 +88,9 @@ public:
     // Stores the inventory, or replaces it by the one the archive holds,
     // depending on the archive's direction. Failures throw ArchiveError.
     void Serialize(Archive& ar);
+    // The bytes storing it gives, counted without storing: what a save's
+    // progress goes up to.
+    uint64_t StoredSize() const;
 
     // The edit operations take the texts exactly as typed, untrimmed. An id
     // counter at the int32 limit (only a loaded file can put it there) makes

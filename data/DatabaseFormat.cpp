@@ -408,6 +408,17 @@ void Store(const Database& db, Archive& ar)
 
 }  // namespace
 
+uint64_t Database::StoredSize() const
+{
+    // The three counters and the three counts, then each record as Store
+    // writes it: its numbers of four bytes each and its text.
+    uint64_t size = 6 * 4;
+    for (const auto& brand : brands) size += 4 + Archive::StoredStringSize(brand->name.size());
+    for (const auto& model : models) size += 3 * 4 + Archive::StoredStringSize(model->name.size());
+    for (const auto& car : cars) size += 3 * 4 + Archive::StoredStringSize(car->plate.size());
+    return size;
+}
+
 void Database::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {

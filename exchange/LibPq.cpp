@@ -31,18 +31,25 @@ LibPq Load()
         function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
         if (!function) missing << QLatin1String(name);
     };
+    find(pq.PQcancel, "PQcancel");
     find(pq.PQclear, "PQclear");
     find(pq.PQconnectdbParams, "PQconnectdbParams");
+    find(pq.PQconnectionNeedsPassword, "PQconnectionNeedsPassword");
+    find(pq.PQconsumeInput, "PQconsumeInput");
     find(pq.PQerrorMessage, "PQerrorMessage");
     find(pq.PQexec, "PQexec");
     find(pq.PQfinish, "PQfinish");
+    find(pq.PQfreeCancel, "PQfreeCancel");
     find(pq.PQfreemem, "PQfreemem");
-    find(pq.PQlibVersion, "PQlibVersion");
+    find(pq.PQgetCancel, "PQgetCancel");
     find(pq.PQgetCopyData, "PQgetCopyData");
-    find(pq.PQgetResult, "PQgetResult");
     find(pq.PQgetlength, "PQgetlength");
+    find(pq.PQgetResult, "PQgetResult");
     find(pq.PQgetvalue, "PQgetvalue");
+    find(pq.PQhost, "PQhost");
+    find(pq.PQlibVersion, "PQlibVersion");
     find(pq.PQnfields, "PQnfields");
+    find(pq.PQnotifies, "PQnotifies");
     find(pq.PQntuples, "PQntuples");
     find(pq.PQputCopyData, "PQputCopyData");
     find(pq.PQputCopyEnd, "PQputCopyEnd");
@@ -51,7 +58,9 @@ LibPq Load()
     find(pq.PQresultStatus, "PQresultStatus");
     find(pq.PQsendQueryParams, "PQsendQueryParams");
     find(pq.PQsetNoticeProcessor, "PQsetNoticeProcessor");
+    find(pq.PQsocket, "PQsocket");
     find(pq.PQstatus, "PQstatus");
+    find(pq.PQuser, "PQuser");
     if (!missing.isEmpty())
         throw Unloadable(QStringLiteral("%1 lacks %2").arg(library.fileName(), missing.join(QStringLiteral(", "))));
     return pq;

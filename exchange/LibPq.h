@@ -7,18 +7,25 @@
 // does not pay, at its start, for loading libpq and the TLS, Kerberos and
 // LDAP libraries it brings. Each has its name and type in libpq-fe.h.
 struct LibPq {
+    decltype(&::PQcancel) PQcancel = nullptr;
     decltype(&::PQclear) PQclear = nullptr;
     decltype(&::PQconnectdbParams) PQconnectdbParams = nullptr;
+    decltype(&::PQconnectionNeedsPassword) PQconnectionNeedsPassword = nullptr;
+    decltype(&::PQconsumeInput) PQconsumeInput = nullptr;
     decltype(&::PQerrorMessage) PQerrorMessage = nullptr;
     decltype(&::PQexec) PQexec = nullptr;
     decltype(&::PQfinish) PQfinish = nullptr;
+    decltype(&::PQfreeCancel) PQfreeCancel = nullptr;
     decltype(&::PQfreemem) PQfreemem = nullptr;
-    decltype(&::PQlibVersion) PQlibVersion = nullptr;
+    decltype(&::PQgetCancel) PQgetCancel = nullptr;
     decltype(&::PQgetCopyData) PQgetCopyData = nullptr;
-    decltype(&::PQgetResult) PQgetResult = nullptr;
     decltype(&::PQgetlength) PQgetlength = nullptr;
+    decltype(&::PQgetResult) PQgetResult = nullptr;
     decltype(&::PQgetvalue) PQgetvalue = nullptr;
+    decltype(&::PQhost) PQhost = nullptr;
+    decltype(&::PQlibVersion) PQlibVersion = nullptr;
     decltype(&::PQnfields) PQnfields = nullptr;
+    decltype(&::PQnotifies) PQnotifies = nullptr;
     decltype(&::PQntuples) PQntuples = nullptr;
     decltype(&::PQputCopyData) PQputCopyData = nullptr;
     decltype(&::PQputCopyEnd) PQputCopyEnd = nullptr;
@@ -27,7 +34,9 @@ struct LibPq {
     decltype(&::PQresultStatus) PQresultStatus = nullptr;
     decltype(&::PQsendQueryParams) PQsendQueryParams = nullptr;
     decltype(&::PQsetNoticeProcessor) PQsetNoticeProcessor = nullptr;
+    decltype(&::PQsocket) PQsocket = nullptr;
     decltype(&::PQstatus) PQstatus = nullptr;
+    decltype(&::PQuser) PQuser = nullptr;
 };
 
 // libpq, loaded on the first call by its plain name through the system's

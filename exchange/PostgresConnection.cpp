@@ -6,17 +6,30 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-// libpq's reasons run over several lines (a hint indented below); a
-// message is one line.
-QString OneLine(const char* reason)
+// libpq's reasons run over several lines (a hint indented by a tab below
+// its line, the next host tried): the first goes on after the message's
+// head, the others follow as lines of their own, a tab as two spaces.
+struct Reason {
+    QString first;
+    QStringList continued;
+};
+
+Reason ReasonOf(const char* text)
 {
-    QString text = QString::fromUtf8(reason).trimmed();
-    text.replace(QStringLiteral("\n\t"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\n'), QStringLiteral("; "));
-    return text;
+    Reason reason;
+    for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        const QString words = line.trimmed();
+        if (words.isEmpty()) continue;
+        if (reason.first.isEmpty())
+            reason.first = words;
+        else
+            reason.continued << (line.startsWith(QLatin1Char('\t')) ? QStringLiteral("  ") + words : words);
+    }
+    return reason;
 }
 
 bool IsUri(const QString& conninfo)
@@ -112,28 +125,79 @@ Masked Mask(const QString& conninfo)
 
 QString MaskedConnection(const QString& conninfo) { return Mask(conninfo).shown; }
 
-PostgresConnection::PostgresConnection(const QString& conninfo) : pq_(LoadedLibPq()), name_(MaskedConnection(conninfo))
+QByteArray ClippedApplicationName(const QString& name)
+{
+    // NAMEDATALEN less its terminating zero; a UTF-8 continuation byte
+    // is never where a character begins.
+    constexpr qsizetype kLimit = 63;
+    QByteArray utf8 = name.toUtf8();
+    if (utf8.size() <= kLimit) return utf8;
+    qsizetype end = kLimit;
+    while (end > 0 && (uchar(utf8[end]) & 0xC0) == 0x80) --end;
+    utf8.truncate(end);
+    return utf8;
+}
+
+pg_conn* PostgresConnection::Open(const QByteArray& conninfo, const QByteArray& applicationName,
+                                  const char* password) const
 {
     // Later entries win over what the connection string says, earlier ones
     // give way to it: a wait for a silent host, or on a connection whose
     // host went away, ends unless the user asks for longer; texts are
     // always UTF-8.
-    const QByteArray utf8 = conninfo.toUtf8();
     std::vector<const char*> keywords, values;
     if (!std::getenv("PGCONNECT_TIMEOUT")) keywords.push_back("connect_timeout"), values.push_back("10");
     keywords.insert(keywords.end(), {"keepalives_idle", "keepalives_interval", "keepalives_count",
-                                     "fallback_application_name", "dbname", "client_encoding", nullptr});
-    values.insert(values.end(), {"10", "5", "3", "ostrivan-dat", utf8.constData(), "UTF8", nullptr});
-    connection_ = pq_.PQconnectdbParams(keywords.data(), values.data(), /*expand_dbname*/ 1);
-    if (!connection_) throw std::bad_alloc();
+                                     "fallback_application_name", "dbname", "client_encoding"});
+    values.insert(values.end(), {"10", "5", "3", applicationName.constData(), conninfo.constData(), "UTF8"});
+    if (password) keywords.push_back("password"), values.push_back(password);
+    keywords.push_back(nullptr), values.push_back(nullptr);
+    pg_conn* connection = pq_.PQconnectdbParams(keywords.data(), values.data(), /*expand_dbname*/ 1);
+    if (!connection) throw std::bad_alloc();
+    return connection;
+}
+
+PostgresConnection::PostgresConnection(const QString& conninfo, ConnectionOptions options)
+    : pq_(LoadedLibPq()), name_(MaskedConnection(conninfo)), rowsMoved_(std::move(options.rowsMoved))
+{
+    const QByteArray utf8 = conninfo.toUtf8();
+    const QByteArray applicationName = ClippedApplicationName(options.applicationName);
+    const QByteArray given = options.password.toUtf8();
+    connection_ = Open(utf8, applicationName, given.isEmpty() ? nullptr : given.constData());
+    // As psql does: asked only when the server wants a password and none
+    // came with the connection string, the environment or ~/.pgpass.
+    if (pq_.PQstatus(connection_) != CONNECTION_OK && options.askPassword &&
+        pq_.PQconnectionNeedsPassword(connection_) == 1) {
+        std::optional<QByteArray> password;
+        try {
+            password = options.askPassword(QString::fromUtf8(pq_.PQuser(connection_)));
+        } catch (...) {
+            pq_.PQfinish(connection_);
+            throw;
+        }
+        if (password) {
+            pq_.PQfinish(connection_);
+            connection_ = nullptr;
+            connection_ = Open(utf8, applicationName, password->constData());
+            password->fill('\0');
+        }
+    }
     if (pq_.PQstatus(connection_) != CONNECTION_OK) {
         // libpq quotes the faulty part of a connection string it cannot
         // read, which may be the password.
-        QString reason = OneLine(pq_.PQerrorMessage(connection_));
-        for (const QString& password : Mask(conninfo).passwords)
-            if (!password.isEmpty()) reason.replace(password, kMask);
+        Reason reason = ReasonOf(pq_.PQerrorMessage(connection_));
+        QStringList passwords = Mask(conninfo).passwords;
+        passwords << options.password;
+        for (const QString& password : passwords) {
+            if (password.isEmpty()) continue;
+            reason.first.replace(password, kMask);
+            reason.continued.replaceInStrings(password, kMask);
+        }
+        const bool needsPassword = pq_.PQconnectionNeedsPassword(connection_) == 1;
         pq_.PQfinish(connection_);
-        throw PostgresError{QStringLiteral("%1: cannot connect: %2").arg(name_, reason)};
+        const QString message = QStringLiteral("%1: cannot connect: %2").arg(name_, reason.first);
+        if (needsPassword) throw PostgresPasswordNeeded{message, {}, reason.continued};
+        throw PostgresError{message, {}, reason.continued};
     }
     // The server's notices are not the user's business; its errors are.
     pq_.PQsetNoticeProcessor(
@@ -146,9 +210,44 @@ PostgresConnection::~PostgresConnection()
     pq_.PQfinish(connection_);
 }
 
+QString PostgresConnection::Host() const { return QString::fromUtf8(pq_.PQhost(connection_)); }
+
+int PostgresConnection::Socket() const { return pq_.PQsocket(connection_); }
+
+std::vector<std::string> PostgresConnection::TakeNotifications(const char* channel)
+{
+    if (pq_.PQconsumeInput(connection_) != 1 || pq_.PQstatus(connection_) != CONNECTION_OK)
+        Fail(QStringLiteral("waiting for notifications"));
+    std::vector<std::string> payloads;
+    while (PGnotify* notification = pq_.PQnotifies(connection_)) {
+        if (std::strcmp(notification->relname, channel) == 0) payloads.emplace_back(notification->extra);
+        pq_.PQfreemem(notification);
+    }
+    return payloads;
+}
+
+std::unique_ptr<PostgresCanceller> PostgresConnection::Canceller() const
+{
+    return std::make_unique<PostgresCanceller>(pq_.PQgetCancel(connection_));
+}
+
+PostgresCanceller::~PostgresCanceller()
+{
+    if (cancel_) LoadedLibPq().PQfreeCancel(cancel_);
+}
+
+void PostgresCanceller::Cancel() const
+{
+    // A cancel that cannot reach the server changes nothing: the work
+    // then ends on its own, and its outcome is dropped all the same.
+    char reason[256];
+    if (cancel_) LoadedLibPq().PQcancel(cancel_, reason, int(sizeof reason));
+}
+
 void PostgresConnection::Fail(const QString& doing) const
 {
-    throw PostgresError{QStringLiteral("%1: %2: %3").arg(name_, doing, OneLine(pq_.PQerrorMessage(connection_)))};
+    const Reason reason = ReasonOf(pq_.PQerrorMessage(connection_));
+    throw PostgresError{QStringLiteral("%1: %2: %3").arg(name_, doing, reason.first), {}, reason.continued};
 }
 
 namespace {
@@ -169,8 +268,9 @@ void PostgresConnection::CheckResult(PGresult* result, const QString& doing) con
         // the server sent none.
         const char* primary = pq_.PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
         const char* code = pq_.PQresultErrorField(result, PG_DIAG_SQLSTATE);
-        const QString reason = OneLine(primary ? primary : pq_.PQresultErrorMessage(result));
-        throw PostgresError{QStringLiteral("%1: %2: %3").arg(name_, doing, reason), code ? code : ""};
+        const Reason reason = ReasonOf(primary ? primary : pq_.PQresultErrorMessage(result));
+        throw PostgresError{QStringLiteral("%1: %2: %3").arg(name_, doing, reason.first), code ? code : "",
+                            reason.continued};
     }
 }
 
@@ -236,6 +336,12 @@ void PostgresConnection::EndCopyOut()
 {
     for (Result result(pq_.PQgetResult(connection_)); result; result.reset(pq_.PQgetResult(connection_)))
         CheckResult(result.get(), QStringLiteral("the server"));
+}
+
+void PostgresConnection::CountRows(uint64_t rows, bool tell)
+{
+    rows_ += rows;
+    if (tell && rowsMoved_) rowsMoved_(rows_);
 }
 
 void PostgresConnection::RollBack()

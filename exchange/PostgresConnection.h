@@ -1,13 +1,19 @@
 #pragma once
 
+#include "exchange/PostgresCopy.h"
 #include "exchange/PostgresError.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+struct pg_cancel;
 struct pg_conn;
 struct pg_result;
 struct LibPq;
@@ -16,19 +22,70 @@ struct LibPq;
 // of any password (key=value, a URI's user info or its query) as ***.
 QString MaskedConnection(const QString& conninfo);
 
+// The name as the server keeps an application_name: at most 63 bytes of
+// UTF-8, cut before the character that would not fit whole.
+QByteArray ClippedApplicationName(const QString& name);
+
+// What a connection is opened with beyond its connection string.
+struct ConnectionOptions {
+    // What the server's list of sessions shows for it, so that whoever
+    // looks there sees who is who ("ostrivan-dat push north"); clipped as
+    // above. An application_name the user gives (the connection string,
+    // PGAPPNAME) wins, as with psql.
+    QString applicationName = QStringLiteral("ostrivan-dat");
+    // Asked for the password of `user` when the server wants one and none
+    // was given; the connection is then tried once more with it. Without
+    // one to ask (none, or nullopt: no terminal), the connection fails with
+    // the server's reason.
+    std::function<std::optional<QByteArray>(const QString& user)> askPassword;
+    // Told the rows the copies have moved so far, either way, every so
+    // often and at the end of each copy.
+    CopyProgress rowsMoved;
+    // A password given by the user (the window asks for it itself), which
+    // wins over the connection string, the PG* environment and ~/.pgpass.
+    QString password;
+};
+
+// Asks the server to stop what a connection is doing, from any thread: the
+// statement running there fails as cancelled. Made by the connection,
+// valid after it has gone.
+class PostgresCanceller {
+public:
+    explicit PostgresCanceller(pg_cancel* cancel) : cancel_(cancel) {}
+    ~PostgresCanceller();
+    PostgresCanceller(const PostgresCanceller&) = delete;
+    PostgresCanceller& operator=(const PostgresCanceller&) = delete;
+    void Cancel() const;
+
+private:
+    pg_cancel* cancel_;
+};
+
 // One session with the server, opened from a libpq connection string or
 // URI; the PG* environment and ~/.pgpass apply as with psql. Texts travel
 // as UTF-8 whatever the environment says.
 class PostgresConnection {
 public:
-    // Throws PostgresError when the server cannot be reached or refuses us.
-    explicit PostgresConnection(const QString& conninfo);
+    // Throws PostgresError when the server cannot be reached or refuses us,
+    // PostgresPasswordNeeded when it wants a password that none of the
+    // usual places gives and `askPassword` did not give one either.
+    explicit PostgresConnection(const QString& conninfo, ConnectionOptions options = {});
     ~PostgresConnection();
     PostgresConnection(const PostgresConnection&) = delete;
     PostgresConnection& operator=(const PostgresConnection&) = delete;
 
     // The connection as messages name it.
     const QString& Name() const { return name_; }
+    // The server's host as libpq reached it: a name, an address, or the
+    // folder of a Unix socket.
+    QString Host() const;
+
+    // Notifications: the socket to watch for them, and the payloads that
+    // have come on `channel` since the last call, without waiting. Throws
+    // PostgresError when the connection is lost.
+    int Socket() const;
+    std::vector<std::string> TakeNotifications(const char* channel);
+    std::unique_ptr<PostgresCanceller> Canceller() const;
 
     // Runs one statement with its values as text parameters (never spliced
     // into the SQL). Returns the rows' fields as text, row by row; a NULL
@@ -54,6 +111,9 @@ public:
     [[noreturn]] void Fail(const QString& doing) const;
 
 private:
+    // A session from the connection string and what `options` says; the
+    // password, when given, wins over every other.
+    pg_conn* Open(const QByteArray& conninfo, const QByteArray& applicationName, const char* password) const;
     void StartCopy(const std::string& sql, int expected);
     void SendCopyData(std::string_view block);
     void EndCopyIn();
@@ -62,11 +122,15 @@ private:
     std::string_view NextCopyData();
     void EndCopyOut();
     void CheckResult(pg_result* result, const QString& doing) const;
+    // Counts rows moved, telling rowsMoved_ when `tell` says so.
+    void CountRows(uint64_t rows, bool tell);
 
     const LibPq& pq_;
     pg_conn* connection_ = nullptr;
     QString name_;
     char* copyBuffer_ = nullptr;
+    CopyProgress rowsMoved_;
+    uint64_t rows_ = 0;
 };
 
 // A transaction on a connection: begun with `begin`, rolled back when it
@@ -88,7 +152,10 @@ template <typename Write>
 void PostgresConnection::CopyIn(const std::string& sql, Write write)
 {
     StartCopy(sql, /*copy in*/ 0);
-    write([this](std::string_view block) { SendCopyData(block); });
+    write([this](std::string_view block, uint64_t rows) {
+        SendCopyData(block);
+        CountRows(rows, true);
+    });
     EndCopyIn();
 }
 
@@ -96,6 +163,12 @@ template <typename Take>
 void PostgresConnection::CopyOut(const std::string& sql, Take take)
 {
     StartCopy(sql, /*copy out*/ 1);
-    for (std::string_view message = NextCopyData(); !message.empty(); message = NextCopyData()) take(message);
+    // The clock is read seldom: a row is a message of its own.
+    constexpr uint64_t kRowsPerTelling = uint64_t{1} << 16;
+    for (std::string_view message = NextCopyData(); !message.empty(); message = NextCopyData()) {
+        take(message);
+        if (HoldsCopyRow(message)) CountRows(1, rows_ % kRowsPerTelling == kRowsPerTelling - 1);
+    }
     EndCopyOut();
+    CountRows(0, true);
 }

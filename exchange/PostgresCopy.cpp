@@ -3,6 +3,7 @@
 #include "exchange/Utf8.h"
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -20,6 +21,19 @@ uint32_t BigEndian(const char* bytes, int count)
 }
 
 [[noreturn]] void NotBinaryCopy() { throw std::runtime_error("the server's rows are not in the binary copy format"); }
+
+// The message without the header that the first one begins with; none
+// when the header is cut short.
+std::optional<std::string_view> AfterHeader(std::string_view message)
+{
+    if (message.size() < kSignatureSize || std::memcmp(message.data(), kSignature, kSignatureSize) != 0) return message;
+    if (message.size() < kSignatureSize + 8) return std::nullopt;
+    const uint32_t extension = BigEndian(message.data() + kSignatureSize + 4, 4);
+    if (extension > message.size() - kSignatureSize - 8) return std::nullopt;
+    return message.substr(kSignatureSize + 8 + extension);
+}
+
+bool IsEndMark(std::string_view message) { return message.size() == 2 && BigEndian(message.data(), 2) == 0xFFFF; }
 
 }  // namespace
 
@@ -39,14 +53,16 @@ void CopyWriter::Put(uint32_t value, int bytes)
 void CopyWriter::SendIfFull()
 {
     if (buffer_.size() < kBlock) return;
-    send_(buffer_);
+    send_(buffer_, rows_);
     buffer_.clear();
+    rows_ = 0;
 }
 
 void CopyWriter::BeginRow(int16_t fieldCount)
 {
     SendIfFull();
     Put(uint16_t(fieldCount), 2);
+    ++rows_;
 }
 
 void CopyWriter::Integer(int32_t value)
@@ -67,20 +83,18 @@ void CopyWriter::Text(std::u16string_view text)
 void CopyWriter::Finish()
 {
     Put(0xFFFF, 2);
-    send_(buffer_);
+    send_(buffer_, rows_);
     buffer_.clear();
+    rows_ = 0;
 }
 
 bool ReadCopyRow(std::string_view message, std::vector<CopyField>& fields)
 {
     fields.clear();
-    if (message.size() >= kSignatureSize && std::memcmp(message.data(), kSignature, kSignatureSize) == 0) {
-        if (message.size() < kSignatureSize + 8) NotBinaryCopy();
-        const uint32_t extension = BigEndian(message.data() + kSignatureSize + 4, 4);
-        if (extension > message.size() - kSignatureSize - 8) NotBinaryCopy();
-        message.remove_prefix(kSignatureSize + 8 + extension);
-        if (message.empty()) return false;
-    }
+    const std::optional<std::string_view> rest = AfterHeader(message);
+    if (!rest) NotBinaryCopy();
+    message = *rest;
+    if (message.empty()) return false;
     if (message.size() < 2) NotBinaryCopy();
     const uint16_t count = uint16_t(BigEndian(message.data(), 2));
     if (count == 0xFFFF) return false;  // the end mark
@@ -99,6 +113,12 @@ bool ReadCopyRow(std::string_view message, std::vector<CopyField>& fields)
     }
     if (at != message.size()) NotBinaryCopy();
     return true;
+}
+
+bool HoldsCopyRow(std::string_view message)
+{
+    const std::optional<std::string_view> rest = AfterHeader(message);
+    return rest && !rest->empty() && !IsEndMark(*rest);
 }
 
 bool CopyInteger(const CopyField& field, int32_t& value)

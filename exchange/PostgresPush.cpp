@@ -1,6 +1,7 @@
 #include "exchange/PostgresPush.h"
 
 #include "exchange/PostgresCopy.h"
+#include "exchange/PostgresNotices.h"
 #include "exchange/PostgresSchema.h"
 #include "exchange/UnholdableText.h"
 
@@ -132,6 +133,12 @@ int64_t PushInventory(PostgresConnection& connection, const QString& name, const
         "WHERE name = $1 RETURNING revision",
         {nameValue, key, std::to_string(db.nextBrandId), std::to_string(db.nextModelId),
          std::to_string(db.nextCarId)})[0][0];
+    // Sent with the commit, to every session listening: the windows that
+    // have this inventory open.
+    connection.Execute(
+        "SELECT pg_notify($1, json_build_object('inventory', name, 'revision', revision, 'pushed_by', pushed_by, "
+        "'pushed_at', pushed_at)::text) FROM ostrivan.inventories WHERE name = $2",
+        {kPushChannel, nameValue});
     transaction.Commit();
     return std::stoll(pushed);
 }

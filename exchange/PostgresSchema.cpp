@@ -1,5 +1,7 @@
 #include "exchange/PostgresSchema.h"
 
+#include "exchange/InventoryName.h"
+
 namespace {
 
 // Texts compare by code point (COLLATE "C"), as the program compares them.
@@ -127,11 +129,8 @@ void EnsurePostgresSchema(PostgresConnection& connection)
 
 std::string InventoryNameValue(const QString& name)
 {
-    bool plain = !name.isEmpty() && name.isValidUtf16();
-    for (const QChar c : name) plain = plain && c.category() != QChar::Other_Control;
-    if (!plain)
-        throw PostgresError{
-            QStringLiteral("%1: an inventory's name must be a text without control characters").arg(Quoted(name))};
+    const QString fault = InventoryNameFault(name);
+    if (!fault.isEmpty()) throw PostgresError{QStringLiteral("%1: %2").arg(Quoted(name), fault)};
     return name.toStdString();
 }
 

@@ -28,9 +28,8 @@ bool LockPostgresSchemaForReading(PostgresConnection& connection);
 // two first pushes at once make it once. Throws PostgresError as above.
 void EnsurePostgresSchema(PostgresConnection& connection);
 
-// The name of an inventory as a statement's value: not empty and without
-// control characters, so a listing shows it on one line. Throws
-// PostgresError otherwise.
+// The name of an inventory as a statement's value. Throws PostgresError
+// when it cannot name one (see InventoryNameFault).
 std::string InventoryNameValue(const QString& name);
 
 // How messages quote an inventory's name: “NAME”.

@@ -4,6 +4,8 @@
 #include "tool/FileFormats.h"
 #include "tool/UsageError.h"
 
+#include "exchange/InventoryName.h"
+#include "exchange/PostgresSchema.h"
 #include "file/FileIdentity.h"
 
 #include <QFileDevice>
@@ -53,6 +55,10 @@ void ReadInventoryName(const ParsedOptions& options, Invocation& invocation)
     invocation.name = options.Value(Option::As);
     if (invocation.name.isEmpty())
         UsageError(QStringLiteral("%1 needs --as NAME").arg(CommandName(invocation.command)));
+    // Refused before any server is asked, which would only say its index
+    // cannot take the name.
+    const QString fault = InventoryNameFault(invocation.name);
+    if (!fault.isEmpty()) UsageError(QStringLiteral("--as %1: %2").arg(Quoted(invocation.name), fault));
 }
 
 }  // namespace

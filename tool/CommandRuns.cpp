@@ -91,14 +91,17 @@ CsvInput ReadUtf8File(const QString& path, char delimiter)
 
 QString OutputName(const QString& target) { return target == kStandardStream ? kStandardOutput : target; }
 
-// The inventory goes to -o, or back to the --into file; - is standard output.
-void Save(Database& db, const QString& target, QIODevice& out,
+// The inventory goes to -o, or back to the --into file; - is standard
+// output. A long save to a file shows its progress on `err` unless `quiet`.
+void Save(Database& db, const QString& target, QIODevice& out, QIODevice& err, bool quiet,
           const std::optional<FileIdentity>& unchangedSince = std::nullopt)
 {
-    if (target == kStandardStream)
+    if (target == kStandardStream) {
         WriteInventory(db, out);
-    else
-        SaveInventory(db, target, unchangedSince);
+        return;
+    }
+    Progress saving(err, QStringLiteral("saving"), !quiet);
+    SaveInventory(db, target, unchangedSince, &saving);
 }
 
 // The lock of the inventory an import writes; standard output has none.
@@ -150,7 +153,8 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
     FileIdentity loaded;
     std::optional<FileIdentity> unchangedSince;
     if (!invocation.into.isEmpty()) {
-        LoadInventory(db, invocation.into, ExitCode::FileError, &loaded);
+        Progress loading(err, QStringLiteral("loading"), !invocation.quiet);
+        LoadInventory(db, invocation.into, ExitCode::FileError, &loaded, &loading);
         if (target == invocation.into) unchangedSince = loaded;
     }
 
@@ -166,7 +170,7 @@ ExitCode ImportRows(const Invocation& invocation, QIODevice& out, QIODevice& err
     }
     WriteAll(err, kStandardError, RowReport(name, result));
 
-    Save(db, target, out, unchangedSince);
+    Save(db, target, out, err, invocation.quiet, unchangedSince);
     const size_t rows = static_cast<size_t>(result.taken) + result.rejected.size();
     const size_t guessed = RowsGuessed(result);
     if (!invocation.quiet)
@@ -193,7 +197,7 @@ void ImportWhole(const Invocation& invocation, QIODevice& out, QIODevice& err)
     } catch (const FormatError& error) {
         throw ToolError{QStringLiteral("%1: %2").arg(NameOf(invocation.file), error.message())};
     }
-    Save(db, invocation.output, out);
+    Save(db, invocation.output, out, err, invocation.quiet);
     if (!invocation.quiet)
         WriteSummary(
             invocation.output, out, err,
@@ -217,7 +221,10 @@ ExitCode RunShow(const Invocation& invocation, QIODevice& out, QIODevice&)
 ExitCode RunCheck(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     Database db;
-    LoadInventoryInput(db, invocation.file, ExitCode::Faults);
+    {
+        Progress loading(err, QStringLiteral("loading"), !invocation.quiet);
+        LoadInventoryInput(db, invocation.file, ExitCode::Faults, &loading);
+    }
     const QString name = NameOf(invocation.file);
     OutputBuffer warnings(err, kStandardError);
     const size_t limit = invocation.all ? SIZE_MAX : kWarningsOfEachKind;
@@ -245,15 +252,18 @@ ExitCode RunExport(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     const bool toStandardOutput = invocation.output.isEmpty() || invocation.output == kStandardStream;
     RefuseBinaryOnATerminal(invocation.format->binary && toStandardOutput, out);
+    // Rows streaming onto the terminal show how far it has come already,
+    // and a line between them would garble them.
+    const bool showProgress = !invocation.quiet && !(toStandardOutput && IsTerminal(out));
     Database db;
-    LoadInventoryInput(db, invocation.file, ExitCode::FileError);
+    {
+        Progress loading(err, QStringLiteral("loading"), showProgress);
+        LoadInventoryInput(db, invocation.file, ExitCode::FileError, &loading);
+    }
     std::vector<InexactCell> inexact;
     const char delimiter = invocation.delimiter ? invocation.delimiter : ',';
     try {
-        // Rows streaming onto the terminal show how far it has come already,
-        // and a line between them would garble them.
-        Progress progress(err, QStringLiteral("exporting"),
-                          !invocation.quiet && !(toStandardOutput && IsTerminal(out)));
+        Progress progress(err, QStringLiteral("exporting"), showProgress);
         const uint64_t total = RecordsWritten(*invocation.format, db);
         const auto write = [&](OutputBuffer& buffer) {
             buffer.OnRecords([&](uint64_t records) { progress.Show(records, total); });
@@ -289,9 +299,10 @@ ExitCode RunImport(const Invocation& invocation, QIODevice& out, QIODevice& err)
     return ExitCode::Success;
 }
 
-ExitCode RunPush(const Invocation& invocation, QIODevice& out, QIODevice&)
+ExitCode RunPush(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
-    const QString summary = PushToServer(invocation.file, invocation.server, invocation.name, invocation.ifRevision);
+    const QString summary =
+        PushToServer(invocation.file, invocation.server, invocation.name, invocation.ifRevision, err, invocation.quiet);
     if (!invocation.quiet) WriteLine(out, summary);
     return ExitCode::Success;
 }
@@ -301,9 +312,9 @@ ExitCode RunPush(const Invocation& invocation, QIODevice& out, QIODevice&)
 ExitCode RunPull(const Invocation& invocation, QIODevice& out, QIODevice& err)
 {
     RefuseBinaryOnATerminal(invocation.output == kStandardStream, out);
-    PulledInventory pulled = PullFromServer(invocation.server, invocation.name);
+    PulledInventory pulled = PullFromServer(invocation.server, invocation.name, err, invocation.quiet);
     const auto lock = LockTarget(invocation.output);
-    Save(pulled.db, invocation.output, out);
+    Save(pulled.db, invocation.output, out, err, invocation.quiet);
     if (!invocation.quiet)
         WriteLine(err, kStandardError,
                   PullSummary(OutputName(invocation.output), invocation.server, invocation.name, pulled));

@@ -13,12 +13,15 @@
 
 namespace {
 
-// The last word of a failed run. When standard error itself fails there is
-// nowhere left to say it; the exit status still tells.
-void ReportError(QIODevice& err, const QString& line)
+// The last word of a failed run, each of its lines a message. When
+// standard error itself fails there is nowhere left to say it; the exit
+// status still tells.
+void ReportError(QIODevice& err, const QString& line, const QStringList& continued = {})
 {
+    QByteArray lines = MessageLine(line);
+    for (const QString& next : continued) lines += MessageLine(next);
     try {
-        WriteAll(err, kStandardError, MessageLine(line));
+        WriteAll(err, kStandardError, lines);
     } catch (const WriteError&) {
     }
 }
@@ -48,7 +51,7 @@ int RunOstrivanDat(const QStringList& arguments, QIODevice& out, QIODevice& err)
     try {
         return static_cast<int>(RunWorded(arguments, out, err));
     } catch (const ToolError& error) {
-        ReportError(err, error.message());
+        ReportError(err, error.message(), error.continued());
         return static_cast<int>(error.exitCode());
     } catch (const std::bad_alloc&) {
         ReportError(err, QStringLiteral("out of memory"));

@@ -6,6 +6,7 @@
 #include "tool/ToolError.h"
 
 #include "exchange/CsvLayout.h"
+#include "exchange/InventoryName.h"
 
 #include <QRegularExpression>
 
@@ -54,6 +55,7 @@ QString Filled(QString text)
         .replace(QStringLiteral("%E"), WholeInventoryEndings())
         .replace(QStringLiteral("%S"), DelimiterChoices())
         .replace(QStringLiteral("%N"), QString::number(kWarningsOfEachKind))
+        .replace(QStringLiteral("%M"), QString::number(kInventoryNameLimit))
         .replace(QStringLiteral("%C"), QString::fromStdU16String(Joined(kCarColumnHeadings, u", ")));
 }
 
@@ -148,6 +150,8 @@ const ExitCase kExitCases[] = {
     {ExitCode::Usage, {Command::Export}, "Also SQLite data for a terminal: use -o FILE."},
     {ExitCode::Usage, {Command::Import, Command::Pull}, "Also -o - for a terminal: .dat data is "
                                                                     "binary; name a file."},
+    {ExitCode::Usage, {Command::Help, Command::Push, Command::Pull}, "Also a name --as gives that a server cannot "
+                                                                     "take (see --as)."},
     {ExitCode::FileError, kEveryCommand, "A file could not be read, loaded or written, or is not a regular file (a "
                                          "FIFO, a device, a folder); nothing was written. Also when standard output "
                                          "or standard error cannot be written (a full disk, a file size limit)."},
@@ -231,7 +235,11 @@ QString HelpText(Command topic)
                "A FILE of - is standard input. ostrivan-dat help COMMAND, or COMMAND --help,\n"
                "explains one command and its options. CONNINFO is a libpq connection string or\n"
                "URI; the PG* environment and ~/.pgpass apply as with psql, and messages show a\n"
-               "password as ***.\n"
+               "password as ***. Give a password by PGPASSWORD, ~/.pgpass or a service file\n"
+               "(PGSERVICE) rather than in CONNINFO, which every local user can read while the\n"
+               "tool runs; when the server asks for one that was not given, the tool asks for\n"
+               "it on the terminal, as psql does. Long work (a load, a save, a push or a pull\n"
+               "of more than two seconds) shows its progress on a terminal.\n"
                "\n"
                "Commands:\n"
                "%1"

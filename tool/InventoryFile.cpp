@@ -2,11 +2,13 @@
 
 #include "tool/CommandLine.h"
 #include "tool/InputKind.h"
+#include "tool/StartKeepingDevice.h"
 
 #include "data/Archive.h"
 #include "data/ArchiveError.h"
 #include "data/MemoryDevice.h"
 #include "exchange/OutputBuffer.h"
+#include "file/CountingDevice.h"
 #include "file/DatabaseFile.h"
 #include "file/FileReplacement.h"
 #include "file/QtByteDevice.h"
@@ -80,30 +82,64 @@ auto WordedAsSaved(const QString& path, Work work)
 QString NameOf(const QString& path) { return path == kStandardStream ? QStringLiteral("standard input") : path; }
 
 namespace {
-// The first bytes of the file at `path`, to tell what it looks like; of
-// standard input they are gone by the time a load fails.
+// The first bytes of the file at `path`, to tell what it looks like.
 QByteArray FirstBytes(const QString& path)
 {
-    if (path == kStandardStream) return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(kSniffBytes) : QByteArray();
 }
 
-void Load(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity, bool hinted)
+// The archive's bytes through a device that shows `progress` how far they
+// have come, of `total` where that tells (a load from a pipe counts them
+// only). None where nothing would show: the device costs a call a block.
+DeviceFilter Counted(Progress* progress, std::function<std::optional<uint64_t>(const ByteDevice&)> total,
+                     std::optional<CountingDevice>& counting)
 {
+    if (!progress || !progress->Active()) return {};
+    return [progress, total = std::move(total), &counting](ByteDevice& file) -> ByteDevice& {
+        counting.emplace(file, [progress, of = total(file)](uint64_t bytes) {
+            if (of)
+                progress->Show(bytes, *of);
+            else
+                progress->ShowCount(bytes, QStringLiteral("bytes"));
+        });
+        return *counting;
+    };
+}
+
+// Standard input is read as it comes, as a file is: never held whole. It
+// cannot be read twice, so its first bytes are kept on the way, to tell
+// what it looks like; a failed load puts them in `start`.
+Database LoadStandardInput(QByteArray& start, const DeviceFilter& filter)
+{
+    QFile input;
+    input.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QtByteDevice device(input);
+    StartKeepingDevice keeping(device, kSniffBytes);
     try {
-        if (path != kStandardStream) {
-            db = Worded([&] { return LoadDatabaseFile(path, {}, identity); });
-            return;
-        }
-        // Read as it comes, as a file is: the input is never held whole.
-        QFile input;
-        input.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered);
-        QtByteDevice device(input);
-        db = LoadDatabase(device);
+        return LoadDatabase(filter ? filter(keeping) : keeping);
+    } catch (const ArchiveError&) {
+        start = keeping.Start();
+        throw;
+    }
+}
+
+void Load(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity, bool hinted,
+          Progress* progress)
+{
+    std::optional<CountingDevice> counting;
+    const DeviceFilter filter = Counted(
+        progress, [](const ByteDevice& file) { return file.BytesLeft(); }, counting);
+    QByteArray start;
+    try {
+        if (path == kStandardStream)
+            db = LoadStandardInput(start, filter);
+        else
+            db = Worded([&] { return LoadDatabaseFile(path, filter, identity); });
     } catch (const ArchiveError& error) {
         QString reason = QString::fromStdString(error.what());
-        const QString hint = hinted ? LoadHint(SniffInput(FirstBytes(path))) : QString();
+        if (hinted && path != kStandardStream) start = FirstBytes(path);
+        const QString hint = hinted ? LoadHint(SniffInput(start)) : QString();
         // The hint goes on the same sentence, which then ends after it.
         if (!hint.isEmpty()) {
             if (reason.endsWith(u'.')) reason.chop(1);
@@ -114,20 +150,24 @@ void Load(Database& db, const QString& path, ExitCode damagedExit, FileIdentity*
 }
 }  // namespace
 
-void LoadInventory(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity)
+void LoadInventory(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity, Progress* progress)
 {
-    Load(db, path, damagedExit, identity, false);
+    Load(db, path, damagedExit, identity, false, progress);
 }
 
-void LoadInventoryInput(Database& db, const QString& path, ExitCode damagedExit)
+void LoadInventoryInput(Database& db, const QString& path, ExitCode damagedExit, Progress* progress)
 {
-    Load(db, path, damagedExit, nullptr, true);
+    Load(db, path, damagedExit, nullptr, true, progress);
 }
 
-void SaveInventory(Database& db, const QString& path, const std::optional<FileIdentity>& unchangedSince)
+void SaveInventory(Database& db, const QString& path, const std::optional<FileIdentity>& unchangedSince,
+                   Progress* progress)
 {
+    std::optional<CountingDevice> counting;
+    const DeviceFilter filter = Counted(
+        progress, [&db](const ByteDevice&) { return db.StoredSize(); }, counting);
     try {
-        WordedAsSaved(path, [&] { return SaveDatabaseFile(path, db, {}, unchangedSince); });
+        WordedAsSaved(path, [&] { return SaveDatabaseFile(path, db, filter, unchangedSince); });
     } catch (const ArchiveError& error) {
         throw ToolError{QStringLiteral("%1: cannot write: %2").arg(path, QString::fromStdString(error.what()))};
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tool/Progress.h"
 #include "tool/ToolError.h"
 
 #include "data/Database.h"
@@ -24,20 +25,24 @@ QString NameOf(const QString& path);
 
 // Loads the inventory file at `path` (or standard input) into `db`, and
 // puts the identity of the file read into `identity` when one is given (a
-// file; standard input has none). Throws ToolError naming the
+// file; standard input has none); `progress`, when given, shows how far
+// the load has come. Throws ToolError naming the
 // file: FileError when it cannot be opened or is not a regular file,
 // `damagedExit` when its contents cannot be loaded (the message says what is
 // wrong and where).
-void LoadInventory(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity = nullptr);
+void LoadInventory(Database& db, const QString& path, ExitCode damagedExit, FileIdentity* identity = nullptr,
+                   Progress* progress = nullptr);
 // The same for a command that reads an inventory as its input: a file that
 // does not load and looks like what import reads says so.
-void LoadInventoryInput(Database& db, const QString& path, ExitCode damagedExit);
+void LoadInventoryInput(Database& db, const QString& path, ExitCode damagedExit, Progress* progress = nullptr);
 
 // Stores `db` at `path` atomically, keeping the file what it was (owner,
-// mode, links), under the inventory's lock. With `unchangedSince` given, a
-// file there that no longer has that identity is left alone. Throws
-// ToolError (FileError).
-void SaveInventory(Database& db, const QString& path, const std::optional<FileIdentity>& unchangedSince = std::nullopt);
+// mode, links), under the inventory's lock; `progress`, when given, shows
+// how far the save has come. With `unchangedSince` given, a file there
+// that no longer has that identity is left alone. Throws ToolError
+// (FileError).
+void SaveInventory(Database& db, const QString& path, const std::optional<FileIdentity>& unchangedSince = std::nullopt,
+                   Progress* progress = nullptr);
 
 // Takes the lock of the inventory at `path`, waiting as long as the program
 // would; throws ToolError (FileError) naming who holds it.

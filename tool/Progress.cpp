@@ -34,14 +34,29 @@ Progress::~Progress()
     if (showing_) err_.write("\r\x1b[K");
 }
 
+bool Progress::Due()
+{
+    if (!shown_) return false;
+    const Clock::time_point now = Clock::now();
+    if (now < next_) return false;
+    next_ = now + kInterval;
+    return true;
+}
+
+void Progress::Write(const QString& state)
+{
+    err_.write((u'\r' + MessageText(QStringLiteral("%1: %2").arg(doing_, state)) + QStringLiteral("\x1b[K")).toUtf8());
+    showing_ = true;
+}
+
 void Progress::Show(uint64_t done, uint64_t total)
 {
-    if (!shown_) return;
-    const Clock::time_point now = Clock::now();
-    if (now < next_) return;
-    next_ = now + kInterval;
+    if (!Due()) return;
     const uint64_t percent = total == 0 ? 100 : std::min<uint64_t>(done * 100 / total, 100);
-    err_.write(
-        (u'\r' + MessageText(QStringLiteral("%1: %2%").arg(doing_).arg(percent)) + QStringLiteral("\x1b[K")).toUtf8());
-    showing_ = true;
+    Write(QStringLiteral("%1%").arg(percent));
+}
+
+void Progress::ShowCount(uint64_t done, const QString& things)
+{
+    if (Due()) Write(QStringLiteral("%1 %2").arg(done).arg(things));
 }

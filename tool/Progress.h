@@ -20,11 +20,21 @@ public:
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    // Says `done` of `total`, at most four times a second. It reads the
-    // clock: call it every so many records, not after each.
+    // Whether it may show at all: work that would only feed it can be left
+    // undone when not.
+    bool Active() const { return shown_; }
+
+    // Says `done` of `total` as a percentage, at most four times a second.
+    // It reads the clock: call it every so many records, not after each.
     void Show(uint64_t done, uint64_t total);
+    // The same where the total is not known: "pulling: 70000 rows".
+    void ShowCount(uint64_t done, const QString& things);
 
 private:
+    // Whether the line is to be written now.
+    bool Due();
+    void Write(const QString& state);
+
     using Clock = std::chrono::steady_clock;
     QIODevice& err_;
     QString doing_;

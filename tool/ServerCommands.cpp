@@ -2,6 +2,8 @@
 
 #include "tool/InventoryFile.h"
 #include "tool/InventoryTable.h"
+#include "tool/PasswordPrompt.h"
+#include "tool/Progress.h"
 #include "tool/ToolError.h"
 
 #include "exchange/FormatError.h"
@@ -23,21 +25,33 @@ auto AtTheServer(const QString& faultsName, Work work)
     try {
         return work();
     } catch (const PostgresError& error) {
-        throw ToolError{error.message()};
+        throw ToolError{error.message(), ExitCode::FileError, error.continued()};
     } catch (const FormatError& error) {
         throw ToolError{QStringLiteral("%1: %2").arg(faultsName, error.message())};
     }
 }
 
+// How the tool connects for `work` ("push north").
+ConnectionOptions ConnectingFor(const QString& work, CopyProgress rowsMoved = {})
+{
+    return {QStringLiteral("ostrivan-dat ") + work, AskPasswordOnTerminal, std::move(rowsMoved)};
+}
+
 }  // namespace
 
 QString PushToServer(const QString& file, const QString& conninfo, const QString& name,
-                     std::optional<int64_t> ifRevision)
+                     std::optional<int64_t> ifRevision, QIODevice& err, bool quiet)
 {
     Database db;
-    LoadInventory(db, file, ExitCode::FileError);
+    {
+        Progress loading(err, QStringLiteral("loading"), !quiet);
+        LoadInventory(db, file, ExitCode::FileError, nullptr, &loading);
+    }
     const int64_t revision = AtTheServer(NameOf(file), [&] {
-        PostgresConnection connection(conninfo);
+        Progress pushing(err, QStringLiteral("pushing"), !quiet);
+        const uint64_t rows = db.brands.size() + db.models.size() + db.cars.size();
+        PostgresConnection connection(conninfo, ConnectingFor(QStringLiteral("push ") + name,
+                                                              [&](uint64_t moved) { pushing.Show(moved, rows); }));
         return PushInventory(connection, name, db, ifRevision);
     });
     return QStringLiteral("%1: %2 at revision %3: %4")
@@ -46,10 +60,14 @@ QString PushToServer(const QString& file, const QString& conninfo, const QString
         .arg(QString::fromStdString(InventoryCounts(db)));
 }
 
-PulledInventory PullFromServer(const QString& conninfo, const QString& name)
+PulledInventory PullFromServer(const QString& conninfo, const QString& name, QIODevice& err, bool quiet)
 {
     return AtTheServer(MaskedConnection(conninfo), [&] {
-        PostgresConnection connection(conninfo);
+        // The server says the rows' number only as they come.
+        Progress pulling(err, QStringLiteral("pulling"), !quiet);
+        PostgresConnection connection(conninfo, ConnectingFor(QStringLiteral("pull ") + name, [&](uint64_t moved) {
+                                          pulling.ShowCount(moved, QStringLiteral("rows"));
+                                      }));
         return PullInventory(connection, name);
     });
 }
@@ -65,7 +83,7 @@ QString PullSummary(const QString& target, const QString& conninfo, const QStrin
 QString ServerInventories(const QString& conninfo)
 {
     const std::vector<InventorySummary> inventories = AtTheServer(MaskedConnection(conninfo), [&] {
-        PostgresConnection connection(conninfo);
+        PostgresConnection connection(conninfo, ConnectingFor(QStringLiteral("inventories")));
         return ListInventories(connection);
     });
     std::vector<std::array<QString, 5>> rows = {{QStringLiteral("Inventory"), QStringLiteral("Revision"),

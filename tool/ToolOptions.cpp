@@ -22,7 +22,8 @@ const ToolOption kOptions[] = {
                                                  "comma, else commas"},
     {Option::To, "to", '\0', "CONNINFO", "the PostgreSQL server to push to: a libpq connection string or URI, as "
                                          "psql takes it"},
-    {Option::As, "as", '\0', "NAME", "the inventory's name on the server"},
+    {Option::As, "as", '\0', "NAME", "the inventory's name on the server: UTF-8 text of at most %M characters, "
+                                     "without control characters"},
     {Option::IfRevision, "if-revision", '\0', "N", "refuse the push, changing nothing, unless the inventory is at "
                                                    "revision N on the server (0: not there yet), so that no one's push "
                                                    "is undone unseen"},

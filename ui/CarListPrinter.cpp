@@ -43,7 +43,7 @@ int PrintedColumns(const QAbstractItemModel& rows)
     return std::min(rows.columnCount(), static_cast<int>(std::size(kColumnWeights)));
 }
 
-PageLayout LayOut(const QPagedPaintDevice& device, int columnCount)
+PageLayout LayOut(const QPaintDevice& device, int columnCount)
 {
     PageLayout layout;
     layout.text = QFont(QGuiApplication::font(), &device);
@@ -109,34 +109,61 @@ CarListPrinter::CarListPrinter(const QAbstractItemModel& rows, QString title, QS
 
 QString CarListPrinter::PageNumberText(int page, int pages) { return tr("Page %1 of %2").arg(page).arg(pages); }
 
-bool CarListPrinter::Print(QPagedPaintDevice& device, const Progress& progress) const
+QString CarListPrinter::PrintCommandText() { return tr("Print…"); }
+
+namespace {
+int PagesOf(int rowCount, const PageLayout& layout)
+{
+    return std::max(1, (rowCount + layout.rowsPerPage - 1) / layout.rowsPerPage);
+}
+
+void PaintPageOf(QPainter& painter, const PageLayout& layout, const QAbstractItemModel& rows, const QString& title,
+                 const QString& date, int page)
+{
+    const int rowCount = rows.rowCount();
+    DrawHeading(painter, layout, title, date, rows);
+    painter.setFont(layout.text);
+    const int first = page * layout.rowsPerPage;
+    const int end = std::min(rowCount, first + layout.rowsPerPage);
+    const int columnCount = static_cast<int>(layout.columns.size());
+    for (int row = first; row < end; ++row) {
+        const int top = layout.rowsTop + (row - first) * layout.lineHeight;
+        for (int column = 0; column < columnCount; ++column) {
+            const Column& place = layout.columns[static_cast<size_t>(column)];
+            DrawLine(painter, place.x, top, place.width, layout.lineHeight,
+                     rows.data(rows.index(row, column)).toString());
+        }
+    }
+    const QString number = CarListPrinter::PageNumberText(page + 1, PagesOf(rowCount, layout));
+    DrawLine(painter, (layout.width - painter.fontMetrics().horizontalAdvance(number)) / 2, layout.footTop,
+             layout.width, layout.lineHeight, number);
+}
+}  // namespace
+
+int CarListPrinter::PageCount(const QPaintDevice& device) const
+{
+    return PagesOf(rows_.rowCount(), LayOut(device, PrintedColumns(rows_)));
+}
+
+void CarListPrinter::PaintPage(QPainter& painter, const QPaintDevice& device, int page) const
+{
+    PaintPageOf(painter, LayOut(device, PrintedColumns(rows_)), rows_, title_, date_, page);
+}
+
+bool CarListPrinter::Print(QPagedPaintDevice& device, const Progress& progress, PageRange range) const
 {
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const int columnCount = PrintedColumns(rows_);
-    const PageLayout layout = LayOut(device, columnCount);
-    const int rowCount = rows_.rowCount();
-    const int pages = std::max(1, (rowCount + layout.rowsPerPage - 1) / layout.rowsPerPage);
-    if (!progress(0, pages)) return false;
+    const PageLayout layout = LayOut(device, PrintedColumns(rows_));
+    const int pages = PagesOf(rows_.rowCount(), layout);
+    const int first = std::clamp(range.first, 1, pages) - 1;
+    const int end = range.last <= 0 ? pages : std::clamp(range.last, first + 1, pages);
+    if (!progress(0, end - first)) return false;
 
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0 && !device.newPage()) return false;
-        DrawHeading(painter, layout, title_, date_, rows_);
-        painter.setFont(layout.text);
-        const int first = page * layout.rowsPerPage;
-        const int end = std::min(rowCount, first + layout.rowsPerPage);
-        for (int row = first; row < end; ++row) {
-            const int top = layout.rowsTop + (row - first) * layout.lineHeight;
-            for (int column = 0; column < columnCount; ++column) {
-                const Column& place = layout.columns[static_cast<size_t>(column)];
-                DrawLine(painter, place.x, top, place.width, layout.lineHeight,
-                         rows_.data(rows_.index(row, column)).toString());
-            }
-        }
-        const QString number = PageNumberText(page + 1, pages);
-        DrawLine(painter, (layout.width - painter.fontMetrics().horizontalAdvance(number)) / 2, layout.footTop,
-                 layout.width, layout.lineHeight, number);
-        if (!progress(page + 1, pages)) return false;
+    for (int page = first; page < end; ++page) {
+        if (page > first && !device.newPage()) return false;
+        PaintPageOf(painter, layout, rows_, title_, date_, page);
+        if (!progress(page + 1 - first, end - first)) return false;
     }
     return painter.end();
 }

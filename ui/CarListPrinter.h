@@ -7,6 +7,15 @@
 
 class QAbstractItemModel;
 class QPagedPaintDevice;
+class QPainter;
+class QPaintDevice;
+
+// The pages a job prints, from 1 as a print dialog numbers them; a `last`
+// of 0, or one past the end, is the last page.
+struct PageRange {
+    int first = 1;
+    int last = 0;
+};
 
 // The car list on paper: the rows of the list's model in the order it shows
 // them, its columns across the page, a heading on every page with the
@@ -23,13 +32,25 @@ public:
     // `rows` outlives the printer; `title` and `date` head every page.
     CarListPrinter(const QAbstractItemModel& rows, QString title, QString date);
 
-    // Paints every row on `device`, which nothing paints on yet. Returns
-    // whether every page was painted: false when `progress` stopped the
-    // job or the device could not be painted on.
-    bool Print(QPagedPaintDevice& device, const Progress& progress) const;
+    // Paints the pages `range` on `device`, which nothing paints on yet;
+    // `progress` counts the pages of the range. Returns whether every one
+    // was painted: false when `progress` stopped the job or the device
+    // could not be painted on.
+    bool Print(QPagedPaintDevice& device, const Progress& progress, PageRange range = {}) const;
+
+    // How many pages the rows take on `device`.
+    int PageCount(const QPaintDevice& device) const;
+
+    // Paints page `page` (from 0) as Print puts it on `device`, with
+    // `painter`, which may paint on another device (a preview's image) with
+    // the same resolution, scaled.
+    void PaintPage(QPainter& painter, const QPaintDevice& device, int page) const;
 
     // "Page 3 of 12", at the foot of each page.
     static QString PageNumberText(int page, int pages);
+
+    // The command that prints the list, in the window's menu and the preview.
+    static QString PrintCommandText();
 
 private:
     const QAbstractItemModel& rows_;

@@ -3,6 +3,7 @@
 #include "ui/CsvTable.h"
 #include "ui/DisplayName.h"
 #include "ui/InventoryFiles.h"
+#include "ui/ServerInventories.h"
 
 #include "data/Database.h"
 #include "file/DatabaseFile.h"
@@ -32,14 +33,31 @@ std::optional<InventoryFormat> InventoryDocument::FileFormat() const
     return file != nullptr ? std::optional(file->format) : std::nullopt;
 }
 
-QString InventoryDocument::FileName() const { return FileNameOf(CurrentPath()); }
+QString InventoryDocument::FileName() const
+{
+    if (const ServerLocation* server = Server()) return server->name;
+    return FileNameOf(CurrentPath());
+}
 
-QString InventoryDocument::DisplayName() const { return ::DisplayName(CurrentPath()); }
+QString InventoryDocument::DisplayName() const
+{
+    if (const ServerLocation* server = Server()) return server->name;
+    return ::DisplayName(CurrentPath());
+}
+
+QString InventoryDocument::PlaceName() const
+{
+    const ServerLocation* server = Server();
+    if (!server) return DisplayName();
+    if (server->revision == 0) return tr("%1 — server %2").arg(server->name, server->host);
+    return tr("%1 — server %2 (revision %3)").arg(server->name, server->host).arg(server->revision);
+}
 
 QString InventoryDocument::Folder() const
 {
     if (const auto* file = std::get_if<FileLocation>(&location_)) return QFileInfo(file->currentPath).absolutePath();
-    return std::get<Untitled>(location_).tableFolder;
+    if (const auto* untitled = std::get_if<Untitled>(&location_)) return untitled->tableFolder;
+    return {};
 }
 
 void InventoryDocument::SetModified(bool modified)
@@ -82,8 +100,52 @@ QString InventoryDocument::Open(const QString& path)
     return TableReport(path, table.rows);
 }
 
+bool InventoryDocument::OpenFromServer(ServerLogin login, const QString& name)
+{
+    std::optional<ServerPull> pull = PullFromServer(nullptr, login, name);
+    if (!pull) return false;
+    Replace(std::move(pull->pulled.db));
+    MoveTo(ServerLocation{std::move(login), name, pull->host, pull->pulled.revision}, false);
+    return true;
+}
+
+bool InventoryDocument::Reload()
+{
+    const ServerLocation* server = Server();
+    return server && OpenFromServer(server->login, server->name);
+}
+
+InventoryDocument::SaveOutcome InventoryDocument::SaveToServer(ServerLogin login, const QString& name,
+                                                               const QString& host)
+{
+    location_ = ServerLocation{std::move(login), name, host, 0};
+    emit changed();
+    return Save();
+}
+
+InventoryDocument::SaveOutcome InventoryDocument::PushToItsServer(ServerLocation& server, IfChanged ifChanged)
+{
+    const std::optional<int64_t> ifRevision =
+        ifChanged == IfChanged::Refuse ? std::optional(server.revision) : std::nullopt;
+    emit serverWork(true);
+    struct Ended {
+        InventoryDocument& document;
+        ~Ended() { emit document.serverWork(false); }
+    } ended{*this};
+    std::optional<ServerPush> push = PushToServer(nullptr, server.login, server.name, theDatabase, ifRevision);
+    if (!push) return SaveOutcome::Cancelled;
+    if (!push->revision) {
+        theirPush_ = std::move(push->theirs);
+        return SaveOutcome::ServerChanged;
+    }
+    server.revision = *push->revision;
+    SetModified(false);
+    return SaveOutcome::Saved;
+}
+
 InventoryDocument::SaveOutcome InventoryDocument::Save(IfChanged ifChanged)
 {
+    if (auto* server = std::get_if<ServerLocation>(&location_)) return PushToItsServer(*server, ifChanged);
     auto* file = std::get_if<FileLocation>(&location_);
     if (file == nullptr) return SaveOutcome::NeedsName;
     // The file is compared with the one last read or written under the

@@ -2,6 +2,8 @@
 
 #include "ui/InventoryLocation.h"
 
+#include "exchange/PostgresPull.h"
+
 #include <QObject>
 #include <QString>
 
@@ -22,6 +24,10 @@ public:
         Saved,
         NeedsName,    // no file holds the inventory yet: Save As must name one
         FileChanged,  // another program changed the file since: nothing written
+        // Another desk pushed the server's inventory since, or removed it:
+        // nothing written (see TheirPush).
+        ServerChanged,
+        Cancelled,  // the user stopped the work at the server
     };
     // What Save does with a file that another program changed since.
     enum class IfChanged { Refuse, Overwrite };
@@ -35,9 +41,18 @@ public:
     QString CurrentPath() const;
     std::optional<InventoryFormat> FileFormat() const;
     // Its name, "Untitled" while no file holds it (see FileNameOf), and
-    // that name as captions and messages show it.
+    // that name as captions and messages show it; a server's inventory's
+    // own name.
     QString FileName() const;
     QString DisplayName() const;
+    // What the caption names: the display name, and for a server's
+    // inventory the server and its revision too.
+    QString PlaceName() const;
+    // Where it lives on a server; nullptr: elsewhere.
+    const ServerLocation* Server() const { return std::get_if<ServerLocation>(&location_); }
+    // After a ServerChanged: the inventory as the server has it now; none:
+    // someone removed it.
+    const std::optional<InventorySummary>& TheirPush() const { return theirPush_; }
     // The folder it came from: the file's, or the CSV table's; empty: none.
     QString Folder() const;
 
@@ -56,8 +71,20 @@ public:
     // become a new inventory that no file holds; the text returned tells
     // of the rows (see TableReport), empty for any other file.
     QString Open(const QString& path);
-    // Writes theDatabase to its file.
+    // The inventory `name` on the server at `login`, read whole into
+    // theDatabase. Returns false when the user cancelled; throws with the
+    // reason, changing nothing.
+    bool OpenFromServer(ServerLogin login, const QString& name);
+    // Reads a server's inventory again, in theDatabase's place, its place
+    // and login kept; as OpenFromServer otherwise.
+    bool Reload();
+    // Writes theDatabase to its file, or pushes it to its server: there
+    // Refuse means unless the server still has the revision opened or
+    // last saved.
     SaveOutcome Save(IfChanged ifChanged = IfChanged::Refuse);
+    // Makes `name` on the server at `login` (`host` as the caption names
+    // it) its place, as a new inventory there, and pushes it.
+    SaveOutcome SaveToServer(ServerLogin login, const QString& name, const QString& host);
     // Writes it to `path`, its file from now on even if the write fails.
     SaveOutcome SaveAs(const QString& path);
     // Makes `path` its file, as Save As does before it writes: in the
@@ -68,13 +95,18 @@ public:
 signals:
     // The name or the unsaved mark may have changed.
     void changed();
+    // A push to the server begins or has ended (its revision known then).
+    void serverWork(bool running);
 
 private:
     // Puts `db` in theDatabase's place, the edits of the old one forgotten.
     void Replace(Database&& db);
     void MoveTo(InventoryLocation location, bool modified);
 
+    SaveOutcome PushToItsServer(ServerLocation& server, IfChanged ifChanged);
+
     QUndoStack& edits_;
     InventoryLocation location_;
+    std::optional<InventorySummary> theirPush_;
     bool modified_ = false;  // the undo stack is away from its clean state
 };

@@ -2,10 +2,12 @@
 
 #include "ui/InventoryFormat.h"
 
+#include "exchange/PostgresConnection.h"
 #include "file/FileIdentity.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <variant>
 
@@ -28,4 +30,28 @@ struct FileLocation {
     std::optional<FileIdentity> identity;
 };
 
-using InventoryLocation = std::variant<Untitled, FileLocation>;
+// How to reach a PostgreSQL server: a libpq connection string or URI, and
+// the password the user typed for it, kept in memory only; empty: the
+// usual places (the PG* environment, ~/.pgpass, a service file) give it.
+struct ServerLogin {
+    QString conninfo;
+    QString password;
+    // How a connection of the window's opens: the server's list of sessions
+    // names it "ostrivan" (a listener "ostrivan listen NAME").
+    ConnectionOptions Options(const QString& applicationName = QStringLiteral("ostrivan")) const
+    {
+        return {.applicationName = applicationName, .password = password};
+    }
+};
+
+// An inventory on a PostgreSQL server.
+struct ServerLocation {
+    ServerLogin login;
+    QString name;
+    QString host;  // the server as the caption names it
+    // The revision opened or last saved, which Save expects to find there;
+    // 0: the inventory is not there yet.
+    int64_t revision = 0;
+};
+
+using InventoryLocation = std::variant<Untitled, FileLocation, ServerLocation>;

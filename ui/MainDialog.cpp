@@ -5,6 +5,7 @@
 #include "ui/FindBar.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramName.h"
+#include "ui/ServerNoticeBar.h"
 #include "ui/platform/ButtonImage.h"
 #include "ui/platform/CellWidth.h"
 #include "ui/platform/DialogUnits.h"
@@ -50,6 +51,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent)
     SetUpProgramCommands();
     SetUpPrintCommands();
     SetUpUndo();
+    SetUpServerCommands();
     OnGetMinMaxInfo();
     resize(templateSize_.expandedTo(minimumSize()));
     UpdateTitle();
@@ -177,7 +179,7 @@ void MainDialog::RefreshCarList()
 
 void MainDialog::UpdateTitle()
 {
-    setWindowTitle(CaptionAbout(document_->DisplayName(), document_->IsModified() ? QStringLiteral("*") : QString()));
+    setWindowTitle(CaptionAbout(document_->PlaceName(), document_->IsModified() ? QStringLiteral("*") : QString()));
 }
 
 void MainDialog::keyPressEvent(QKeyEvent* event)
@@ -211,6 +213,11 @@ void MainDialog::LayOutList()
     // The list takes the whole change of the window's size; the buttons stay.
     const QSize growth = size() - templateSize_;
     QRect list = listTemplate_.adjusted(0, 0, growth.width(), growth.height());
+    if (!serverBar_->isHidden()) {
+        const int height = serverBar_->sizeHint().height();
+        serverBar_->setGeometry(list.left(), list.top(), list.width(), height);
+        list.setTop(list.top() + height + DialogUnits(this).ToPixelsY(2));
+    }
     if (!findBar_->isHidden()) {
         const int height = findBar_->sizeHint().height();
         const int gap = DialogUnits(this).ToPixelsY(3);

@@ -15,6 +15,7 @@
 
 class CarListModel;
 class FindBar;
+class ServerNoticeBar;
 class QAction;
 class QModelIndex;
 class QPushButton;
@@ -51,6 +52,8 @@ public:
     // What Open does once the user has chosen `path`: loads it whole, or
     // shows why not and changes nothing. Returns whether it was loaded.
     bool OpenDatabaseFile(const QString& path);
+    // The same for the inventory `name` on the server at `login`.
+    bool OpenFromServer(const ServerLogin& login, const QString& name);
 
 public slots:
     void OnNewDatabase();
@@ -58,6 +61,11 @@ public slots:
     // Both return whether the inventory was written.
     bool OnSaveDatabase();
     bool OnSaveDatabaseAs();
+    void OnOpenFromServer();
+    bool OnSaveToServer();
+    // Reads the server's inventory again, asking first when that would
+    // discard unsaved changes.
+    void OnReload();
     void OnAddCar();
     void OnAddModel();
     // Opens the details of the car that `row` shows.
@@ -92,7 +100,7 @@ private:
     // The tests' driver reaches the widgets through here.
     friend class MainWindowDriver;
 
-    // Sets the caption from the document: "<display name> - Ostrivan", with
+    // Sets the caption from the document: "<place name> - Ostrivan", with
     // "*" after the name while there are unsaved changes.
     void UpdateTitle();
     // Before something discards the inventory: with unsaved changes, asks
@@ -104,6 +112,8 @@ private:
     // change, and has Save As name a file when there is none. Returns
     // whether the inventory was written.
     bool RunSave(const std::function<InventoryDocument::SaveOutcome()>& save);
+    // The server the server dialogs offer first: the inventory's own.
+    ServerLogin LastLogin() const;
     // Where the file dialogs start: the inventory's folder, else the
     // user's documents, else home.
     QString StartFolder() const;
@@ -125,6 +135,7 @@ private:
     void SetUpListCommands();
     void SetUpProgramCommands();
     void SetUpPrintCommands();
+    void SetUpServerCommands();
     void SetUpUndo();
     // Puts the steps of edits just made on the undo stack.
     void RecordEdits(std::vector<std::unique_ptr<QUndoCommand>> steps);
@@ -158,6 +169,7 @@ private:
     QPushButton* saveButton_ = nullptr;      // IDC_SAVE
     QPushButton* saveAsButton_ = nullptr;    // IDC_SAVE_AS
     FindBar* findBar_ = nullptr;             // hidden until Ctrl+F
+    ServerNoticeBar* serverBar_ = nullptr;   // above the list, hidden until a server has news
     // The commands on the list's rows, in its context menu and on its keys.
     QAction* detailsAction_ = nullptr;  // Enter
     QAction* deleteAction_ = nullptr;   // Del
@@ -167,6 +179,8 @@ private:
     QAction* aboutAction_ = nullptr;    // F1, also in the list's menu
     QAction* printAction_ = nullptr;    // Ctrl+P, also in the list's menu
     QAction* exportPdfAction_ = nullptr;
+    QAction* openFromServerAction_ = nullptr;  // Ctrl+Shift+O
+    QAction* saveToServerAction_ = nullptr;
     QUndoStack* undoStack_ = nullptr;  // its clean state is the saved or opened one
     InventoryDocument* document_ = nullptr;
 

@@ -1,6 +1,7 @@
 #include "ui/InventoryFormat.h"
 #include "ui/MainDialog.h"
 #include "ui/ProgramName.h"
+#include "ui/ServerConflictQuestion.h"
 #include "ui/platform/FailureReport.h"
 #include "ui/platform/FileDialog.h"
 #include "ui/platform/MessageBox.h"
@@ -89,6 +90,18 @@ bool MainDialog::RunSave(const std::function<InventoryDocument::SaveOutcome()>& 
     if (!RunReportingFailure(this, tr("Failed to save database"), [&] { outcome = save(); })) return false;
     if (outcome == Outcome::NeedsName) return OnSaveDatabaseAs();
     if (outcome == Outcome::Saved) return true;
+    if (outcome == Outcome::Cancelled) return false;
+    if (outcome == Outcome::ServerChanged) {
+        const ServerLocation* server = document_->Server();
+        switch (AskAboutTheirPush(this, server->name, document_->TheirPush(), server->revision == 0)) {
+            case ServerConflictAnswer::SaveAsFile:
+                return OnSaveDatabaseAs();
+            case ServerConflictAnswer::Replace:
+                return RunSave([this] { return document_->Save(InventoryDocument::IfChanged::Overwrite); });
+            case ServerConflictAnswer::Cancel:
+                return false;
+        }
+    }
     if (ShowMessageBox(this,
                        tr("“%1” has been changed by another program since it was opened or "
                           "saved. Do you want to overwrite it?")

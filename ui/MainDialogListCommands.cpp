@@ -61,6 +61,9 @@ void MainDialog::ShowCarListMenu(QPoint inViewport)
     menu.addAction(undoAction_);
     menu.addAction(redoAction_);
     menu.addSeparator();
+    menu.addAction(openFromServerAction_);
+    menu.addAction(saveToServerAction_);
+    menu.addSeparator();
     menu.addAction(aboutAction_);
     menu.setDefaultAction(detailsAction_);
     menu.exec(carList->viewport()->mapToGlobal(inViewport));

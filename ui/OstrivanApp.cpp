@@ -1,6 +1,7 @@
 #include "ui/OstrivanApp.h"
 
 #include "ui/MainDialog.h"
+#include "ui/ProgramArguments.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramName.h"
 #include "ui/Translations.h"
@@ -11,7 +12,7 @@
 
 COstrivanApp theApp;
 
-bool COstrivanApp::InitInstance(int& argc, char** argv, const QString& fileToOpen)
+bool COstrivanApp::InitInstance(int& argc, char** argv, const ProgramArguments& arguments)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(ProgramName());
@@ -24,9 +25,16 @@ bool COstrivanApp::InitInstance(int& argc, char** argv, const QString& fileToOpe
 
     MainDialog dialog;
     // Once the window shows, so that a message about the file comes over it.
-    if (!fileToOpen.isEmpty())
+    if (!arguments.file.isEmpty())
         QMetaObject::invokeMethod(
-            &dialog, [&] { dialog.OpenDatabaseFile(fileToOpen); }, Qt::QueuedConnection);
+            &dialog, [&] { dialog.OpenDatabaseFile(arguments.file); }, Qt::QueuedConnection);
+    if (!arguments.server.isEmpty())
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&] {
+                dialog.OpenFromServer({arguments.server, {}}, arguments.inventory);
+            },
+            Qt::QueuedConnection);
     dialog.exec();
     return false;
 }

@@ -5,13 +5,18 @@
 #include <QStringList>
 
 namespace {
+ProgramArguments Only(ProgramArguments::Action action)
+{
+    ProgramArguments arguments;
+    arguments.action = action;
+    return arguments;
+}
+
 ProgramArguments UsageError(const QString& reason)
 {
-    return {ProgramArguments::Action::UsageError,
-            {},
-            QStringLiteral("ostrivan: %1 (see ostrivan --help)").arg(reason),
-            {},
-            false};
+    ProgramArguments arguments = Only(ProgramArguments::Action::UsageError);
+    arguments.error = QStringLiteral("ostrivan: %1 (see ostrivan --help)").arg(reason);
+    return arguments;
 }
 
 // The options QGuiApplication and QApplication read (on X11 too), as they
@@ -34,7 +39,7 @@ QString OptionName(const QString& argument)
 
 ProgramArguments ReadProgramArguments(int argc, const char* const* argv)
 {
-    QString file;
+    QString file, server, inventory;
     std::vector<int> qtArguments;
     bool platformNamed = false;
     bool optionsEnded = false;
@@ -48,12 +53,17 @@ ProgramArguments ReadProgramArguments(int argc, const char* const* argv)
             qtArguments.insert(qtArguments.end(), {i, i + 1});
             platformNamed = platformNamed || name == QLatin1String("platform");
             ++i;
+        } else if (!optionsEnded && (argument == QLatin1String("--server") || argument == QLatin1String("--as"))) {
+            if (i + 1 == argc) return UsageError(QStringLiteral("option \"%1\" needs a value").arg(argument));
+            QString& value = argument == QLatin1String("--server") ? server : inventory;
+            value = FromSystemPath(argv[++i]);
+            if (value.isEmpty()) return UsageError(QStringLiteral("option \"%1\" needs a value").arg(argument));
         } else if (!optionsEnded && argument == QLatin1String("--")) {
             optionsEnded = true;
         } else if (!optionsEnded && argument == QLatin1String("--help")) {
-            return {ProgramArguments::Action::PrintHelp, {}, {}, {}, false};
+            return Only(ProgramArguments::Action::PrintHelp);
         } else if (!optionsEnded && argument == QLatin1String("--version")) {
-            return {ProgramArguments::Action::PrintVersion, {}, {}, {}, false};
+            return Only(ProgramArguments::Action::PrintVersion);
         } else if (!optionsEnded && argument.size() > 1 && argument.startsWith(u'-')) {
             return UsageError(QStringLiteral("unknown option \"%1\"").arg(ShownWithEscapes(argument)));
         } else if (!file.isEmpty()) {
@@ -64,13 +74,22 @@ ProgramArguments ReadProgramArguments(int argc, const char* const* argv)
             file = argument;
         }
     }
-    return {ProgramArguments::Action::ShowWindow, file, {}, qtArguments, platformNamed};
+    if (server.isEmpty() != inventory.isEmpty()) return UsageError(QStringLiteral("--server and --as go together"));
+    if (!server.isEmpty() && !file.isEmpty()) return UsageError(QStringLiteral("a file or a server, not both"));
+    ProgramArguments arguments;
+    arguments.file = file;
+    arguments.server = server;
+    arguments.inventory = inventory;
+    arguments.qtArguments = qtArguments;
+    arguments.platformNamed = platformNamed;
+    return arguments;
 }
 
 QString ProgramHelp()
 {
     return QStringLiteral(
         "Usage: ostrivan [FILE]\n"
+        "       ostrivan --server CONNINFO --as NAME\n"
         "       ostrivan --help | --version\n"
         "\n"
         "Keeps an inventory of cars in one window. FILE is opened at start as Open\n"
@@ -78,10 +97,16 @@ QString ProgramHelp()
         "(.csv), whose rows become a new inventory. When it cannot be opened, the\n"
         "window starts Untitled and says why.\n"
         "\n"
+        "With --server, the inventory NAME on the PostgreSQL server CONNINFO (a\n"
+        "libpq connection string, URI or service=NAME) is opened instead, as Open\n"
+        "from Server opens it; the PG* environment and ~/.pgpass apply.\n"
+        "\n"
         "Options:\n"
-        "  --help     Print this help and exit.\n"
-        "  --version  Print the version and exit.\n"
-        "  --         End the options: a FILE after it may begin with '-'.\n"
+        "  --server CONNINFO  The server to open an inventory from.\n"
+        "  --as NAME          That inventory's name on the server.\n"
+        "  --help             Print this help and exit.\n"
+        "  --version          Print the version and exit.\n"
+        "  --                 End the options: a FILE after it may begin with '-'.\n"
         "\n"
         "The options of every Qt program work too: -style NAME, -platform NAME,\n"
         "-reverse and the others.\n");

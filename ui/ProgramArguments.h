@@ -10,7 +10,11 @@
 struct ProgramArguments {
     enum class Action { ShowWindow, PrintHelp, PrintVersion, UsageError };
     Action action = Action::ShowWindow;
-    QString file;   // ShowWindow: the file to open at start; empty: none
+    QString file;  // ShowWindow: the file to open at start; empty: none
+    // ShowWindow: the server inventory to open at start instead (--server
+    // CONNINFO --as NAME); empty: none.
+    QString server;
+    QString inventory;
     QString error;  // UsageError: what is wrong, one line
     // ShowWindow: where Qt's own options (-style Fusion, -reverse, ...) and
     // their values are in argv, in order, for QApplication to take; the
@@ -22,7 +26,8 @@ struct ProgramArguments {
 // Reads argv[1] to argv[argc - 1] in order: the first of --help, --version
 // or an unknown option decides; otherwise one FILE at most ("--" ends the
 // options, so a file name may begin with '-'), among any of the options
-// every Qt program takes, with one dash or two.
+// every Qt program takes, with one dash or two; or --server CONNINFO and
+// --as NAME together in place of FILE.
 ProgramArguments ReadProgramArguments(int argc, const char* const* argv);
 
 // What --help prints.

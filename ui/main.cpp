@@ -85,6 +85,6 @@ int main(int argc, char** argv)
     for (int i : arguments.qtArguments) qtArgv.push_back(argv[i]);
     qtArgv.push_back(nullptr);
     int qtArgc = int(qtArgv.size()) - 1;
-    theApp.InitInstance(qtArgc, qtArgv.data(), arguments.file);
+    theApp.InitInstance(qtArgc, qtArgv.data(), arguments);
     return EXIT_SUCCESS;
 }

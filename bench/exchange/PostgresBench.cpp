@@ -1,7 +1,8 @@
 // Push and pull of a million cars on a local server of the benchmark's own,
 // beside psql's \copy of the same rows (text format, the same tables and
 // indexes) as the yardstick: a push against copying the rows into empty
-// tables, a pull against copying them out in list order.
+// tables, a pull against copying them out in list order (and the pull
+// telling a progress line, against the one that does not).
 #include "exchange/PostgresPull.h"
 #include "exchange/PostgresPush.h"
 #include "tests/support/InventoryGenerator.h"
@@ -69,13 +70,19 @@ void PsqlCopyIn(benchmark::State& state)
 }
 BENCHMARK(PsqlCopyIn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same, telling a progress line the rows as they come, as the tool
+// does on a terminal.
 void Pull(benchmark::State& state)
 {
     PushedOnce();
-    PostgresConnection connection(ConnInfo());
+    ConnectionOptions options;
+    uint64_t told = 0;
+    if (state.range(0) != 0) options.rowsMoved = [&](uint64_t rows) { told = rows; };
+    PostgresConnection connection(ConnInfo(), options);
     for (auto _ : state) benchmark::DoNotOptimize(PullInventory(connection, "bench"));
+    benchmark::DoNotOptimize(told);
 }
-BENCHMARK(Pull)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Pull)->ArgName("telling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void PsqlCopyOut(benchmark::State& state)
 {

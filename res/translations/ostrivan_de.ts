@@ -126,6 +126,10 @@ Erstellt mit:
         <source>Page %1 of %2</source>
         <translation>Seite %1 von %2</translation>
     </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drucken…</translation>
+    </message>
 </context>
 <context>
     <name>CsvTable</name>
@@ -227,6 +231,17 @@ Erstellt mit:
     <message>
         <source>%1 of %2 cars</source>
         <translation>%1 von %2 Autos</translation>
+    </message>
+</context>
+<context>
+    <name>InventoryDocument</name>
+    <message>
+        <source>%1 — server %2</source>
+        <translation>%1 — Server %2</translation>
+    </message>
+    <message>
+        <source>%1 — server %2 (revision %3)</source>
+        <translation>%1 — Server %2 (Revision %3)</translation>
     </message>
 </context>
 <context>
@@ -335,10 +350,6 @@ Erstellt mit:
         <translation>Wiederholen: %1</translation>
     </message>
     <message>
-        <source>Print…</source>
-        <translation>Drucken…</translation>
-    </message>
-    <message>
         <source>Export as PDF…</source>
         <translation>Als PDF exportieren…</translation>
     </message>
@@ -349,6 +360,223 @@ Erstellt mit:
     <message>
         <source>Failed to export PDF</source>
         <translation>PDF konnte nicht exportiert werden</translation>
+    </message>
+    <message>
+        <source>Open from Server…</source>
+        <translation>Vom Server öffnen…</translation>
+    </message>
+    <message>
+        <source>Save to Server…</source>
+        <translation>Auf dem Server speichern…</translation>
+    </message>
+    <message>
+        <source>Reloading replaces your unsaved changes to %1 with the server’s inventory. Reload anyway?</source>
+        <translation>Neu laden ersetzt Ihre ungespeicherten Änderungen an %1 durch den Bestand des Servers. Trotzdem neu laden?</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordPrompt</name>
+    <message>
+        <source>Password for this connection:</source>
+        <translation>Passwort für diese Verbindung:</translation>
+    </message>
+</context>
+<context>
+    <name>PrintPreviewDialog</name>
+    <message>
+        <source>Print preview of %1</source>
+        <translation>Druckvorschau von %1</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Erste</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Vorherige</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Nächste</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Letzte</translation>
+    </message>
+    <message>
+        <source>Fit width</source>
+        <translation>Seitenbreite</translation>
+    </message>
+    <message>
+        <source>Fit page</source>
+        <translation>Ganze Seite</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>of %1</source>
+        <translation>von %1</translation>
+    </message>
+    <message>
+        <source>Failed to print</source>
+        <translation>Drucken fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The printer %1 did not take the job.</source>
+        <translation>Der Drucker %1 hat den Auftrag nicht angenommen.</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+</context>
+<context>
+    <name>ServerConflictQuestion</name>
+    <message>
+        <source>%1 was removed from the server since you opened or saved it.</source>
+        <translation>%1 wurde vom Server entfernt, seit Sie es geöffnet oder gespeichert haben.</translation>
+    </message>
+    <message>
+        <source>%1 is already on the server: revision %2, pushed by %3 at %4.</source>
+        <translation>%1 ist schon auf dem Server: Revision %2, hochgeladen von %3 am %4.</translation>
+    </message>
+    <message>
+        <source>Revision %1 of %2 was pushed by %3 at %4, since you opened or saved it.</source>
+        <translation>Revision %1 von %2 wurde von %3 am %4 hochgeladen, seit Sie es geöffnet oder gespeichert haben.</translation>
+    </message>
+    <message>
+        <source>Inventory changed on the server</source>
+        <translation>Bestand auf dem Server geändert</translation>
+    </message>
+    <message>
+        <source>Nothing was saved.</source>
+        <translation>Es wurde nichts gespeichert.</translation>
+    </message>
+    <message>
+        <source>Save your inventory as a file, replace theirs with yours, or cancel?</source>
+        <translation>Ihren Bestand als Datei speichern, den anderen durch Ihren ersetzen oder abbrechen?</translation>
+    </message>
+    <message>
+        <source>Save as &amp;File…</source>
+        <translation>Als &amp;Datei speichern…</translation>
+    </message>
+    <message>
+        <source>&amp;Replace Theirs</source>
+        <translation>Den anderen &amp;ersetzen</translation>
+    </message>
+</context>
+<context>
+    <name>ServerInventories</name>
+    <message>
+        <source>Reading the server’s inventories…</source>
+        <translation>Die Bestände des Servers werden gelesen…</translation>
+    </message>
+    <message>
+        <source>Opening %1 from the server…</source>
+        <translation>%1 wird vom Server geöffnet…</translation>
+    </message>
+    <message>
+        <source>Saving %1 to the server…</source>
+        <translation>%1 wird auf dem Server gespeichert…</translation>
+    </message>
+</context>
+<context>
+    <name>ServerInventoryDialog</name>
+    <message>
+        <source>Open from Server</source>
+        <translation>Vom Server öffnen</translation>
+    </message>
+    <message>
+        <source>Save to Server</source>
+        <translation>Auf dem Server speichern</translation>
+    </message>
+    <message>
+        <source>service=NAME or host=… dbname=… user=…</source>
+        <translation>service=NAME oder host=… dbname=… user=…</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>&amp;Connect</source>
+        <translation>&amp;Verbinden</translation>
+    </message>
+    <message>
+        <source>Inventories</source>
+        <translation>Bestände</translation>
+    </message>
+    <message>
+        <source>Inventory</source>
+        <translation>Bestand</translation>
+    </message>
+    <message>
+        <source>Revision</source>
+        <translation>Revision</translation>
+    </message>
+    <message>
+        <source>Pushed at</source>
+        <translation>Hochgeladen am</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Cars</source>
+        <translation>Autos</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Ser&amp;ver:</source>
+        <translation>Ser&amp;ver:</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>Failed to read the server’s inventories</source>
+        <translation>Die Bestände des Servers konnten nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>ServerNoticeBar</name>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Neu laden</translation>
+    </message>
+    <message>
+        <source>Revision %1 was pushed by %2 at %3.</source>
+        <translation>Revision %1 wurde von %2 am %3 hochgeladen.</translation>
+    </message>
+    <message>
+        <source>The connection to the server is lost; trying again. %1</source>
+        <translation>Die Verbindung zum Server ist verloren; neuer Versuch läuft. %1</translation>
+    </message>
+</context>
+<context>
+    <name>ServerWork</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>Wird abgebrochen…</translation>
     </message>
 </context>
 <context>

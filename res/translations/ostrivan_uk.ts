@@ -126,6 +126,10 @@ Built on:
         <source>Page %1 of %2</source>
         <translation>Сторінка %1 з %2</translation>
     </message>
+    <message>
+        <source>Print…</source>
+        <translation>Друк…</translation>
+    </message>
 </context>
 <context>
     <name>CsvTable</name>
@@ -227,6 +231,17 @@ Built on:
     <message>
         <source>%1 of %2 cars</source>
         <translation>Автомобілів: %1 з %2</translation>
+    </message>
+</context>
+<context>
+    <name>InventoryDocument</name>
+    <message>
+        <source>%1 — server %2</source>
+        <translation>%1 — сервер %2</translation>
+    </message>
+    <message>
+        <source>%1 — server %2 (revision %3)</source>
+        <translation>%1 — сервер %2 (ревізія %3)</translation>
     </message>
 </context>
 <context>
@@ -335,10 +350,6 @@ Built on:
         <translation>Повторити %1</translation>
     </message>
     <message>
-        <source>Print…</source>
-        <translation>Друк…</translation>
-    </message>
-    <message>
         <source>Export as PDF…</source>
         <translation>Експортувати як PDF…</translation>
     </message>
@@ -349,6 +360,223 @@ Built on:
     <message>
         <source>Failed to export PDF</source>
         <translation>Не вдалося експортувати PDF</translation>
+    </message>
+    <message>
+        <source>Open from Server…</source>
+        <translation>Відкрити із сервера…</translation>
+    </message>
+    <message>
+        <source>Save to Server…</source>
+        <translation>Зберегти на сервері…</translation>
+    </message>
+    <message>
+        <source>Reloading replaces your unsaved changes to %1 with the server’s inventory. Reload anyway?</source>
+        <translation>Перезавантаження замінить ваші незбережені зміни в %1 інвентарем із сервера. Перезавантажити все одно?</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordPrompt</name>
+    <message>
+        <source>Password for this connection:</source>
+        <translation>Пароль для цього з’єднання:</translation>
+    </message>
+</context>
+<context>
+    <name>PrintPreviewDialog</name>
+    <message>
+        <source>Print preview of %1</source>
+        <translation>Попередній перегляд друку: %1</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Перша</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Попередня</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Сторінка</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Наступна</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Остання</translation>
+    </message>
+    <message>
+        <source>Fit width</source>
+        <translation>За шириною</translation>
+    </message>
+    <message>
+        <source>Fit page</source>
+        <translation>Уся сторінка</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>of %1</source>
+        <translation>з %1</translation>
+    </message>
+    <message>
+        <source>Failed to print</source>
+        <translation>Не вдалося надрукувати</translation>
+    </message>
+    <message>
+        <source>The printer %1 did not take the job.</source>
+        <translation>Принтер %1 не прийняв завдання.</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Сторінки</translation>
+    </message>
+</context>
+<context>
+    <name>ServerConflictQuestion</name>
+    <message>
+        <source>%1 was removed from the server since you opened or saved it.</source>
+        <translation>%1 видалено із сервера відтоді, як ви його відкрили чи зберегли.</translation>
+    </message>
+    <message>
+        <source>%1 is already on the server: revision %2, pushed by %3 at %4.</source>
+        <translation>%1 уже є на сервері: ревізія %2, надіслав %3 о %4.</translation>
+    </message>
+    <message>
+        <source>Revision %1 of %2 was pushed by %3 at %4, since you opened or saved it.</source>
+        <translation>Ревізію %1 інвентаря %2 надіслав %3 о %4, відколи ви його відкрили чи зберегли.</translation>
+    </message>
+    <message>
+        <source>Inventory changed on the server</source>
+        <translation>Інвентар на сервері змінено</translation>
+    </message>
+    <message>
+        <source>Nothing was saved.</source>
+        <translation>Нічого не збережено.</translation>
+    </message>
+    <message>
+        <source>Save your inventory as a file, replace theirs with yours, or cancel?</source>
+        <translation>Зберегти ваш інвентар у файл, замінити їхній вашим чи скасувати?</translation>
+    </message>
+    <message>
+        <source>Save as &amp;File…</source>
+        <translation>Зберегти у &amp;файл…</translation>
+    </message>
+    <message>
+        <source>&amp;Replace Theirs</source>
+        <translation>&amp;Замінити їхній</translation>
+    </message>
+</context>
+<context>
+    <name>ServerInventories</name>
+    <message>
+        <source>Reading the server’s inventories…</source>
+        <translation>Читання інвентарів сервера…</translation>
+    </message>
+    <message>
+        <source>Opening %1 from the server…</source>
+        <translation>Відкриття %1 із сервера…</translation>
+    </message>
+    <message>
+        <source>Saving %1 to the server…</source>
+        <translation>Збереження %1 на сервері…</translation>
+    </message>
+</context>
+<context>
+    <name>ServerInventoryDialog</name>
+    <message>
+        <source>Open from Server</source>
+        <translation>Відкрити із сервера</translation>
+    </message>
+    <message>
+        <source>Save to Server</source>
+        <translation>Зберегти на сервері</translation>
+    </message>
+    <message>
+        <source>service=NAME or host=… dbname=… user=…</source>
+        <translation>service=НАЗВА або host=… dbname=… user=…</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Сервер</translation>
+    </message>
+    <message>
+        <source>&amp;Connect</source>
+        <translation>&amp;З’єднати</translation>
+    </message>
+    <message>
+        <source>Inventories</source>
+        <translation>Інвентарі</translation>
+    </message>
+    <message>
+        <source>Inventory</source>
+        <translation>Інвентар</translation>
+    </message>
+    <message>
+        <source>Revision</source>
+        <translation>Ревізія</translation>
+    </message>
+    <message>
+        <source>Pushed at</source>
+        <translation>Надіслано</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Ким</translation>
+    </message>
+    <message>
+        <source>Cars</source>
+        <translation>Автомобілі</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Відкрити</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Зберегти</translation>
+    </message>
+    <message>
+        <source>Ser&amp;ver:</source>
+        <translation>Сер&amp;вер:</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Назва:</translation>
+    </message>
+    <message>
+        <source>Failed to read the server’s inventories</source>
+        <translation>Не вдалося прочитати інвентарі сервера</translation>
+    </message>
+</context>
+<context>
+    <name>ServerNoticeBar</name>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Перезавантажити</translation>
+    </message>
+    <message>
+        <source>Revision %1 was pushed by %2 at %3.</source>
+        <translation>Ревізію %1 надіслав %2 о %3.</translation>
+    </message>
+    <message>
+        <source>The connection to the server is lost; trying again. %1</source>
+        <translation>З’єднання із сервером втрачено; повторна спроба. %1</translation>
+    </message>
+</context>
+<context>
+    <name>ServerWork</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>Скасування…</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,9 @@ TEST(StringPrefix, IsByteExactAtEveryWidthBoundaryAndReadsBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         EXPECT_EQ(WrittenPrefix(c.length, c.unicode), c.bytes);
+        if (c.unicode) {
+            EXPECT_EQ(Archive::StoredStringSize(c.length), c.bytes.size() + 2 * c.length);
+        }
         MemoryDevice device(c.bytes);
         Archive ar(device, Archive::Direction::Load);
         int charSize = 0;

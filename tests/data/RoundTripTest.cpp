@@ -138,6 +138,7 @@ TEST(RoundTrip, RandomInventoriesComeBackEqual)
         Database fromMemory;
         Load(fromMemory, bytes);
         EXPECT_EQ(Store(fromMemory), bytes);
+        EXPECT_EQ(fromMemory.StoredSize(), bytes.size());
 
         // Through a device that does not know its size and hands out odd
         // slices, every field crosses block boundaries somewhere.

@@ -7,6 +7,7 @@
 #include "tests/support/SeedInventories.h"
 #include "tests/support/TestInventory.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -291,6 +292,99 @@ TEST_F(Postgres, ConnectionFailuresGiveLibpqsReasonAndNeverThePassword)
     PostgresConnection connection(ConnInfo(PostgresServer::kPasswordUser) + " password='" + PostgresServer::kPassword +
                                   "'");
     EXPECT_EQ(ListInventories(connection).size(), 0u);
+}
+
+// The password is asked for only where the server wants one and none was
+// given; what the asking gives is tried once.
+TEST_F(Postgres, APasswordIsAskedForOnlyWhenNoneWasGiven)
+{
+    qputenv("PGPASSFILE", "/nonexistent");
+    struct Case {
+        QString conninfo;
+        std::optional<QByteArray> answer;
+        bool connects;
+        QStringList asked;  // the users asked for
+    };
+    const QString desk = ConnInfo(PostgresServer::kPasswordUser);
+    const Case cases[] = {
+        {desk, QByteArray(PostgresServer::kPassword), true, {PostgresServer::kPasswordUser}},
+        {desk, QByteArray("wrong"), false, {PostgresServer::kPasswordUser}},
+        {desk, std::nullopt, false, {PostgresServer::kPasswordUser}},
+        {desk + " password=wrong", QByteArray(PostgresServer::kPassword), false, {}},
+        {ConnInfo(), QByteArray("unused"), true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.conninfo.toStdString());
+        QStringList asked;
+        ConnectionOptions options;
+        options.askPassword = [&](const QString& user) {
+            asked << user;
+            return c.answer;
+        };
+        const QString failure = FailureOf([&] { PostgresConnection connection(c.conninfo, options); });
+        EXPECT_EQ(failure.isEmpty(), c.connects) << failure.toStdString();
+        if (!c.connects) {
+            EXPECT_TRUE(failure.contains(QLatin1String("password"))) << failure.toStdString();
+        }
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
+// The server's list of sessions shows what each does, within the 63 bytes
+// it keeps, unless the user named the session.
+TEST_F(Postgres, TheSessionIsNamedForItsWork)
+{
+    ConnectionOptions options;
+    options.applicationName = QStringLiteral("ostrivan-dat push north");
+    PostgresConnection named(ConnInfo(), options);
+    EXPECT_EQ(named.Execute("SELECT current_setting('application_name')")[0][0], "ostrivan-dat push north");
+    PostgresConnection own(ConnInfo() + " application_name=report", options);
+    EXPECT_EQ(own.Execute("SELECT current_setting('application_name')")[0][0], "report");
+}
+
+TEST(ClippedApplicationName, CutsAtACharactersStartWithinSixtyThreeBytes)
+{
+    const QString push = QStringLiteral("ostrivan-dat push ");  // 18 bytes
+    const struct {
+        QString name;
+        QByteArray clipped;
+    } cases[] = {
+        {push + "north", "ostrivan-dat push north"},
+        {push + QString(45, u'n'), (push + QString(45, u'n')).toUtf8()},
+        {push + QString(46, u'n'), (push + QString(45, u'n')).toUtf8()},
+        // Two bytes each: the 23rd would end at byte 64.
+        {push + QString(30, u'\u00E9'), (push + QString(22, u'\u00E9')).toUtf8()},
+        // Four bytes each, the last one whole at byte 62.
+        {push + QString::fromUcs4(std::u32string(20, U'\U0001F697').data(), 20),
+         (push + QString::fromUcs4(std::u32string(11, U'\U0001F697').data(), 11)).toUtf8()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(ClippedApplicationName(c.name), c.clipped);
+    }
+}
+
+// A push and a pull tell the rows they have moved as they go, up to all
+// of them, never going back.
+TEST_F(Postgres, CopiesTellTheRowsMovedUpToTheLast)
+{
+    Database db;
+    GenerateInventory(db, 150'000);
+    const uint64_t rows = db.brands.size() + db.models.size() + db.cars.size();
+    for (const bool pushing : {true, false}) {
+        SCOPED_TRACE(pushing ? "push" : "pull");
+        std::vector<uint64_t> told;
+        ConnectionOptions options;
+        options.rowsMoved = [&](uint64_t moved) { told.push_back(moved); };
+        PostgresConnection connection(ConnInfo(), options);
+        if (pushing)
+            PushInventory(connection, "north", db);
+        else
+            PullInventory(connection, "north");
+        ASSERT_GT(told.size(), 3u);  // along the way, not only at the end
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+        EXPECT_EQ(told.back(), rows);
+    }
 }
 
 TEST(MaskedConnection, HidesEveryFormOfPassword)

@@ -5,8 +5,9 @@
 
 namespace {
 
-// Each kind of error the commands can meet ends the run in its own one
-// line and its own status, never in the words kept for the unforeseen.
+// Each kind of error the commands can meet ends the run in its own line
+// and its own status, never in the words kept for the unforeseen; a
+// reason libpq gives in several lines keeps them, each said as the tool's.
 TEST(FailureLines, EachKindOfErrorEndsTheRunInItsOwnLine)
 {
     SampleFolder dir;
@@ -25,6 +26,7 @@ TEST(FailureLines, EachKindOfErrorEndsTheRunInItsOwnLine)
         std::function<void(QProcess&)> prepare;
         int exitCode;
         QString line;  // all of standard error after the tool's name, or its start when it ends in the system's words
+        int lines = 1;
     };
     const Case cases[] = {
         {"ToolError", {"frobnicate"}, {}, 2, "unknown command \"frobnicate\" (see ostrivan-dat --help)\n"},
@@ -42,7 +44,10 @@ TEST(FailureLines, EachKindOfErrorEndsTheRunInItsOwnLine)
          {"inventories", "host=/nonexistent dbname=x"},
          {},
          3,
-         "host=/nonexistent dbname=x: cannot connect: "},
+         "host=/nonexistent dbname=x: cannot connect: connection to server on socket "
+         "\"/nonexistent/.s.PGSQL.5432\" failed: No such file or directory\n" +
+             Said("  Is the server running locally and accepting connections on that socket?\n"),
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -50,7 +55,7 @@ TEST(FailureLines, EachKindOfErrorEndsTheRunInItsOwnLine)
         EXPECT_EQ(run.exitCode, c.exitCode);
         const QString err = QString::fromUtf8(run.err);
         EXPECT_TRUE(err.startsWith(Said(c.line))) << err.toStdString();
-        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+        EXPECT_EQ(err.count(QLatin1Char('\n')), c.lines) << err.toStdString();
     }
 }
 

@@ -1,15 +1,13 @@
 #include "tests/support/InventoryGenerator.h"
 #include "tests/support/SampleInventory.h"
+#include "tests/tool/Terminal.h"
 #include "tests/tool/ToolTestSupport.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <unistd.h>
 
 // The built executable, end to end: arguments, standard streams and exit
 // status as a script sees them.
@@ -110,54 +108,6 @@ TEST(Process, AReaderThatStopsEarlyEndsTheRunSilently)
     EXPECT_EQ(shell.readAllStandardError().toStdString(), "");
 }
 
-// A terminal for a child's standard output: the tool sees isatty(1).
-class Terminal {
-public:
-    Terminal()
-    {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        EXPECT_GE(master_, 0);
-        EXPECT_EQ(grantpt(master_), 0);
-        EXPECT_EQ(unlockpt(master_), 0);
-        slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
-        EXPECT_GE(slave_, 0);
-    }
-    ~Terminal()
-    {
-        ::close(slave_);
-        ::close(master_);
-    }
-    void BecomeStandardOutputOf(QProcess& process)
-    {
-        process.setChildProcessModifier([slave = slave_] { ::dup2(slave, STDOUT_FILENO); });
-    }
-    // Standard error as well, as a command typed at a terminal has them.
-    void BecomeStandardOutputAndErrorOf(QProcess& process)
-    {
-        process.setChildProcessModifier([slave = slave_] {
-            ::dup2(slave, STDOUT_FILENO);
-            ::dup2(slave, STDERR_FILENO);
-        });
-    }
-    // What the child wrote to it, once it has ended.
-    QByteArray Shown()
-    {
-        QByteArray shown;
-        pollfd ready{master_, POLLIN, 0};
-        char block[4096];
-        while (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN)) {
-            const ssize_t n = ::read(master_, block, sizeof block);
-            if (n <= 0) break;
-            shown.append(block, n);
-        }
-        return shown;
-    }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-};
-
 // As gzip does, binary data is not written to a terminal; text still is.
 TEST(Process, BinaryDataIsNotWrittenToATerminal)
 {
@@ -196,9 +146,11 @@ TEST(Process, BinaryDataIsNotWrittenToATerminal)
     EXPECT_FALSE(QFile::exists(dir.Path("-")));
 }
 
-// Long work says how far it has come on a terminal and clears the line
-// before what follows; with -q, or on a pipe, nothing shows. The line waits
-// for nothing here (OSTRIVAN_PROGRESS_AFTER_MS), so that a small file has it.
+// Long work says how far it has come on a terminal, the load of the file
+// and the save of one too, and clears the line before what follows; with
+// -q, or on a pipe, nothing shows. The line waits for nothing here
+// (OSTRIVAN_PROGRESS_AFTER_MS), so that a small file (of some megabytes)
+// has it.
 TEST(Process, ProgressShowsOnATerminalAndIsCleared)
 {
     QtScratchFolder dir;
@@ -213,30 +165,23 @@ TEST(Process, ProgressShowsOnATerminalAndIsCleared)
     };
     const Case cases[] = {
         {{"import", csv, "-o", dat},
-         progress.arg("importing") +
+         progress.arg("importing") + progress.arg("saving") +
              QRegularExpression::escape(dat + ": 70000 of 70000 rows taken; now 1 brand, 1 model, 70000 cars\r\n")},
-        {{"export", dat, "-o", dir.Path("cars.json")}, progress.arg("exporting")},
-        {{"export", dat, "-f", "csv", "-o", dir.Path("cars.csv")}, progress.arg("exporting")},
-        {{"export", dat, "-f", "sqlite", "-o", dir.Path("cars.sqlite")}, progress.arg("exporting")},
+        {{"export", dat, "-o", dir.Path("cars.json")}, progress.arg("loading") + progress.arg("exporting")},
+        {{"export", dat, "-f", "csv", "-o", dir.Path("cars.csv")}, progress.arg("loading") + progress.arg("exporting")},
+        {{"export", dat, "-f", "sqlite", "-o", dir.Path("cars.sqlite")},
+         progress.arg("loading") + progress.arg("exporting")},
         {{"export", dat, "-q", "-o", dir.Path("quiet.json")}, ""},
         {{"import", csv, "-q", "-o", dir.Path("quiet.dat")}, ""},
     };
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("OSTRIVAN_PROGRESS_AFTER_MS", "0");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        Terminal terminal;
-        const ToolRun run = RunToolProcess(c.arguments, [&](QProcess& process) {
-            process.setProcessEnvironment(environment);
-            terminal.BecomeStandardOutputAndErrorOf(process);
-        });
+        const TerminalRun run = RunOnATerminal(c.arguments);
         EXPECT_EQ(run.exitCode, 0);
-        const QByteArray shown = terminal.Shown();
         const QRegularExpression pattern(QRegularExpression::anchoredPattern(c.shown));
-        EXPECT_TRUE(pattern.match(QString::fromUtf8(shown)).hasMatch()) << shown.toStdString();
+        EXPECT_TRUE(pattern.match(run.shown).hasMatch()) << run.shown.toStdString();
 
-        const ToolRun piped =
-            RunToolProcess(c.arguments, [&](QProcess& process) { process.setProcessEnvironment(environment); });
+        const ToolRun piped = RunPipedWithProgressDue(c.arguments);
         EXPECT_EQ(piped.err, "");
     }
 }

@@ -1,6 +1,9 @@
 #include "data/Database.h"
 #include "exchange/JsonExport.h"
+#include "exchange/PostgresConnection.h"
+#include "exchange/PostgresPush.h"
 #include "tests/support/ExportedBytes.h"
+#include "tests/support/PostgresServer.h"
 #include "tests/support/QtScratchFolder.h"
 #include "tests/support/TestInventory.h"
 #include "version/Version.h"
@@ -115,6 +118,10 @@ private slots:
         QTest::newRow("two files") << QStringList{"a.dat", "b.dat"} << 2 << QByteArray()
                                    << "ostrivan: one file at most" + seeHelp;
         QTest::newRow("an option after --") << QStringList{"--", "--help"} << 1 << QByteArray() << QByteArray();
+        QTest::newRow("a server without a name") << QStringList{"--server", "dbname=cars"} << 2 << QByteArray()
+                                                 << "ostrivan: --server and --as go together" + seeHelp;
+        QTest::newRow("a server and a file") << QStringList{"--server", "dbname=cars", "--as", "Kyiv", "cars.dat"} << 2
+                                             << QByteArray() << "ostrivan: a file or a server, not both" + seeHelp;
         QTest::newRow("an empty file name")
             << QStringList{""} << 2 << QByteArray() << "ostrivan: the file name is empty" + seeHelp;
         // A file needs the window: without a display, it says so.
@@ -200,6 +207,35 @@ private slots:
             QTRY_VERIFY2_WITH_TIMEOUT(display_->Captions().contains(QStringLiteral("\"%1\":").arg(caption)),
                                       qPrintable(display_->Captions()), 30000);
         QCOMPARE(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished();
+    }
+
+    // `ostrivan --server CONNINFO --as NAME`: the window comes up with the
+    // server's inventory open.
+    void aServerInventoryOpensAtStart()
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
+            QSKIP("needs Xvfb and xwininfo");
+        if (!display_) display_ = std::make_unique<VirtualDisplay>();
+        QVERIFY2(!display_->Name().isEmpty(), "Xvfb did not start");
+        const QString conninfo = QString::fromStdString(TestServer().ConnInfo());
+        {
+            Database two;
+            AddTestCar(two, u"Tatra", u"603", 1962, u"T 603");
+            PostgresConnection connection(conninfo);
+            PushInventory(connection, "Kyiv", two);
+        }
+        QProcess program;
+        QProcessEnvironment environment = WithoutDisplay();
+        environment.insert("DISPLAY", display_->Name());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(OSTRIVAN_PATH), {"--server", conninfo, "--as", "Kyiv"});
+        QVERIFY(program.waitForStarted());
+        // The caption's dash is not ASCII, which xwininfo may not print as such.
+        QTRY_VERIFY2_WITH_TIMEOUT(display_->Captions().contains(QStringLiteral("localhost (revision 1) - Ostrivan")),
+                                  qPrintable(display_->Captions()), 30000);
         program.kill();
         program.waitForFinished();
     }

@@ -204,7 +204,8 @@ private slots:
         // Nothing to undo yet: the system's own keys are shown.
         QCOMPARE(menu.items, (QStringList{"Details…|Enter", "Delete|Del", "Copy|Ctrl+C", "Print…|Ctrl+P",
                                           "Export as PDF…|", "Undo|" + QKeySequence(QKeySequence::Undo).toString(),
-                                          "Redo|" + QKeySequence(QKeySequence::Redo).toString(), "About Ostrivan|F1"}));
+                                          "Redo|" + QKeySequence(QKeySequence::Redo).toString(),
+                                          "Open from Server…|Ctrl+Shift+O", "Save to Server…|", "About Ostrivan|F1"}));
         if (choice == "Details…") QCOMPARE(opened, QStringLiteral("ONE\tTAB"));
         if (choice == "Delete") QCOMPARE(ShownPlates(window), (QStringList{"ZERO", "TWO", "THREE"}));
         if (choice == "Copy") QCOMPARE(QApplication::clipboard()->text(), kHeading + "1\tTatra\t603\t-1962\tONE TAB\n");

@@ -230,7 +230,7 @@ private slots:
         QContextMenuEvent event(QContextMenuEvent::Mouse, row, CarList(window)->viewport()->mapToGlobal(row));
         QApplication::sendEvent(CarList(window)->viewport(), &event);
         QCOMPARE(offered, (QStringList{"Details…", "Delete", "Copy", "Print…", "Export as PDF…", "Undo delete car",
-                                       "Redo add car", "About Ostrivan"}));
+                                       "Redo add car", "Open from Server…", "Save to Server…", "About Ostrivan"}));
         QCOMPARE(Records(Stored()), Records(FileWithRepeats()));
     }
 
