@@ -11,10 +11,11 @@
 using Text = std::u16string;
 
 // The texts the records hold, inline when short: names up to 5 code units,
-// plates up to 13, which covers nearly every plate in use. The sizes fill
-// the records' padding exactly: a brand takes 40 bytes, a model 56, a car 48.
+// plates up to 11, which covers nearly every plate in use. The sizes fill
+// the records' padding exactly: a brand takes 40 bytes, a model 56, a car
+// 40, which ten million cars in the window feel.
 using NameText = CompactText<5>;
-using PlateText = CompactText<13>;
+using PlateText = CompactText<11>;
 
 struct CarModel;
 struct Car;
@@ -35,9 +36,9 @@ struct CarModel {
 
 struct Car {
     int32_t id = 0;
+    int32_t year = 0;           // beside the id, so that no padding follows either
     CarModel* model = nullptr;  // not owned, never null once linked
     PlateText plate;
-    int32_t year = 0;
 };
 
 // Ends a record's life; its memory stays with the pool of the Database it
@@ -57,5 +58,5 @@ using Owned = std::unique_ptr<Record, EndRecord>;
 // Where a pointer takes 8 bytes and a vector three pointers (not in checked
 // debug builds of other libraries).
 static_assert(sizeof(void*) != 8 || sizeof(std::vector<Car*>) != 24 ||
-                  (sizeof(Brand) == 40 && sizeof(CarModel) == 56 && sizeof(Car) == 48),
+                  (sizeof(Brand) == 40 && sizeof(CarModel) == 56 && sizeof(Car) == 40),
               "the records keep their size: memory per record of a loaded file depends on it");

@@ -6,9 +6,14 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <string_view>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // Appends `text` folded code point by code point, so that both sides of a
@@ -39,6 +44,52 @@ void AppendNumber(std::u16string& out, int32_t number)
 }
 
 bool Contains(std::u16string_view text, const std::u16string& word) { return text.find(word) != text.npos; }
+
+// Units after the last car's text, so that a car's text is read in whole
+// blocks.
+constexpr size_t kBlockUnits = 8;
+
+// Whether the `size` units at `text`, which blocks may read past, hold
+// `word` (not empty): eight places at once are tested for its first unit.
+bool BlocksHold(const char16_t* text, size_t size, const std::u16string& word)
+{
+    if (word.size() > size) return false;
+#if defined(__SSE2__)
+    const size_t starts = size - word.size() + 1;
+    const __m128i first = _mm_set1_epi16(static_cast<short>(word.front()));
+    for (size_t block = 0; block < starts; block += kBlockUnits) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + block));
+        // Two bits a unit, kept for the places the word fits after.
+        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, first)));
+        if (starts - block < kBlockUnits) hits &= (1u << (2 * (starts - block))) - 1;
+        for (; hits != 0; hits &= hits - 1, hits &= hits - 1) {
+            const char16_t* at = text + block + static_cast<size_t>(std::countr_zero(hits)) / 2;
+            if (std::equal(word.begin() + 1, word.end(), at + 1)) return true;
+        }
+    }
+    return false;
+#else
+    return Contains(std::u16string_view(text, size), word);
+#endif
+}
+
+// A bit that a text holding `unit` has among its marks: one of its own
+// for a digit or a small letter (what folded ids, years and plates are
+// made of), one shared by every 28th unit for the others.
+constexpr unsigned kOwnBits = 36;
+uint64_t UnitBit(char16_t unit)
+{
+    if (unit >= u'0' && unit <= u'9') return uint64_t{1} << (unit - u'0');
+    if (unit >= u'a' && unit <= u'z') return uint64_t{1} << (10 + unit - u'a');
+    return uint64_t{1} << (kOwnBits + unit % (64 - kOwnBits));
+}
+
+uint64_t UnitBits(std::u16string_view text)
+{
+    uint64_t bits = 0;
+    for (char16_t unit : text) bits |= UnitBit(unit);
+    return bits;
+}
 }  // namespace
 
 std::vector<std::u16string> CarFinder::WordsOf(const QString& query)
@@ -59,9 +110,11 @@ void CarFinder::Invalidate()
     carText_ = {};
     carStart_ = {};
     modelOf_ = {};
+    unitsOf_ = {};
     modelText_ = {};
     lastWords_ = {};
     result_ = {};
+    next_ = {};
 }
 
 void CarFinder::Build(const std::vector<Owned<Car>>& cars)
@@ -70,6 +123,7 @@ void CarFinder::Build(const std::vector<Owned<Car>>& cars)
     std::unordered_map<const CarModel*, uint32_t> modelIndex;
     carStart_.reserve(cars.size() + 1);
     modelOf_.reserve(cars.size());
+    unitsOf_.reserve(cars.size());
     carText_.reserve(cars.size() * 24);
     for (const auto& car : cars) {
         carStart_.push_back(carText_.size());
@@ -80,6 +134,7 @@ void CarFinder::Build(const std::vector<Owned<Car>>& cars)
         AppendNumber(carText_, car->year);
         carText_.push_back(u' ');
         AppendFolded(carText_, car->plate);
+        unitsOf_.push_back(UnitBits(std::u16string_view(carText_).substr(carStart_.back())));
 
         const auto [found, added] = modelIndex.try_emplace(car->model, static_cast<uint32_t>(modelText_.size()));
         if (added) {
@@ -92,6 +147,7 @@ void CarFinder::Build(const std::vector<Owned<Car>>& cars)
         modelOf_.push_back(found->second);
     }
     carStart_.push_back(carText_.size());
+    carText_.append(kBlockUnits, u'\0');
     built_ = true;
 }
 
@@ -124,33 +180,51 @@ const std::vector<int32_t>& CarFinder::Find(const std::vector<Owned<Car>>& cars,
         modelMatches.push_back(std::move(matches));
     }
 
+    // A car's text lacking a unit of a word cannot hold it; holding the
+    // one unit of a word whose unit has a bit of its own, it does.
+    std::vector<uint64_t> wordBits;
+    std::vector<char> markedWhole;
+    for (const std::u16string& word : words) {
+        wordBits.push_back(UnitBits(word));
+        markedWhole.push_back(word.size() == 1 && std::countr_zero(wordBits.back()) < int(kOwnBits));
+    }
     const auto matches = [&](size_t car) {
-        const std::u16string_view text(carText_.data() + carStart_[car], carStart_[car + 1] - carStart_[car]);
-        for (size_t w = 0; w < words.size(); ++w)
-            if (!modelMatches[w][modelOf_[car]] && !Contains(text, words[w])) return false;
+        const char16_t* text = carText_.data() + carStart_[car];
+        const size_t size = carStart_[car + 1] - carStart_[car];
+        for (size_t w = 0; w < words.size(); ++w) {
+            if (modelMatches[w][modelOf_[car]]) continue;
+            if ((unitsOf_[car] & wordBits[w]) != wordBits[w]) return false;
+            if (!markedWhole[w] && !BlocksHold(text, size, words[w])) return false;
+        }
         return true;
     };
 
-    // Each thread tests a part of the candidates; the parts join in order.
+    // Each thread writes the cars it finds over the places of its part of
+    // the candidates; the parts then move up behind one another. The
+    // lists keep their memory from keystroke to keystroke: ten million
+    // cars' worth, had anew, would cost more than finding them.
     const bool narrows = Narrows(words);
     const size_t candidates = narrows ? result_.size() : modelOf_.size();
-    std::vector<std::vector<int32_t>> foundInPart(ThreadsFor(candidates));
-    InParts(candidates, foundInPart.size(), [&](size_t part, size_t from, size_t to) {
+    const size_t parts = ThreadsFor(candidates);
+    next_.resize(candidates);
+    std::vector<size_t> foundInPart(parts);
+    InParts(candidates, parts, [&](size_t part, size_t from, size_t to) {
+        int32_t* const first = next_.data() + from;
+        int32_t* out = first;
         for (size_t i = from; i < to; ++i) {
             const size_t car = narrows ? static_cast<size_t>(result_[i]) : i;
-            if (matches(car)) foundInPart[part].push_back(static_cast<int32_t>(car));
+            if (matches(car)) *out++ = static_cast<int32_t>(car);
         }
+        foundInPart[part] = static_cast<size_t>(out - first);
     });
-    std::vector<int32_t> found;
-    if (foundInPart.size() == 1) {
-        found = std::move(foundInPart.front());
-    } else {
-        size_t total = 0;
-        for (const auto& part : foundInPart) total += part.size();
-        found.reserve(total);
-        for (const auto& part : foundInPart) found.insert(found.end(), part.begin(), part.end());
+    size_t found = 0;
+    for (size_t part = 0; part < parts; ++part) {
+        const int32_t* first = next_.data() + candidates * part / parts;
+        std::copy(first, first + foundInPart[part], next_.data() + found);
+        found += foundInPart[part];
     }
-    result_ = std::move(found);
+    next_.resize(found);
+    result_.swap(next_);
     lastWords_ = words;
     haveResult_ = true;
     return result_;

@@ -13,8 +13,11 @@
 // a query, ignoring case (Unicode simple case folding). Each word may match
 // a different column; no match spans two columns.
 //
-// Built for a million cars: the folded text of every car sits in one buffer,
-// brand and model are tested once per model rather than once per car, and
+// Built for ten million cars: the folded text of every car sits in one
+// buffer beside a mark of the units each car's text holds, so a word with
+// a unit a car lacks passes it by, and a word of one digit or letter is
+// found by the marks alone; brand and model are tested once per model
+// rather than once per car, and
 // a query that only narrows the previous one (a character typed) searches
 // the previous result alone, on every core.
 class CarFinder {
@@ -40,9 +43,11 @@ private:
     std::u16string carText_;                 // per car: id, year, plate, separated by blanks
     std::vector<size_t> carStart_;           // car i's text starts here; one more entry ends the last
     std::vector<uint32_t> modelOf_;          // per car: index into modelText_
+    std::vector<uint64_t> unitsOf_;          // per car: UnitBit of every unit in its text
     std::vector<std::u16string> modelText_;  // per model: brand, blank, model
 
     bool haveResult_ = false;
     std::vector<std::u16string> lastWords_;
     std::vector<int32_t> result_;
+    std::vector<int32_t> next_;  // the result being found, the memory of the one before
 };

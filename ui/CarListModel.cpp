@@ -103,11 +103,21 @@ void CarListModel::Reload()
     endResetModel();
 }
 
-void CarListModel::ShowOnly(std::vector<int32_t> indices)
+void CarListModel::ShowOnly(std::vector<int32_t>&& indices)
+{
+    ShowOnlyFilled([&] { shown_ = std::move(indices); });
+}
+
+void CarListModel::ShowOnly(const std::vector<int32_t>& indices)
+{
+    ShowOnlyFilled([&] { shown_.assign(indices.begin(), indices.end()); });
+}
+
+void CarListModel::ShowOnlyFilled(const std::function<void()>& fill)
 {
     beginResetModel();
     filtered_ = true;
-    shown_ = std::move(indices);
+    fill();
     rows_ = static_cast<int>(shown_.size());
     endResetModel();
 }

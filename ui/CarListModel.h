@@ -26,7 +26,9 @@ public:
     void Reload();
     // Shows only the cars at `indices` (into the cars as they are now), in
     // that order: those the find bar found, sorted or not, or all sorted.
-    void ShowOnly(std::vector<int32_t> indices);
+    // Taken over, or copied into the memory of the rows shown before.
+    void ShowOnly(std::vector<int32_t>&& indices);
+    void ShowOnly(const std::vector<int32_t>& indices);
     // While it shows only some cars: the car at `index` has left the cars,
     // and those after it moved up one place; its row goes.
     void ShowWithout(size_t index);
@@ -56,6 +58,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // Shows only the cars that `fill` puts into shown_.
+    void ShowOnlyFilled(const std::function<void()>& fill);
+
     const std::vector<Owned<Car>>& cars_;
     int rows_ = 0;
     bool filtered_ = false;

@@ -177,107 +177,74 @@ void SortByName(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows,
     SortByRank(rows, ranks);
 }
 
-constexpr size_t kPrefixUnits = 16;
-
-// The first sixteen code units of a plate, a byte each, zeros past its end:
-// ordered as the plates are by their code units, or equal. A unit of 0xFF
-// or above ends it as 0xFF, so plates that differ there compare equal here
-// and are told apart in full.
-using CodeUnitPrefix = std::array<uint8_t, kPrefixUnits>;
-
-// Fills `prefix`; true if the plate can be read back from it: no longer,
-// and no unit of 0 (which looks like its end) or of 0xFF and above.
-bool PrefixOf(std::u16string_view text, CodeUnitPrefix& prefix)
-{
-    CodeUnitPrefix bytes{};
-    bool whole = text.size() <= kPrefixUnits;
-    for (size_t i = 0; i < std::min(text.size(), kPrefixUnits); ++i) {
-        if (text[i] >= 0xFF) {
-            bytes[i] = 0xFF;
-            whole = false;
-            break;
-        }
-        bytes[i] = static_cast<uint8_t>(text[i]);
-        whole = whole && text[i] != 0;
-    }
-    prefix = bytes;
-    return whole;
-}
-
-// The prefixes as one number each, ordered alike: each place becomes the
-// rank of its byte among the bytes found there, in as few bits as they
-// need, the first place the highest. Plates share most places' bytes
-// (digits and capitals, often a fixed length), so sixteen places seldom
-// need more than 64 bits; the places past those that fit are left out.
-class PrefixPacking {
+// A plate's first ten code units as one number, ordered as the plates are
+// by their code units, or equal: six bits a unit, the first the highest,
+// and 0 past the plate's end. Blanks, hyphens, digits and capitals, what
+// plates are made of, have a code each, so that plates of them up to ten
+// long can be read back from their numbers; every other unit shares a code
+// with those next to it, and plates alike in their codes are told apart in
+// full.
+class PlateCodes {
 public:
-    // bytesSeen[place][byte]: whether any prefix has `byte` at `place`.
-    // Marks, not bits: storing one is no longer than reading it.
-    using BytesSeen = std::array<std::array<uint8_t, 256>, kPrefixUnits>;
+    static constexpr size_t kUnits = 10;
+    static constexpr unsigned kBits = 6;
 
-    explicit PrefixPacking(const BytesSeen& seen)
+    PlateCodes()
     {
-        unsigned total = 0;
-        for (size_t place = 0; place < kPrefixUnits; ++place) {
-            unsigned count = 0;
-            for (unsigned byte = 0; byte < 256; ++byte) {
-                if (seen[place][byte] == 0) continue;
-                rankOf_[place][byte] = static_cast<uint8_t>(count);
-                byteOf_[place][count++] = static_cast<uint8_t>(byte);
-            }
-            const auto bits = static_cast<unsigned>(std::bit_width(std::max(count, 1u) - 1));
-            if (total + bits > 64) break;
-            total += bits;
-            packed_ = place + 1;
-            // A place all prefixes share takes no bits, nor time.
-            if (bits == 0) {
-                shared_[place] = byteOf_[place][0];
-            } else {
-                varying_[varyingCount_] = static_cast<uint8_t>(place);
-                bits_[varyingCount_++] = static_cast<uint8_t>(bits);
-            }
+        uint8_t code = 0;
+        bool lastOwn = true;
+        for (size_t unit = 0; unit < kAscii; ++unit) {
+            const bool own =
+                unit == u' ' || unit == u'-' || (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'Z');
+            // A unit of its own gets a new code; the others one per stretch.
+            if (own || lastOwn) ++code;
+            codeOf_[unit] = code;
+            if (own) unitOf_[code] = static_cast<char16_t>(unit);
+            lastOwn = own;
         }
-        mask_ = total == 64 ? ~uint64_t{0} : (uint64_t{1} << total) - 1;
+        above_ = static_cast<uint8_t>(code + 1);
     }
 
-    // Whether every place is in the number: equal numbers, equal prefixes.
-    bool AllPlaces() const { return packed_ == kPrefixUnits; }
-
-    // Reversed when `descending`.
-    uint64_t Pack(const CodeUnitPrefix& prefix, bool descending) const
+    // The number of `plate`; true if the plate can be read back from it.
+    // A shared code ends the number: the units after it would not order
+    // plates that differ within it.
+    bool Encode(std::u16string_view plate, uint64_t& number) const
     {
-        uint64_t number = 0;
-        for (size_t i = 0; i < varyingCount_; ++i) {
-            const size_t place = varying_[i];
-            number = number << bits_[i] | rankOf_[place][prefix[place]];
+        const size_t length = std::min(plate.size(), kUnits);
+        bool whole = plate.size() <= kUnits;
+        uint64_t packed = 0;
+        size_t encoded = 0;
+        while (encoded < length) {
+            const char16_t unit = plate[encoded++];
+            const uint8_t code = unit < kAscii ? codeOf_[unit] : above_;
+            packed = packed << kBits | code;
+            if (unitOf_[code] == 0) {
+                whole = false;
+                break;
+            }
         }
-        return descending ? number ^ mask_ : number;
+        number = packed << (kBits * (kUnits - encoded));
+        return whole;
     }
 
-    // The prefix of `number` (all places packed) as code units up to its
-    // first zero; returns how many.
-    size_t Unpack(uint64_t number, bool descending, char16_t (&units)[kPrefixUnits]) const
+    // The plate of a number that Encode could read back, as code units;
+    // returns how many.
+    size_t Decode(uint64_t number, char16_t (&units)[kUnits]) const
     {
-        if (descending) number ^= mask_;
-        std::copy(shared_.begin(), shared_.end(), units);
-        for (size_t i = varyingCount_; i-- > 0;) {
-            const size_t place = varying_[i];
-            units[place] = byteOf_[place][number & ((uint64_t{1} << bits_[i]) - 1)];
-            number >>= bits_[i];
+        size_t length = 0;
+        for (size_t i = 0; i < kUnits; ++i) {
+            const auto code = static_cast<uint8_t>(number >> (kBits * (kUnits - 1 - i)) & ((1u << kBits) - 1));
+            if (code == 0) break;
+            units[length++] = unitOf_[code];
         }
-        return static_cast<size_t>(std::find(units, units + kPrefixUnits, u'\0') - units);
+        return length;
     }
 
 private:
-    std::array<std::array<uint8_t, 256>, kPrefixUnits> rankOf_{};
-    std::array<std::array<uint8_t, 256>, kPrefixUnits> byteOf_{};
-    std::array<char16_t, kPrefixUnits> shared_{};
-    // The packed places that differ, first to last, and their bits.
-    std::array<uint8_t, kPrefixUnits> varying_{};
-    std::array<uint8_t, kPrefixUnits> bits_{};
-    size_t varyingCount_ = 0;
-    size_t packed_ = 0;
-    uint64_t mask_ = 0;
+    static constexpr size_t kAscii = 0x80;
+    std::array<uint8_t, kAscii> codeOf_{};
+    std::array<char16_t, 1 << kBits> unitOf_{};  // 0 where a code is shared
+    uint8_t above_ = 0;                          // the code of every unit past ASCII
 };
 
 // Sorts `rows` by the plates' code units, ties in file order, and keeps the
@@ -285,39 +252,27 @@ private:
 // so ordered is the one collator order there is. Plates of capitals, digits
 // and blanks usually pass, in most languages; false leaves `rows` alone.
 //
-// The packed prefixes are radix sorted; only rows of equal numbers are
+// The plates' numbers are radix sorted; only rows of equal numbers are
 // compared, in full. Where the numbers hold whole plates, the neighbours
 // are read back from them, not from cars all over memory.
 bool SortByPlateCodeUnits(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows, bool descending)
 {
     const auto plateOf = [&](int32_t row) -> std::u16string_view { return cars[static_cast<size_t>(row)]->plate; };
     const size_t threads = ThreadsFor(rows.size());
-    // Not value-initialized: every prefix is written.
-    std::unique_ptr<CodeUnitPrefix[]> prefixes(new CodeUnitPrefix[rows.size()]);
-    std::vector<PrefixPacking::BytesSeen> seen(threads, PrefixPacking::BytesSeen{});
+    static const PlateCodes codes;
+    constexpr uint64_t kAllBits = (uint64_t{1} << (PlateCodes::kBits * PlateCodes::kUnits)) - 1;
+    std::vector<uint64_t> numbers(rows.size());
     std::atomic<bool> allWhole = true;
-    InParts(rows.size(), threads, [&](size_t part, size_t from, size_t to) {
-        PrefixPacking::BytesSeen& bytes = seen[part];
+    InParts(rows.size(), threads, [&](size_t, size_t from, size_t to) {
         bool whole = true;
         for (size_t i = from; i < to; ++i) {
-            CodeUnitPrefix& prefix = prefixes[i];
-            whole = PrefixOf(plateOf(rows[i]), prefix) && whole;
-            for (size_t place = 0; place < kPrefixUnits; ++place) bytes[place][prefix[place]] = 1;
+            whole = codes.Encode(plateOf(rows[i]), numbers[i]) && whole;
+            if (descending) numbers[i] ^= kAllBits;
         }
         if (!whole) allWhole = false;
     });
-    for (size_t part = 1; part < threads; ++part)
-        for (size_t place = 0; place < kPrefixUnits; ++place)
-            for (size_t byte = 0; byte < 256; ++byte) seen[0][place][byte] |= seen[part][place][byte];
-    const PrefixPacking packing(seen[0]);
     // Equal numbers, equal plates: the radix sort alone decides.
-    const bool exact = packing.AllPlaces() && allWhole;
-
-    std::vector<uint64_t> numbers(rows.size());
-    InParts(rows.size(), threads, [&](size_t, size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) numbers[i] = packing.Pack(prefixes[i], descending);
-    });
-    prefixes.reset();
+    const bool exact = allWhole;
     // `rows` is ascending: ties in the order of rows are ties in file order.
     SortByRank(rows, numbers);
 
@@ -346,13 +301,13 @@ bool SortByPlateCodeUnits(const std::vector<Owned<Car>>& cars, std::vector<int32
     InParts(rows.size() > 0 ? rows.size() - 1 : 0, threads, [&](size_t, size_t from, size_t to) {
         const QCollator collator(locale);
         // The last two plates read back, each read once.
-        char16_t units[2][kPrefixUnits];
+        char16_t units[2][PlateCodes::kUnits];
         size_t lengths[2] = {0, 0};
         size_t at[2] = {SIZE_MAX, SIZE_MAX};
         const auto plateAt = [&](size_t i) {
             const size_t slot = i % 2;
             if (at[slot] != i) {
-                lengths[slot] = packing.Unpack(numbers[i], descending, units[slot]);
+                lengths[slot] = codes.Decode(descending ? numbers[i] ^ kAllBits : numbers[i], units[slot]);
                 at[slot] = i;
             }
             return QStringView(units[slot], qsizetype(lengths[slot]));

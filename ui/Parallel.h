@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstddef>
 #include <thread>
@@ -8,10 +10,11 @@
 // Below this many rows one thread sorts or finds faster than several start.
 constexpr size_t kRowsPerThread = 1 << 15;
 
-// How many threads `rows` rows are worth: one per core, up to sixteen.
+// How many threads `rows` rows are worth: one per core that this process
+// may run on (its affinity, unlike std::thread's count), up to sixteen.
 inline size_t ThreadsFor(size_t rows)
 {
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = static_cast<size_t>(std::max(1, QThread::idealThreadCount()));
     return std::clamp<size_t>(rows / kRowsPerThread, 1, std::min<size_t>(cores, 16));
 }
 

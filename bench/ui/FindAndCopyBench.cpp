@@ -45,7 +45,11 @@ void BM_FindKeystroke(benchmark::State& state)
     state.counters["per_keystroke"] = benchmark::Counter(
         double(plate.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FindKeystroke)->Arg(BigWindow::kCars)->Arg(10 * BigWindow::kCars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindKeystroke)
+    ->Arg(BigWindow::kCars)
+    ->Arg(10 * BigWindow::kCars)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The slowest single keystroke: one character searched over every car.
 void BM_FindFirstKeystroke(benchmark::State& state)
@@ -63,7 +67,11 @@ void BM_FindFirstKeystroke(benchmark::State& state)
     }
     state.counters["shown"] = double(CarList(window)->model()->rowCount());
 }
-BENCHMARK(BM_FindFirstKeystroke)->Arg(BigWindow::kCars)->Arg(10 * BigWindow::kCars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirstKeystroke)
+    ->Arg(BigWindow::kCars)
+    ->Arg(10 * BigWindow::kCars)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Ctrl+F on a million cars: the bar opens and the index is built.
 void BM_FindBarOpen(benchmark::State& state)

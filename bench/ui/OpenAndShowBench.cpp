@@ -1,7 +1,9 @@
 // Open as the user does it after its dialog, in the real window, painted,
-// against the core's own load of the same file. The targets: open-and-show
-// at most 1.3 times the core load, and a scroll to the last row with its
-// repaint under 50 ms.
+// against the core's own load of the same file, at a million and at ten
+// million cars, and the memory the window then holds. The targets:
+// open-and-show at most 1.3 times the core load, a scroll to the last row
+// with its repaint under 50 ms, and at most 70 bytes a car.
+#include "bench/ResidentMemory.h"
 #include "data/Database.h"
 #include "file/DatabaseFile.h"
 #include "tests/support/InventoryGenerator.h"
@@ -17,23 +19,28 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 
 namespace {
 constexpr int32_t kCars = 1'000'000;
 
-// Made on first use, in a folder of this run's own that goes at exit.
-const QString& BigFile()
+void Sizes(benchmark::internal::Benchmark* benchmark) { benchmark->Arg(kCars)->Arg(10 * kCars); }
+
+// A file of `cars` generated cars, made on first use, in a folder of this
+// run's own that goes at exit.
+const QString& BigFile(int32_t cars = kCars)
 {
     static const QtScratchFolder folder;
-    static QString bigFile;
-    if (bigFile.isEmpty()) {
+    static std::map<int32_t, QString> files;
+    QString& file = files[cars];
+    if (file.isEmpty()) {
         Database db;
-        GenerateInventory(db, kCars);
-        bigFile = folder.WriteInventory(QStringLiteral("inventory-%1.dat").arg(kCars), db);
+        GenerateInventory(db, cars);
+        file = folder.WriteInventory(QStringLiteral("inventory-%1.dat").arg(cars), db);
     }
-    return bigFile;
+    return file;
 }
 
 // Shows `window` and waits until the system lets it paint.
@@ -51,7 +58,7 @@ void ShowReady(MainDialog& window)
 void BM_OpenAndShowAgainstCoreLoad(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    const QString path = BigFile();
+    const QString path = BigFile(static_cast<int32_t>(state.range(0)));
     Clock::duration core{}, open{};
     for (auto _ : state) {
         {
@@ -81,7 +88,49 @@ void BM_OpenAndShowAgainstCoreLoad(benchmark::State& state)
     state.counters["open_and_show_ms"] = perIteration(open);
     state.counters["ratio"] = perIteration(open) / perIteration(core);
 }
-BENCHMARK(BM_OpenAndShowAgainstCoreLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndShowAgainstCoreLoad)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What the window keeps for a file it opened, painted: the memory resident
+// then, and the most resident while it opened, beyond what the process held
+// before, per car. The target: at most 70 bytes a car at ten million.
+void BM_ResidentAfterOpen(benchmark::State& state)
+{
+    const auto cars = static_cast<int32_t>(state.range(0));
+    const QString path = BigFile(cars);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The core's load alone, measured alike: what the window adds to it.
+        ReturnFreedMemory();
+        const std::optional<int64_t> coreBefore = ResidentBytes();
+        std::optional<int64_t> coreAfter;
+        {
+            const Database db = LoadDatabaseFile(path);
+            ReturnFreedMemory();
+            coreAfter = ResidentBytes();
+        }
+        if (coreBefore && coreAfter) state.counters["core_bytes_per_car"] = double(*coreAfter - *coreBefore) / cars;
+        state.ResumeTiming();
+        theDatabase = Database();
+        auto window = std::make_unique<MainDialog>();
+        ShowReady(*window);
+        ReturnFreedMemory();
+        const std::optional<int64_t> before = ResidentBytes();
+        const bool peakReset = ResetPeakResident();
+        if (!window->OpenDatabaseFile(path)) state.SkipWithError("the file did not open");
+        window->repaint();
+        QCoreApplication::processEvents();
+        ReturnFreedMemory();
+        const std::optional<int64_t> after = ResidentBytes();
+        const std::optional<int64_t> peak = PeakResidentBytes();
+        state.PauseTiming();
+        if (before && after) state.counters["bytes_per_car"] = double(*after - *before) / cars;
+        if (before && peak && peakReset) state.counters["peak_bytes_per_car"] = double(*peak - *before) / cars;
+        window.reset();
+        theDatabase = Database();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ResidentAfterOpen)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollToLastRowAndRepaint(benchmark::State& state)
 {

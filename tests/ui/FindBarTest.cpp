@@ -108,6 +108,9 @@ private slots:
         QTest::newRow("no word spans two columns") << "volvo240" << QStringList{};
         QTest::newRow("words in any order") << "603 t" << QStringList{"T 603"};
         QTest::newRow("no match") << "zaz" << QStringList{};
+        QTest::newRow("a car's units, not the word") << "y7" << QStringList{};
+        QTest::newRow("the end of a car") << "23" << QStringList{"AB 123"};
+        QTest::newRow("no word spans two cars") << "1231" << QStringList{};
         QTest::newRow("only blanks show all")
             << "   " << QStringList{"AB 123", "T 603", "ŠK-1", "xy 77", "ΣΊΣΥΦΟΣ", "𐐨 1"};
     }

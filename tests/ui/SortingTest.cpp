@@ -11,6 +11,8 @@
 #include "ui/CarSorter.h"
 #include "ui/FindBar.h"
 #include "ui/MainDialog.h"
+#include "ui/Parallel.h"
+#include "ui/RankSort.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +29,10 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 // Seven cars in file order: ids that sort apart as numbers and as texts,
@@ -66,6 +72,9 @@ QList<int> ShownIds(const MainDialog& window)
 }
 
 const QList<int> kFileOrder{10, 9, 100, -1, 2, 11, 3};
+
+// How the ranks of a sort by wide ranks are spread.
+enum class WideRanks { Spread, AlikeHigh, Few, Descending };
 }  // namespace
 
 class SortingTest : public QObject {
@@ -195,10 +204,11 @@ private slots:
     // the collator's, ties in file order, in languages with contractions
     // (Czech "ch", Danish "aa"), letters out of place (Lithuanian "y"),
     // cases and accents, and the C locale. The code units are radix sorted
-    // on their first sixteen, as many places as fit 64 bits: plates alike
-    // there (a shared stem, units past 0xFF, a unit of 0) are told apart in
-    // full, and plates the collator finds equal but their units do not (a
-    // soft hyphen, a decomposed accent) keep file order both ways.
+    // on their first ten, up to the first unit without a code of its own:
+    // plates alike there (a shared stem, small letters, units past ASCII,
+    // a unit of 0) are told apart in full, and plates the collator finds
+    // equal but their units do not (a soft hyphen, a decomposed accent)
+    // keep file order both ways.
     void platesSortAsTheCollatorOrdersThem_data()
     {
         QTest::addColumn<QString>("locale");
@@ -215,8 +225,8 @@ private slots:
         QTest::newRow("C") << "C" << capitals + QStringLiteral("a\u00E9") << QString() << 4;
         // More places differ than 64 bits hold: the last are compared.
         QTest::newRow("sixteen places") << "en_US" << capitals << QString() << 16;
-        QTest::newRow("alike in the first sixteen")
-            << "en_US" << QStringLiteral("AB") << QStringLiteral("0123456789ABCDE") << 3;
+        QTest::newRow("alike in the first ten") << "en_US" << QStringLiteral("AB") << QStringLiteral("0123456789") << 3;
+        QTest::newRow("small letters after capitals") << "en_US" << QStringLiteral("aAbB0") << QStringLiteral("X") << 5;
         QTest::newRow("past 0xFF") << "en_US" << QStringLiteral("\u0100\u0101A") << QStringLiteral("X") << 3;
         QTest::newRow("a unit of 0") << "en_US" << QStringLiteral("A") + QChar(0) << QString() << 3;
         QTest::newRow("equal to the collator, apart in units")
@@ -333,6 +343,83 @@ private slots:
             }
         }
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    // Wide ranks are cut by their highest digits, then each range sorted
+    // in the cache or cut again: the result is a stable sort's, ranks
+    // spread over all 64 bits, ranks alike in their high digits (every
+    // range cut again), few distinct ranks, and lists short and empty.
+    void wideRanksSortAsAStableSortDoes_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("spread") << 200'000 << int(WideRanks::Spread);
+        QTest::newRow("alike in their high digits") << 2'500'000 << int(WideRanks::AlikeHigh);
+        QTest::newRow("few distinct") << 200'000 << int(WideRanks::Few);
+        QTest::newRow("descending") << 100'000 << int(WideRanks::Descending);
+        QTest::newRow("short") << 50 << int(WideRanks::Spread);
+        QTest::newRow("empty") << 0 << int(WideRanks::Spread);
+    }
+    void wideRanksSortAsAStableSortDoes()
+    {
+        QFETCH(int, count);
+        QFETCH(int, kind);
+        uint64_t random = 88172645463325252u;
+        const auto next = [&random] {
+            random ^= random << 13;
+            random ^= random >> 7;
+            return random ^= random << 17;
+        };
+        std::vector<uint64_t> ranks(static_cast<size_t>(count));
+        for (size_t i = 0; i < ranks.size(); ++i) {
+            switch (WideRanks(kind)) {
+                case WideRanks::Spread:
+                    ranks[i] = next();
+                    break;
+                case WideRanks::AlikeHigh:  // 64 ranges of some 39,000 rows, each to be cut again
+                    ranks[i] = (next() % 64) << 40 | (next() & 0xFFFFF);
+                    break;
+                case WideRanks::Few:
+                    ranks[i] = next() % 5 * 0x0101010101010101u;
+                    break;
+                case WideRanks::Descending:
+                    ranks[i] = uint64_t(count) - i / 2;
+                    break;
+            }
+        }
+        std::vector<int32_t> rows(ranks.size());
+        for (size_t i = 0; i < rows.size(); ++i) rows[i] = int32_t(i);
+        std::vector<int32_t> expected = rows;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](int32_t a, int32_t b) { return ranks[size_t(a)] < ranks[size_t(b)]; });
+        std::vector<uint64_t> sortedRanks;
+        for (int32_t row : expected) sortedRanks.push_back(ranks[size_t(row)]);
+        SortByRank(rows, ranks);
+        QVERIFY(rows == expected);
+        QVERIFY(ranks == sortedRanks);
+    }
+
+    // Sorting and finding start a thread per core the process may run on,
+    // not per core of the machine (taskset, a container's share).
+    void threadsAreAsManyAsTheCoresAllowed()
+    {
+#if defined(__linux__)
+        cpu_set_t allowed;
+        QCOMPARE(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+        const size_t threads = ThreadsFor(size_t{1} << 30);
+        QCOMPARE(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+        QCOMPARE(threads, size_t{1});
+#else
+        QSKIP("the cores a process may use are set on Linux here");
+#endif
     }
 
     void editsAndUndoKeepTheListSorted()
