@@ -25,7 +25,11 @@ void Tell(QIODevice& err, const QString& text) { WriteAll(err, kStandardError, M
 // How the tool connects for `work` ("push north").
 ConnectionOptions ConnectingFor(const QString& work, CopyProgress rowsMoved = {})
 {
-    return {QStringLiteral("ostrivan-dat ") + work, AskPasswordOnTerminal, std::move(rowsMoved)};
+    ConnectionOptions options;
+    options.applicationName = QStringLiteral("ostrivan-dat ") + work;
+    options.askPassword = AskPasswordOnTerminal;
+    options.rowsMoved = std::move(rowsMoved);
+    return options;
 }
 
 // Connects as `options` say and runs `work` with the connection, once an

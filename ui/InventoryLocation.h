@@ -40,7 +40,10 @@ struct ServerLogin {
     // names it "ostrivan" (a listener "ostrivan listen NAME").
     ConnectionOptions Options(const QString& applicationName = QStringLiteral("ostrivan")) const
     {
-        return {.applicationName = applicationName, .password = password};
+        ConnectionOptions options;
+        options.applicationName = applicationName;
+        options.password = password;
+        return options;
     }
 };
 

@@ -88,7 +88,7 @@ void BM_UndoRedoDeleteAndRepaint(benchmark::State& state)
         window.OnRedo();
         Repaint(window);
     }
-    if (theDatabase.cars.size() != big.cars - 1) state.SkipWithError("the deletion was not redone");
+    if (theDatabase.cars.size() != size_t(big.cars) - 1) state.SkipWithError("the deletion was not redone");
     state.counters["per_step"] =
         benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

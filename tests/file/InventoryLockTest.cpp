@@ -172,9 +172,10 @@ TEST_F(InventoryLockTest, LoadsShareTheLockAndWaitForASave)
             EXPECT_TRUE(c.waits) << error.what();
             EXPECT_EQ(error.step(), FileAccessError::Step::Lock);
             // A reader writes no details, but the system tells who it is.
-            if (c.held == Mode::Shared)
+            if (c.held == Mode::Shared) {
                 EXPECT_TRUE(error.reason().contains(QStringLiteral("(process %1 on ").arg(holder)))
                     << error.reason().toStdString();
+            }
         }
         ::close(release[1]);
         ::close(held[0]);

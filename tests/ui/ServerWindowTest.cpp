@@ -365,7 +365,8 @@ private slots:
         const PostgresServer server;
         const QString desk = ConnInfo(server, PostgresServer::kPasswordUser);
         {
-            PostgresConnection connection(desk, {.password = QString::fromLatin1(PostgresServer::kPassword)});
+            PostgresConnection connection(desk,
+                                          ServerLogin{desk, QString::fromLatin1(PostgresServer::kPassword)}.Options());
             PushInventory(connection, "Desk's own", TwoCars());
         }
         const auto typePassword = ModalAnswerer::Drive<QInputDialog>([](QInputDialog& prompt) {
