@@ -140,8 +140,8 @@ std::optional<PushedRevision> TryPush(PostgresConnection& connection, const QStr
     const int64_t generation = std::stoll(NeedingRight("USAGE on the sequence ostrivan.generations", [&] {
         return connection.Execute("SELECT nextval('ostrivan.generations')")[0][0];
     }));
-    OldRowsRemoval removal(connection, inventory->key, revision,
-                           db.brands.size() + db.models.size() + db.cars.size(), patience);
+    OldRowsRemoval removal(connection, inventory->key, revision, db.brands.size() + db.models.size() + db.cars.size(),
+                           patience);
     CopyRows(connection, db, generation);
     RecordRevision(connection, nameValue, *inventory, revision, generation, db);
     transaction.Commit();
