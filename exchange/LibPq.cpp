@@ -62,6 +62,7 @@ LibPq Load()
     find(pq.PQlibVersion, "PQlibVersion");
     find(pq.PQnfields, "PQnfields");
     find(pq.PQnotifies, "PQnotifies");
+    find(pq.PQpass, "PQpass");
     find(pq.PQntuples, "PQntuples");
     find(pq.PQputCopyData, "PQputCopyData");
     find(pq.PQputCopyEnd, "PQputCopyEnd");

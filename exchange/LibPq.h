@@ -26,6 +26,7 @@ struct LibPq {
     decltype(&::PQlibVersion) PQlibVersion = nullptr;
     decltype(&::PQnfields) PQnfields = nullptr;
     decltype(&::PQnotifies) PQnotifies = nullptr;
+    decltype(&::PQpass) PQpass = nullptr;
     decltype(&::PQntuples) PQntuples = nullptr;
     decltype(&::PQputCopyData) PQputCopyData = nullptr;
     decltype(&::PQputCopyEnd) PQputCopyEnd = nullptr;

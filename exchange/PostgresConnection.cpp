@@ -158,7 +158,11 @@ pg_conn* PostgresConnection::Open(const QByteArray& conninfo, const QByteArray& 
 }
 
 PostgresConnection::PostgresConnection(const QString& conninfo, ConnectionOptions options)
-    : pq_(LoadedLibPq()), name_(MaskedConnection(conninfo)), rowsMoved_(std::move(options.rowsMoved))
+    : pq_(LoadedLibPq()),
+      name_(MaskedConnection(conninfo)),
+      conninfo_(conninfo),
+      applicationName_(options.applicationName),
+      rowsMoved_(std::move(options.rowsMoved))
 {
     const QByteArray utf8 = conninfo.toUtf8();
     const QByteArray applicationName = ClippedApplicationName(options.applicationName);
@@ -276,11 +280,21 @@ void PostgresConnection::CheckResult(PGresult* result, const QString& doing) con
 
 PostgresConnection::Rows PostgresConnection::Execute(const char* sql, const std::vector<std::string>& parameters)
 {
+    Send(sql, parameters);
+    return Await();
+}
+
+void PostgresConnection::Send(const char* sql, const std::vector<std::string>& parameters)
+{
     std::vector<const char*> values;
     for (const std::string& parameter : parameters) values.push_back(parameter.c_str());
     if (pq_.PQsendQueryParams(connection_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr,
                               /*text results*/ 0) != 1)
         Fail(QStringLiteral("the server"));
+}
+
+PostgresConnection::Rows PostgresConnection::Await()
+{
     // The first result: when the server ends the session, its reason, which
     // libpq follows with its own of the lost connection.
     const Result result(pq_.PQgetResult(connection_));
@@ -293,6 +307,16 @@ PostgresConnection::Rows PostgresConnection::Execute(const char* sql, const std:
             rows[row].emplace_back(pq_.PQgetvalue(result.get(), int(row), column),
                                    size_t(pq_.PQgetlength(result.get(), int(row), column)));
     return rows;
+}
+
+std::unique_ptr<PostgresConnection> PostgresConnection::Sibling() const
+{
+    ConnectionOptions options;
+    options.applicationName = applicationName_;
+    // The password this session logged in with, wherever it came from: one
+    // asked on the terminal is not asked again.
+    if (const char* password = pq_.PQpass(connection_)) options.password = QString::fromUtf8(password);
+    return std::make_unique<PostgresConnection>(conninfo_, std::move(options));
 }
 
 void PostgresConnection::ExecuteScript(const char* sql)

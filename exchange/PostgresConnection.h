@@ -94,6 +94,16 @@ public:
     Rows Execute(const char* sql, const std::vector<std::string>& parameters = {});
     // Runs statements that take no values, several at once.
     void ExecuteScript(const char* sql);
+    // Execute in two halves, so that the server works on one statement
+    // while this side goes on with another connection: Send starts it and
+    // returns at once, Await waits for its rows. Nothing else may run on
+    // the connection in between.
+    void Send(const char* sql, const std::vector<std::string>& parameters = {});
+    Rows Await();
+
+    // A second session like this one (its server, role, password and
+    // application), for work beside it. Throws PostgresError as above.
+    std::unique_ptr<PostgresConnection> Sibling() const;
 
     // COPY ... FROM STDIN: `sql` starts it, then `write` is called with a
     // function that sends one block of rows; the server's verdict ends it.
@@ -128,6 +138,8 @@ private:
     const LibPq& pq_;
     pg_conn* connection_ = nullptr;
     QString name_;
+    QString conninfo_;
+    QString applicationName_;
     char* copyBuffer_ = nullptr;
     CopyProgress rowsMoved_;
     uint64_t rows_ = 0;

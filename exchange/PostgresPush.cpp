@@ -140,17 +140,12 @@ std::optional<PushedRevision> TryPush(PostgresConnection& connection, const QStr
     const int64_t generation = std::stoll(NeedingRight("USAGE on the sequence ostrivan.generations", [&] {
         return connection.Execute("SELECT nextval('ostrivan.generations')")[0][0];
     }));
+    OldRowsRemoval removal(connection, inventory->key, revision, db.brands.size() + db.models.size() + db.cars.size(),
+                           patience);
     CopyRows(connection, db, generation);
     RecordRevision(connection, nameValue, *inventory, revision, generation, db);
     transaction.Commit();
-
-    PushedRevision pushed{revision, {}};
-    try {
-        RemoveRowsNoLongerKept(connection, inventory->key);
-    } catch (const PostgresError& error) {
-        pushed.oldRowsKept = error.message();
-    }
-    return pushed;
+    return PushedRevision{revision, removal.Finish()};
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ struct PushedRevision {
 // old inventory or the new one, never a mix. The push adds the rows under
 // a new revision, makes it the current one, records it among the
 // revisions and tells the listeners of kPushChannel (PostgresNotices.h);
-// after its commit it removes the rows of revisions no longer kept.
+// the rows of revisions no longer kept go just after its commit
+// (OldRowsRemoval).
 //
 // With `ifRevision`, the push is refused unless the inventory is at that
 // revision on the server (0: not there yet). Throws FormatError naming the

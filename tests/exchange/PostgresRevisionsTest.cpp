@@ -1,6 +1,7 @@
 #include "exchange/ImportedInventory.h"
 #include "exchange/PostgresDrop.h"
 #include "exchange/PostgresHistory.h"
+#include "exchange/PostgresKeptRows.h"
 #include "exchange/PostgresSchema.h"
 #include "tests/exchange/PostgresTesting.h"
 #include "tests/support/Bytes.h"
@@ -65,6 +66,33 @@ TEST_F(Postgres, TheLastRevisionsStayPullableAndTheHistoryKeepsThemAll)
     Pushed("north", Generated(0, 1));
     EXPECT_EQ(Pullable(History("north")), (std::vector<int64_t>{6}));
     EXPECT_EQ(TestServer().Query("SELECT count(*) FROM ostrivan.cars"), "1");
+}
+
+// A push large enough to remove old rows on a second session while it
+// copies: the removal counts only once the push has committed, and a push
+// killed half-way takes it back with its own rows.
+TEST_F(Postgres, ALargePushRemovesOldRowsBesideItsCopyOnlyWhenItCommits)
+{
+    constexpr int32_t kCars = 30'000;
+    std::vector<std::vector<uint8_t>> pushed;
+    for (int i = 0; i < 3; ++i) pushed.push_back(Pushed("north", Generated(kCars, i)));
+    Database large;
+    Load(large, pushed[0]);
+    ASSERT_GE(large.brands.size() + large.models.size() + large.cars.size(), OldRowsRemoval::kRowsWorthASession);
+    {
+        PushGate gate;
+        PushInBackground killed("north", Generated(kCars, 3), std::nullopt);
+        gate.AwaitWaiting(1);
+        TestServer().Query("SELECT pg_terminate_backend(" + gate.HeldSession() + ")");
+        EXPECT_EQ(killed.Result().first, 0);
+    }
+    EXPECT_EQ(Pullable(History("north")), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(StoredPull("north", 1), pushed[0]);
+
+    Pushed("north", Generated(kCars, 4));
+    EXPECT_EQ(Pullable(History("north")), (std::vector<int64_t>{2, 3, 4}));
+    EXPECT_EQ(StoredPull("north", 2), pushed[1]);
+    EXPECT_EQ(TestServer().Query("SELECT count(*) FROM ostrivan.cars"), std::to_string(3 * kCars + 2 + 4 + 1));
 }
 
 TEST_F(Postgres, ADropRemovesTheInventoryWithItsHistoryAndItsRows)
