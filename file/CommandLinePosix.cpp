@@ -1,5 +1,4 @@
 #include "file/CommandLine.h"
-
 #include "file/SystemPaths.h"
 
 QStringList CommandLineArguments(int argc, const char* const* argv)
