@@ -17,9 +17,5 @@ std::unique_ptr<QIODevice> OpenStandardStream(int fd);
 // no ^Z turned into anything else.
 void UseStandardInputAsBytes();
 
-// The command line's arguments, the program's name first, each a name of
-// a file just as the system has it (see FromSystemPath).
-QStringList ProgramArguments(int argc, char* argv[]);
-
 // Whether the device is a terminal (a console) a person reads.
 bool IsTerminal(QIODevice& device);

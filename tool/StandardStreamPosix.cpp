@@ -1,8 +1,6 @@
 #include "tool/ClosedStream.h"
 #include "tool/StandardStream.h"
 
-#include "file/SystemPaths.h"
-
 #include <QFile>
 #include <QFileDevice>
 
@@ -25,14 +23,6 @@ std::unique_ptr<QIODevice> OpenStandardStream(int fd)
 
 // POSIX streams are bytes already.
 void UseStandardInputAsBytes() {}
-
-// File names as the system's bytes: Qt's own list would replace those that are no UTF-8.
-QStringList ProgramArguments(int argc, char* argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << FromSystemPath(argv[i]);
-    return arguments;
-}
 
 bool IsTerminal(QIODevice& device)
 {

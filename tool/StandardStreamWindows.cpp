@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 namespace {
 
@@ -61,17 +60,5 @@ std::unique_ptr<QIODevice> OpenStandardStream(int fd)
 }
 
 void UseStandardInputAsBytes() { ::_setmode(::_fileno(stdin), _O_BINARY); }
-
-// The command line as the system keeps it, in UTF-16: main's argv has it
-// in the ANSI code page, which loses every letter outside it.
-QStringList ProgramArguments(int, char*[])
-{
-    int count = 0;
-    wchar_t** words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    QStringList arguments;
-    for (int i = 0; i < count; ++i) arguments << QString::fromWCharArray(words[i]);
-    ::LocalFree(words);
-    return arguments;
-}
 
 bool IsTerminal(QIODevice& device) { return dynamic_cast<ConsoleStream*>(&device) != nullptr; }

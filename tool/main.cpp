@@ -2,6 +2,7 @@
 #include "tool/StandardStream.h"
 
 #include "data/Database.h"
+#include "file/CommandLine.h"
 #include "file/FileSizeLimit.h"
 
 #include <QCoreApplication>
@@ -29,5 +30,5 @@ int main(int argc, char* argv[])
     UseStandardInputAsBytes();
     // On the descriptors, not on stdout and stderr: through the C library's
     // buffer a failed write would only show at exit, unchecked.
-    return RunOstrivanDat(ProgramArguments(argc, argv), *out, *err);
+    return RunOstrivanDat(CommandLineArguments(argc, argv), *out, *err);
 }

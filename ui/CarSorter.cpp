@@ -3,10 +3,10 @@
 #include "ui/CarListModel.h"
 #include "ui/Parallel.h"
 #include "ui/RankSort.h"
+#include "ui/platform/CollationKey.h"
 #include "ui/platform/QtText.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QEventLoop>
 #include <QLocale>
 
@@ -333,17 +333,17 @@ void SortByPlate(const std::vector<Owned<Car>>& cars, std::vector<int32_t>& rows
 {
     if (SortByPlateCodeUnits(cars, rows, descending)) return;
 
-    // A collator per thread: one is not meant to be shared. QCollatorSortKey
-    // has no empty state, hence the optional.
-    std::vector<std::optional<QCollatorSortKey>> keys(rows.size());
+    // A collator per thread: one is not meant to be shared. A key has no
+    // empty state, hence the optional.
+    std::vector<std::optional<CollationKey>> keys(rows.size());
     const QLocale locale;
     InParts(rows.size(), ThreadsFor(rows.size()), [&](size_t, size_t from, size_t to) {
         const QCollator collator(locale);
         for (size_t i = from; i < to; ++i) {
             // The plate as it is in the record, not copied.
             const PlateText& plate = cars[static_cast<size_t>(rows[i])]->plate;
-            keys[i] = collator.sortKey(
-                QString::fromRawData(reinterpret_cast<const QChar*>(plate.data()), qsizetype(plate.size())));
+            keys[i].emplace(
+                collator, QString::fromRawData(reinterpret_cast<const QChar*>(plate.data()), qsizetype(plate.size())));
         }
     });
     // Positions into `keys`, which follow `rows`.

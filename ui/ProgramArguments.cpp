@@ -37,14 +37,15 @@ QString OptionName(const QString& argument)
 }
 }  // namespace
 
-ProgramArguments ReadProgramArguments(int argc, const char* const* argv)
+ProgramArguments ReadProgramArguments(const QStringList& words)
 {
     QString file, server, inventory;
     std::vector<int> qtArguments;
     bool platformNamed = false;
     bool optionsEnded = false;
+    const int argc = int(words.size());
     for (int i = 1; i < argc; ++i) {
-        const QString argument = FromSystemPath(argv[i]);
+        const QString& argument = words[i];
         const QString name = optionsEnded ? QString() : OptionName(argument);
         if (kQtFlags.contains(name)) {
             qtArguments.push_back(i);
@@ -56,7 +57,7 @@ ProgramArguments ReadProgramArguments(int argc, const char* const* argv)
         } else if (!optionsEnded && (argument == QLatin1String("--server") || argument == QLatin1String("--as"))) {
             if (i + 1 == argc) return UsageError(QStringLiteral("option \"%1\" needs a value").arg(argument));
             QString& value = argument == QLatin1String("--server") ? server : inventory;
-            value = FromSystemPath(argv[++i]);
+            value = words[++i];
             if (value.isEmpty()) return UsageError(QStringLiteral("option \"%1\" needs a value").arg(argument));
         } else if (!optionsEnded && argument == QLatin1String("--")) {
             optionsEnded = true;

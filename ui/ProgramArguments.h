@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -17,18 +18,20 @@ struct ProgramArguments {
     QString inventory;
     QString error;  // UsageError: what is wrong, one line
     // ShowWindow: where Qt's own options (-style Fusion, -reverse, ...) and
-    // their values are in argv, in order, for QApplication to take; the
-    // file is never among them, so Qt cannot read it as one of its options.
+    // their values are among the arguments, in order, for QApplication to
+    // take; the file is never among them, so Qt cannot read it as one of its
+    // options.
     std::vector<int> qtArguments;
     bool platformNamed = false;  // -platform is among them: no display needed
 };
 
-// Reads argv[1] to argv[argc - 1] in order: the first of --help, --version
+// Reads the arguments after the program's name (see CommandLineArguments)
+// in order: the first of --help, --version
 // or an unknown option decides; otherwise one FILE at most ("--" ends the
 // options, so a file name may begin with '-'), among any of the options
 // every Qt program takes, with one dash or two; or --server CONNINFO and
 // --as NAME together in place of FILE.
-ProgramArguments ReadProgramArguments(int argc, const char* const* argv);
+ProgramArguments ReadProgramArguments(const QStringList& arguments);
 
 // What --help prints.
 QString ProgramHelp();

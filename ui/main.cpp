@@ -5,9 +5,11 @@
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/PrintedText.h"
 
+#include "file/CommandLine.h"
 #include "file/FileSizeLimit.h"
 #include "file/LockWait.h"
 #include "file/RestoredSaves.h"
+#include "file/SystemPaths.h"
 #include "version/Version.h"
 
 #include <QApplication>
@@ -34,6 +36,17 @@ bool HasDisplay()
 #endif
 }
 
+// An argument as Qt reads its options from argv: in the system's 8-bit
+// text, which on POSIX are the name's own bytes.
+QByteArray ForQt(const QString& argument)
+{
+#ifdef Q_OS_WIN
+    return argument.toLocal8Bit();
+#else
+    return SystemPath(argument);
+#endif
+}
+
 // The answer to --help or --version; one that cannot be given says why.
 int Answer(const QString& text)
 {
@@ -46,7 +59,8 @@ int Answer(const QString& text)
 int main(int argc, char** argv)
 {
     // Answered before looking for a display, so they work anywhere.
-    const ProgramArguments arguments = ReadProgramArguments(argc, argv);
+    const QStringList words = CommandLineArguments(argc, argv);
+    const ProgramArguments arguments = ReadProgramArguments(words);
     switch (arguments.action) {
         case ProgramArguments::Action::PrintHelp:
             return Answer(ProgramHelp());
@@ -76,8 +90,10 @@ int main(int argc, char** argv)
     SetLockWaitHandler(ShowLockWait);
     // Qt sees the program's name and its own options only: a file name
     // must not be taken for one of them.
+    std::vector<QByteArray> qtWords;
+    for (int i : arguments.qtArguments) qtWords.push_back(ForQt(words[i]));
     std::vector<char*> qtArgv{argv[0]};
-    for (int i : arguments.qtArguments) qtArgv.push_back(argv[i]);
+    for (QByteArray& word : qtWords) qtArgv.push_back(word.data());
     qtArgv.push_back(nullptr);
     int qtArgc = int(qtArgv.size()) - 1;
     theApp.InitInstance(qtArgc, qtArgv.data(), arguments);

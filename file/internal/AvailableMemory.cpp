@@ -1,7 +1,10 @@
 #include "file/internal/AvailableMemory.h"
 
 #if defined(_WIN32)
+// mingw's libstdc++ defines it already; MSVC's does not.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 

@@ -122,7 +122,12 @@ TEST_F(Commands, UsageErrorsExplainThemselvesInOneLine)
     const QString alias = dir.Path("alias.dat");
     std::filesystem::create_hard_link(dat.toStdU16String(), alias.toStdU16String());
     const QString link = dir.Path("link.dat");
+#ifdef _WIN32
+    // QFile::link makes a shortcut there, a file of its own.
+    std::filesystem::create_hard_link(dat.toStdU16String(), link.toStdU16String());
+#else
     ASSERT_TRUE(QFile::link(dat, link));
+#endif
     struct Case {
         QStringList arguments;
         QString reason;

@@ -138,22 +138,31 @@ private slots:
         QCOMPARE(int(theDatabase.cars.size()), cars);
     }
 
-    // A name that is no UTF-8 comes with those bytes percent-encoded one
-    // by one, as a file manager sends it, and opens that very file.
-    void aNameThatIsNoUtf8Opens()
+    // A name as the system holds it comes percent-encoded byte by byte, as
+    // a file manager sends it, and opens that very file: on POSIX bytes that
+    // are no UTF-8, on Windows (UTF-16 names) a letter beyond the BMP.
+    void aNameOfTheSystemsOwnOpens()
     {
         Database two;
         AddTestCar(two, u"Tatra", u"603", 1962, u"T 603");
         AddTestCar(two, u"Lada", u"Niva", 1977, u"L 1977");
+#ifdef Q_OS_WIN
+        const QString path = folder_->WriteInventory(QStringLiteral("\U0001F697.dat"), two);
+        const QByteArray uri = "file:///" + QDir::fromNativeSeparators(path).toUtf8().toPercentEncoding("/:");
+        const QString caption = QStringLiteral("\U0001F697.dat - Ostrivan");
+#else
         const QString path = folder_->WriteInventory(FromSystemPath("caf\xE9.dat"), two);
+        const QByteArray uri = "file://" + SystemPath(path).toPercentEncoding("/");
+        const QString caption = QStringLiteral("caf\\xe9.dat - Ostrivan");
+#endif
         MainDialog& window = Show();
         ModalAnswerer none;
         QMimeData data;
-        data.setData("text/uri-list", "file://" + SystemPath(path).toPercentEncoding("/") + "\r\n");
+        data.setData("text/uri-list", uri + "\r\n");
         const Dropped result = DragAndDrop(window, data);
         QVERIFY(result.entered);
         QVERIFY(result.dropped);
-        QTRY_COMPARE(window.windowTitle(), QStringLiteral("caf\\xe9.dat - Ostrivan"));
+        QTRY_COMPARE(window.windowTitle(), caption);
         QCOMPARE(CurrentPath(window), path);
         QCOMPARE(ShownPlates(window), QStringList({"T 603", "L 1977"}));
     }

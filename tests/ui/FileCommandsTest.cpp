@@ -255,9 +255,16 @@ private slots:
 
     // A name that is no UTF-8 is proposed as it is and looked for by its
     // bytes: Save As asks before it overwrites that file, and writes no other.
-    void saveAsFindsANameThatIsNoUtf8()
+    // Save As offers the current name as the system holds it: on POSIX
+    // bytes that are no UTF-8, on Windows (UTF-16 names) a letter beyond
+    // the BMP, whose surrogate pair must not be cut.
+    void saveAsFindsANameOfTheSystemsOwn()
     {
+#ifdef Q_OS_WIN
+        const QString name = QStringLiteral("\U0001F697.dat");
+#else
         const QString name = FromSystemPath("caf\xE9.dat");
+#endif
         const QString existing = MakeTwoCarFile(name);
         MainDialog window;
         FillInventory(window, 5);
@@ -272,7 +279,9 @@ private slots:
         QCOMPARE(dialog.initialName, name);
         QCOMPARE(box.caption, QStringLiteral("File already exists"));
         QCOMPARE(LoadDatabaseFile(existing).cars.size(), size_t(2));
+#ifndef Q_OS_WIN
         QVERIFY(!QFile::exists(Path("caf\\xe9.dat")));  // the name as messages show it
+#endif
     }
 
     void saveIntoAMissingFolderSaysWhy()

@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 // Gives the application a font of `points` (0: the standard size) until the
 // returned guard goes.
@@ -87,7 +89,10 @@ private slots:
         QVERIFY2(share > 0.90 && share < 0.935, qPrintable(QString::number(share)));
         for (int column = 2; column < header->count(); ++column)
             QCOMPARE(header->sectionSize(column), header->sectionSize(1));
-        QVERIFY(qAbs(header->sectionSize(1) * 3 - header->sectionSize(0) * 10) <= 10);
+        // The ID column is 30 to the others' 100, unless the style's
+        // narrowest section (Windows': the widest letter and margins) is wider.
+        const int idWidth = std::max((header->sectionSize(1) * 3 + 5) / 10, header->minimumSectionSize());
+        QVERIFY2(qAbs(header->sectionSize(0) - idWidth) <= 1, qPrintable(QString::number(header->sectionSize(0))));
 
         const QFontMetrics metrics(QApplication::font());
         const int padding = 2 * window.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
@@ -129,7 +134,7 @@ private slots:
 
         MainDialog window;
         const QHeaderView* header = CarList(window)->horizontalHeader();
-        const int usual = DialogUnits(&window).FromDialogFontPixelsX(30);
+        const int usual = std::max(DialogUnits(&window).FromDialogFontPixelsX(30), header->minimumSectionSize());
         QCOMPARE(header->sectionSize(CarListModel::IdColumn), usual);
         QVERIFY(window.OpenDatabaseFile(path));
         const int width = header->sectionSize(CarListModel::IdColumn);
@@ -158,8 +163,9 @@ private slots:
         window.RefreshCarList();
         QCOMPARE(header->sectionSize(CarListModel::IdColumn), usual + 40);
 
+        // The Windows style's narrowest section may be the usual width itself.
         const int narrow = header->minimumSectionSize();
-        QVERIFY(narrow < usual);
+        QVERIFY(narrow <= usual);
         header->resizeSection(CarListModel::IdColumn, narrow);
         window.RefreshCarList();
         QCOMPARE(header->sectionSize(CarListModel::IdColumn), narrow);

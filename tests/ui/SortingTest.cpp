@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -251,14 +250,15 @@ private slots:
         }
         std::vector<int32_t> all(kCars);
         for (int32_t i = 0; i < kCars; ++i) all[size_t(i)] = i;
+        // The collator's comparisons, not its keys: those are no oracle
+        // where Qt makes them apart from the system's comparison (Windows).
         const QCollator collator;
-        std::vector<QCollatorSortKey> keys;
-        for (const auto& car : theDatabase.cars)
-            keys.push_back(collator.sortKey(QString::fromStdU16String(Text(car->plate))));
+        std::vector<QString> plates;
+        for (const auto& car : theDatabase.cars) plates.push_back(QString::fromStdU16String(Text(car->plate)));
         for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             std::vector<int32_t> expected = all;
             std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
-                const int compared = keys[size_t(a)].compare(keys[size_t(b)]);
+                const int compared = collator.compare(plates[size_t(a)], plates[size_t(b)]);
                 return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
             });
             QVERIFY(SortCars(theDatabase.cars, all, CarListModel::PlateColumn, order) == expected);
@@ -307,14 +307,16 @@ private slots:
             car->id = number();
             car->year = number();
         }
-        // The collator's key of every brand's and model's name, made once.
+        // Every brand's and model's name as the collator compares it.
         const QCollator collator;
-        std::unordered_map<const NameText*, QCollatorSortKey> keys;
+        std::unordered_map<const NameText*, QString> texts;
         for (const auto& brand : theDatabase.brands)
-            keys.emplace(&brand->name, collator.sortKey(QString::fromStdU16String(Text(brand->name))));
+            texts.emplace(&brand->name, QString::fromStdU16String(Text(brand->name)));
         for (const auto& model : theDatabase.models)
-            keys.emplace(&model->name, collator.sortKey(QString::fromStdU16String(Text(model->name))));
-        const auto keyOf = [&](const NameText& text) -> const QCollatorSortKey& { return keys.at(&text); };
+            texts.emplace(&model->name, QString::fromStdU16String(Text(model->name)));
+        const auto compareNames = [&](const NameText& a, const NameText& b) {
+            return collator.compare(texts.at(&a), texts.at(&b));
+        };
         const auto compareNumbers = [](int32_t x, int32_t y) { return x < y ? -1 : x > y ? 1 : 0; };
         const auto compare = [&](int column, const Car& a, const Car& b) {
             switch (column) {
@@ -323,9 +325,9 @@ private slots:
                 case CarListModel::YearColumn:
                     return compareNumbers(a.year, b.year);
                 case CarListModel::BrandColumn:
-                    return keyOf(a.model->brand->name).compare(keyOf(b.model->brand->name));
+                    return compareNames(a.model->brand->name, b.model->brand->name);
                 default:
-                    return keyOf(a.model->name).compare(keyOf(b.model->name));
+                    return compareNames(a.model->name, b.model->name);
             }
         };
         std::vector<int32_t> all(kCars);

@@ -39,17 +39,17 @@ start_display() {  # sets display to the number of a new virtual display
     done
 }
 
-# Waits for the window captioned "cars.dat - Ostrivan" on DISPLAY while
+# Waits for the window captioned "NAME.dat - Ostrivan" on DISPLAY while
 # process PID runs; prints its id, or nothing once the process has ended.
 find_window() {
-    local display=$1 pid=$2 deadline=$((SECONDS + wait_seconds)) id
+    local display=$1 pid=$2 name=$3 deadline=$((SECONDS + wait_seconds)) id
     while ((SECONDS < deadline)); do
-        id=$(DISPLAY=:$display xdotool search --onlyvisible --name '^cars\.dat - Ostrivan$' 2>/dev/null | head -1 || true)
+        id=$(DISPLAY=:$display xdotool search --onlyvisible --name "^$name\\.dat - Ostrivan\$" 2>/dev/null | head -1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         kill -0 "$pid" 2>/dev/null || return 0
         sleep 0.5
     done
-    fail "no window named cars.dat on display :$display in $wait_seconds s"
+    fail "no window named $name.dat on display :$display in $wait_seconds s"
 }
 
 # The heading and the rows of the list in the window, as OCR reads them at
@@ -85,7 +85,7 @@ start_display
 linux_display=$display
 (cd "$scratch" && DISPLAY=:$linux_display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 exec "$linux_build/ui/ostrivan" cars.dat) >/dev/null 2>&1 &
 pids+=($!)
-linux_window=$(find_window "$linux_display" $!)
+linux_window=$(find_window "$linux_display" $! cars)
 [ -n "$linux_window" ] || fail "the Linux program ended without showing cars.dat"
 read_rows "$linux_display" "$linux_window" linux
 # The Linux window's heading and rows as its first reading has them.
@@ -97,13 +97,16 @@ start_display
 windows_display=$display
 # Qt must take its own Windows platform, whatever this environment says
 # (Wine hands a program QT_ variables only under WINEQT_ names), and find
-# its DLLs beside the program only.
+# its DLLs beside the program only. The file's name is Cyrillic: it must
+# reach the program whole, not through the ANSI code page.
+windows_name=Машини
+cp "$scratch/cars.dat" "$scratch/$windows_name.dat"
 start_windows_program() {
     (cd "$scratch" && DISPLAY=:$windows_display exec env -u WINEQT_QPA_PLATFORM -u QT_QPA_PLATFORM -u WINEPATH \
-        "$wine" "$exe" cars.dat) \
+        "$wine" "$exe" "$windows_name.dat") \
         >"$scratch/wine.log" 2>&1 &
     pids+=($!)
-    windows_window=$(find_window "$windows_display" $!)
+    windows_window=$(find_window "$windows_display" $! "$windows_name")
 }
 start_windows_program
 # Wine now and then fails to start a program at all: one more start, only
@@ -111,7 +114,7 @@ start_windows_program
 if [ -z "$windows_window" ]; then
     echo "windows smoke test: ostrivan.exe ended without a window ($(tail -1 "$scratch/wine.log")); starting it once more"
     start_windows_program
-    [ -n "$windows_window" ] || fail "ostrivan.exe ended twice without showing cars.dat: $(cat "$scratch/wine.log")"
+    [ -n "$windows_window" ] || fail "ostrivan.exe ended twice without showing $windows_name.dat: $(cat "$scratch/wine.log")"
 fi
 read_rows "$windows_display" "$windows_window" windows
 
@@ -128,4 +131,4 @@ $linux_rows
 --- Windows, each reading
 $(cat "$scratch/windows.txt")"
 fi
-echo "windows smoke test: ostrivan.exe under Wine shows the $cars cars of cars.dat as the Linux program does"
+echo "windows smoke test: ostrivan.exe under Wine shows the $cars cars of $windows_name.dat as the Linux program does"

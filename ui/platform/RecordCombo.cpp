@@ -1,5 +1,7 @@
 #include "ui/platform/RecordCombo.h"
 
+#include "ui/platform/CollationKey.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QSignalBlocker>
@@ -26,9 +28,9 @@ void FillSorted(QComboBox& combo, std::vector<RecordItem> items)
 {
     // One sort key per name keeps thousands of items quick to sort.
     const QCollator collator = UserCollator();
-    std::vector<std::pair<QCollatorSortKey, size_t>> keys;
+    std::vector<std::pair<CollationKey, size_t>> keys;
     keys.reserve(items.size());
-    for (size_t i = 0; i < items.size(); ++i) keys.emplace_back(collator.sortKey(items[i].first), i);
+    for (size_t i = 0; i < items.size(); ++i) keys.emplace_back(CollationKey(collator, items[i].first), i);
     // Names the collator holds equal keep a fixed order: exactly, then as
     // created.
     std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
