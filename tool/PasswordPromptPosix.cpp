@@ -91,11 +91,13 @@ std::optional<QByteArray> AskPasswordOnTerminal(const QString& user)
     } close{tty};
     termios shown{};
     const bool settable = ::tcgetattr(tty, &shown) == 0;
-    WriteOut(tty, QStringLiteral("Password for user %1: ").arg(user).toUtf8());
     std::optional<QByteArray> password;
     {
+        // Hidden before the prompt shows: hiding flushes what was typed
+        // so far, which must not be an answer to the prompt.
         std::optional<HiddenTyping> hidden;
         if (settable) hidden.emplace(tty, shown);
+        WriteOut(tty, QStringLiteral("Password for user %1: ").arg(user).toUtf8());
         password = ReadLine(tty);
     }
     // The line end typed was not shown either.
